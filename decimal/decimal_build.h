@@ -1,0 +1,29 @@
+#pragma once
+// Per-program switches of the decimal library. They are set by the build (one
+// library per program, see CMakeLists.txt); the defaults here only serve a
+// stray compilation outside that build.
+#ifndef DECIMAL_TRACE
+#define DECIMAL_TRACE 0
+#endif
+#ifndef DECIMAL_HARNESS
+#define DECIMAL_HARNESS 0
+#endif
+
+#include <cstdio>
+
+// Prefixes of the allocation trace texts: the harness's variant carries "I " and
+// "II " in front of some of them (its trace is off, but the texts exist).
+#if DECIMAL_HARNESS
+#define DECIMAL_TRACE_I "I "
+#define DECIMAL_TRACE_II "II "
+#else
+#define DECIMAL_TRACE_I ""
+#define DECIMAL_TRACE_II ""
+#endif
+
+// Writes one allocation trace line through printf when the trace is on; compiles
+// to nothing otherwise (the arguments are still type-checked).
+#define DECIMAL_TRACE_LINE(...)            \
+  do {                                     \
+    if (DECIMAL_TRACE) std::printf(__VA_ARGS__); \
+  } while (0)

@@ -1,0 +1,21 @@
+#include "digit_alloc.h"
+
+#include <cstdlib>
+
+namespace {
+thread_local long fail_countdown = 0;
+thread_local long allocation_count = 0;
+}  // namespace
+
+char* alloc_digit_string(std::size_t bytes) {
+  ++allocation_count;
+  if (fail_countdown > 0 && --fail_countdown == 0) return nullptr;
+  return static_cast<char*>(std::malloc(bytes));
+}
+
+void free_digit_string(char* p) { std::free(p); }
+
+namespace decimal_fault {
+void fail_nth_allocation(long n) { fail_countdown = n > 0 ? n : 0; }
+long allocations_made() { return allocation_count; }
+}  // namespace decimal_fault

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+
+// Every digit string that a decimal value owns is obtained and released here
+// (malloc and free underneath), so that a test can make one allocation fail on
+// demand. Scratch buffers inside the arithmetic do not come from here.
+
+// Returns a block of `bytes` bytes, or nullptr when this is the allocation that a
+// test asked to fail.
+char* alloc_digit_string(std::size_t bytes);
+
+// Releases a block from alloc_digit_string; nullptr is ignored.
+void free_digit_string(char* p);
+
+// Returns s, or "" when s is null: values whose allocation failed have no digit
+// string, and every reader treats that as the empty string.
+inline const char* digits_or_empty(const char* s) { return s ? s : ""; }
+
+namespace decimal_fault {
+// Makes the n-th digit-string allocation from now fail (1 = the next one);
+// 0 cancels. One failure only; the state is per thread.
+void fail_nth_allocation(long n);
+
+// Number of digit-string allocations made by this thread so far.
+long allocations_made();
+}  // namespace decimal_fault
