@@ -1,0 +1,131 @@
+// my_floatI addition, subtraction and negation. Both operands are aligned to
+// the widest integer and fraction lengths; equal signs add the aligned digits,
+// different signs subtract the smaller magnitude from the larger. Results keep
+// the full aligned width (plus a digit on a final carry), leading zeros
+// included.
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "digit_alloc.h"
+#include "my_floatI.h"
+#include "my_floatI_internal.h"
+
+using floatI_detail::layout_result;
+using floatI_detail::Shape;
+using floatI_detail::shape_of;
+using floatI_detail::write_aligned;
+
+namespace {
+
+// Sum of two aligned magnitudes of w = lint + lfrac digits, with the given sign.
+my_floatI add_aligned(const std::vector<char>& x, const std::vector<char>& y, std::size_t lint,
+                      std::size_t lfrac, int sign) {
+  std::size_t w = lint + lfrac;
+  std::vector<int> carry(w + 1, 0);
+  std::vector<char> digits(w);
+  for (std::size_t k = 0; k < w; ++k) {
+    std::size_t at = w - 1 - k;
+    int column = char_to_digit(x[at]) + char_to_digit(y[at]) + carry[k];
+    if (column >= 10) {
+      carry[k + 1] += 1;
+      column -= 10;
+    }
+    digits[k] = digit_to_char(column);
+  }
+  int point = -1;
+  if (lfrac > 0) point = static_cast<int>(lint) + (carry[w] > 0 ? 1 : 0);
+  std::string text = layout_result(digits, lint, lfrac, carry[w]);
+  my_floatI scratch(text.c_str(), sign, point);
+  return my_floatI(scratch);
+}
+
+// Lowers the aligned digits left of position `at` by one unit of that
+// position's place: zeros turn into nines up to the first non-zero digit,
+// which drops by one. Stops at the left end (only reachable with characters
+// that are not digits).
+void borrow_from_left(std::vector<char>& minuend, std::size_t at) {
+  while (at > 0) {
+    --at;
+    if (minuend[at] != '0') {
+      minuend[at] = digit_to_char(char_to_digit(minuend[at]) - 1);
+      return;
+    }
+    minuend[at] = '9';
+  }
+}
+
+// Difference of two aligned magnitudes, minuend the larger, with the sign of the
+// operand it came from.
+my_floatI subtract_aligned(std::vector<char> minuend, const std::vector<char>& subtrahend,
+                           std::size_t lint, std::size_t lfrac, int sign) {
+  std::size_t w = lint + lfrac;
+  std::vector<int> borrow(w, 0);
+  std::vector<char> digits(w);
+  for (std::size_t k = 0; k < w; ++k) {
+    std::size_t at = w - 1 - k;
+    int top = char_to_digit(minuend[at]);
+    int bottom = char_to_digit(subtrahend[at]);
+    if (top < bottom) {
+      borrow_from_left(minuend, at);
+      borrow[k] = 10;
+    }
+    digits[k] = digit_to_char(top + borrow[k] - bottom);
+  }
+  int point = lfrac > 0 ? static_cast<int>(lint) : -1;
+  std::string text = layout_result(digits, lint, lfrac, 0);
+  my_floatI scratch(text.c_str(), sign, point);
+  return my_floatI(scratch);
+}
+
+}  // namespace
+
+my_floatI literal_add(const my_floatI& a, const my_floatI& b) {
+  Shape sa = shape_of(a);
+  Shape sb = shape_of(b);
+  std::size_t lint = std::max(sa.int_len, sb.int_len);
+  std::size_t lfrac = std::max(sa.frac_len, sb.frac_len);
+  std::vector<char> x(lint + lfrac);
+  std::vector<char> y(lint + lfrac);
+  write_aligned(sa, lint, lfrac, x.data());
+  write_aligned(sb, lint, lfrac, y.data());
+
+  if (a.minus == b.minus) return add_aligned(x, y, lint, lfrac, a.minus ? -1 : 1);
+
+  auto differ = std::mismatch(x.begin(), x.end(), y.begin());
+  if (differ.first == x.end()) {
+    // Equal magnitudes of opposite signs: the plain one-digit zero, whatever
+    // the widths.
+    DECIMAL_TRACE_LINE("they are equal,minus result is 0\n");
+    return my_floatI("0");
+  }
+  if (char_to_digit(*differ.first) > char_to_digit(*differ.second))
+    return subtract_aligned(x, y, lint, lfrac, a.minus ? -1 : 1);
+  return subtract_aligned(y, x, lint, lfrac, b.minus ? -1 : 1);
+}
+
+my_floatI literal_subtract(const my_floatI& a, const my_floatI& b) {
+  my_floatI negated = negate_float(b);
+  return literal_add(a, negated);
+}
+
+my_floatI my_floatI::operator+(const my_floatI& right) const { return literal_add(*this, right); }
+
+my_floatI my_floatI::operator-(const my_floatI& right) const {
+  return literal_subtract(*this, right);
+}
+
+// The negation is built in a value of its own and handed back as a copy.
+my_floatI negate_float(const my_floatI& x) {
+  my_floatI negated;
+  negated.minus = !x.minus;
+  negated.point_pos = x.point_pos;
+  if (x.digits) {
+    negated.digits = floatI_detail::owned_copy(x.digits, std::strlen(x.digits),
+                                               DECIMAL_TRACE_I "in negate_float(), malloced at 5 %p\n");
+    if (!negated.digits) std::cout << "ERROR:no memory space" << std::endl;
+  }
+  return my_floatI(negated);
+}

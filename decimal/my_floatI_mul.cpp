@@ -1,0 +1,99 @@
+// my_floatI multiplication by schoolbook long multiplication built from the
+// value's own operations: the left operand times one digit of the right
+// operand, moved to that digit's place, summed into an accumulator.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "my_floatI.h"
+#include "my_floatI_internal.h"
+
+using floatI_detail::layout_result;
+using floatI_detail::Shape;
+using floatI_detail::shape_of;
+using floatI_detail::write_aligned;
+
+namespace {
+
+// x's integer digits followed by its fraction digits, without the point.
+std::string digits_without_point(const Shape& x) {
+  std::string plain(x.int_len + x.frac_len, '0');
+  write_aligned(x, x.int_len, x.frac_len, &plain[0]);
+  return plain;
+}
+
+}  // namespace
+
+my_floatI literal_multiply_by_digit(const my_floatI& a, int d) {
+  Shape s = shape_of(a);
+  std::size_t w = s.int_len + s.frac_len;
+  std::string plain = digits_without_point(s);
+  std::vector<int> carry(w + 1, 0);
+  std::vector<char> digits(w);
+  for (std::size_t k = 0; k < w; ++k) {
+    int product = d * char_to_digit(plain[w - 1 - k]) + carry[k];
+    if (product > 9) {
+      carry[k + 1] += product / 10;
+      product %= 10;
+    }
+    digits[k] = digit_to_char(product);
+  }
+  int point = -1;
+  if (s.frac_len > 0) point = static_cast<int>(s.int_len) + (carry[w] > 0 ? 1 : 0);
+  std::string text = layout_result(digits, s.int_len, s.frac_len, carry[w]);
+  return my_floatI(text.c_str(), a.minus ? -1 : 1, point);
+}
+
+my_floatI my_floatI::multiply_by_digit(int d) const { return literal_multiply_by_digit(*this, d); }
+
+// Moving the point never drops a zero: leading zeros stay, and a shift to the
+// right of every integer digit gives the single integer digit 0.
+my_floatI shift_point(const my_floatI& x, int n) {
+  if (n == 0) return my_floatI(x);
+  Shape s = shape_of(x);
+  int sign = x.minus ? -1 : 1;
+  std::string plain = digits_without_point(s);
+  if (n > 0) {
+    std::size_t up = static_cast<std::size_t>(n);
+    if (up >= s.frac_len) {
+      plain.append(up - s.frac_len, '0');
+      return my_floatI(plain.c_str(), sign, -1);
+    }
+    plain.insert(s.int_len + up, 1, '.');
+    return my_floatI(plain.c_str(), sign, static_cast<int>(s.int_len + up));
+  }
+  std::size_t down = static_cast<std::size_t>(-static_cast<long long>(n));
+  if (down >= s.int_len) {
+    std::string text = "0." + std::string(down - s.int_len, '0') + plain;
+    return my_floatI(text.c_str(), sign, 1);
+  }
+  plain.insert(s.int_len - down, 1, '.');
+  return my_floatI(plain.c_str(), sign, static_cast<int>(s.int_len - down));
+}
+
+// The partial products carry a's sign and the accumulator starts as the
+// positive "0", so with a negative a the first sums run through the
+// different-signs path; the final sign is set from the operands' signs alone.
+my_floatI literal_multiply(const my_floatI& a, const my_floatI& b) {
+  bool negative = a.minus != b.minus;
+  Shape sa = shape_of(a);
+  Shape sb = shape_of(b);
+  std::size_t lint = std::max(sa.int_len, sb.int_len);
+  std::size_t lfrac = std::max(sa.frac_len, sb.frac_len);
+  std::size_t w = lint + lfrac;
+  std::vector<char> aligned_b(w);
+  write_aligned(sb, lint, lfrac, aligned_b.data());
+
+  my_floatI accumulator("0");
+  for (std::size_t j = 0; j < w; ++j) {
+    my_floatI partial = literal_multiply_by_digit(a, char_to_digit(aligned_b[j]));
+    my_floatI shifted = shift_point(partial, static_cast<int>(lint) - 1 - static_cast<int>(j));
+    accumulator = literal_add(accumulator, shifted);
+  }
+  accumulator.minus = negative;
+  return my_floatI(accumulator);
+}
+
+my_floatI my_floatI::operator*(const my_floatI& right) const {
+  return literal_multiply(*this, right);
+}

@@ -1,0 +1,145 @@
+// my_floatI construction, copying, assignment and destruction, the value's
+// shape as the arithmetic reads it, and the digit character conversions.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "digit_alloc.h"
+#include "my_floatI.h"
+#include "my_floatI_internal.h"
+
+namespace {
+
+// Index of the first '.' in s, or -1 when there is none.
+int first_point_index(const char* s) {
+  const char* p = std::strchr(s, '.');
+  return p ? static_cast<int>(p - s) : -1;
+}
+
+}  // namespace
+
+namespace floatI_detail {
+
+Shape shape_of(const my_floatI& x) {
+  Shape s;
+  s.text = digits_or_empty(x.digits);
+  s.length = std::strlen(s.text);
+  const char* point = std::strchr(s.text, '.');
+  s.has_point = point != nullptr;
+  s.int_len = s.has_point ? static_cast<std::size_t>(point - s.text) : s.length;
+  s.frac_len = s.has_point ? s.length - s.int_len - 1 : 0;
+  return s;
+}
+
+void write_aligned(const Shape& x, std::size_t lint, std::size_t lfrac, char* out) {
+  std::size_t lead = lint - x.int_len;
+  std::memset(out, '0', lead);
+  std::memcpy(out + lead, x.text, x.int_len);
+  if (lfrac == 0) return;
+  char* frac = out + lint;
+  if (x.frac_len > 0) std::memcpy(frac, x.text + x.int_len + 1, x.frac_len);
+  std::memset(frac + x.frac_len, '0', lfrac - x.frac_len);
+}
+
+std::string layout_result(const std::vector<char>& low_first, std::size_t lint,
+                          std::size_t lfrac, int carry) {
+  std::string text;
+  text.reserve(lint + lfrac + 2);
+  if (carry > 0) text += digit_to_char(carry);
+  std::size_t w = lint + lfrac;
+  for (std::size_t i = 0; i < lint; ++i) text += low_first[w - 1 - i];
+  if (lfrac > 0) {
+    text += '.';
+    for (std::size_t i = 0; i < lfrac; ++i) text += low_first[lfrac - 1 - i];
+  }
+  return text;
+}
+
+char* owned_copy(const char* src, std::size_t len, const char* trace_format) {
+  char* s = alloc_digit_string(len + 1);
+  if (!s) return nullptr;
+  std::memcpy(s, src, len);
+  s[len] = '\0';
+  DECIMAL_TRACE_LINE(trace_format, static_cast<void*>(s));
+  return s;
+}
+
+}  // namespace floatI_detail
+
+using floatI_detail::owned_copy;
+
+int char_to_digit(char c) { return c - '0'; }
+
+char digit_to_char(int d) { return static_cast<char>(d + '0'); }
+
+my_floatI::my_floatI() : minus(false), digits(nullptr), point_pos(-1) {}
+
+my_floatI::my_floatI(const char* literal) : minus(false), digits(nullptr), point_pos(-1) {
+  const char* text = digits_or_empty(literal);
+#if DECIMAL_HARNESS
+  if (text[0] == '\0') {
+    std::cout << "ERROR: number format maybe is not correct" << std::endl;
+    std::fflush(stdout);
+    std::exit(-1);
+  }
+#endif
+  if (text[0] == '-' || text[0] == '+') {
+    minus = text[0] == '-';
+    ++text;
+  }
+  point_pos = first_point_index(text);
+  digits = owned_copy(text, std::strlen(text), DECIMAL_TRACE_I "malloced at 1: %p\n");
+  if (!digits) std::cout << "ERROR:no memory space 3" << std::endl;
+}
+
+my_floatI::my_floatI(const char* digit_string, int sign, int expected_point_pos)
+    : minus(false), digits(nullptr), point_pos(-1) {
+  if (sign != 1 && sign != -1) {
+    std::cout << "ERROR:parameter(sign) not correct" << std::endl;
+    return;
+  }
+  const char* text = digits_or_empty(digit_string);
+  minus = sign == -1;
+  point_pos = first_point_index(text);
+  if (point_pos != expected_point_pos) {
+    std::cout << "ERROR:parameter(pos) not consistent " << std::endl;
+    std::cout << "parameter(pos) is: " << expected_point_pos
+              << ", while in string point_pos is:" << point_pos << ", string is: " << text
+              << std::endl;
+    return;
+  }
+  digits = owned_copy(text, std::strlen(text), DECIMAL_TRACE_I "malloced at 3: %p\n");
+  if (!digits) std::cout << "ERROR:no memory space 2" << std::endl;
+}
+
+// A source without a digit string gives a copy without one; nothing is
+// allocated for it.
+my_floatI::my_floatI(const my_floatI& other)
+    : minus(other.minus), digits(nullptr), point_pos(other.point_pos) {
+  if (!other.digits) return;
+  digits = owned_copy(other.digits, std::strlen(other.digits),
+                      DECIMAL_TRACE_I "malloced at 2: %p\n");
+  if (!digits) std::cout << "ERROR:no memory space" << std::endl;
+}
+
+// The old string is released without a trace line; only the destructor traces
+// releases.
+my_floatI& my_floatI::operator=(const my_floatI& other) {
+  if (this == &other) return *this;
+  minus = other.minus;
+  point_pos = other.point_pos;
+  free_digit_string(digits);
+  digits = nullptr;
+  if (!other.digits) return *this;
+  digits = owned_copy(other.digits, std::strlen(other.digits),
+                      DECIMAL_TRACE_I "malloced at 4: %p\n");
+  if (!digits) std::cout << "ERROR:no memory space" << std::endl;
+  return *this;
+}
+
+my_floatI::~my_floatI() {
+  if (!digits) return;
+  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "to free %p\n", static_cast<void*>(digits));
+  free_digit_string(digits);
+  digits = nullptr;
+}
