@@ -1,0 +1,84 @@
+#include "frame.h"
+
+#include <cstdio>
+
+#include "output.h"
+
+const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine double, two decimal types and exact rationals";
+
+namespace {
+
+constexpr double x_min = -2.25;
+constexpr double x_max = 2.25;
+constexpr double y_max = 2.0;
+constexpr double y_min = -2.0;
+constexpr double machine_escape_bound = 4.0;
+
+// Iterates point (i, j) until it escapes or has run all its rounds. Returns 0,
+// or the negative exit code with which a decimal round ended the program.
+int compute_point(int i, int j, double delta, walk_extensions& ext) {
+  log_printf("(i,j)(%d %d)\n", i, j);
+  out_printf("(i,j)(%d %d)\n", i, j);
+  machine_point p{i * delta + x_min, y_max - j * delta, 0.0, 0.0};
+  ext.point_start();
+  int k = 0;
+  while (k < rounds_per_point) {
+    out_printf("  -- k = %d\n", k);
+    machine_round(p, k);
+    int answer = ext.decimal_round(k);
+    if (answer < 0) return answer;
+    if (answer == round_escaped) break;
+    ++k;
+  }
+  log_printf(" Iterate %d rounds.\n\n\n\n", k);
+  out_printf(" Iterate %d rounds.\n\n\n\n", k);
+  ext.row_advance();
+  return 0;
+}
+
+}  // namespace
+
+void machine_round(machine_point& p, int k) {
+  double real = p.zr * p.zr - p.zi * p.zi + p.x0;
+  double imag = (2.0 * p.zr) * p.zi + p.y0;
+  double z2 = real * real + imag * imag;
+  log_printf("[machine float(k = %d)]real:%.32lf, imag:%.32lf,z2:%.32lf\n", k, real, imag, z2);
+  // An escaped machine z stays where it was, so later rounds repeat its line.
+  if (!(z2 > machine_escape_bound)) {
+    p.zr = real;
+    p.zi = imag;
+  }
+}
+
+int run_walk(const walk_config& config, walk_extensions& ext) {
+  out_stdout_flush(std::string(banner_text) + "\n");
+  const size_steps* steps_w = find_size_steps(config.width);
+  const size_steps* steps_h = find_size_steps(config.height);
+  if (!steps_w || !steps_h) {
+    out_stdout_flush("width and height not supported\n");
+    return -1;
+  }
+  ext.startup(*steps_w, *steps_h);
+  double dx = (x_max - x_min) / config.width;
+  double dy = (y_max - y_min) / config.height;
+  double delta = dx > dy ? dx : dy;
+
+  int end_column = config.end_column < 0 ? config.width : config.end_column;
+  int end_row = config.end_row < 0 ? config.height : config.end_row;
+  for (int i = 0; i < config.width && i < end_column; ++i) {
+    ext.column_start();
+    for (int j = 0; j < config.height; ++j) {
+      if (i < config.first_column || j >= end_row) {
+        ext.row_advance();
+        continue;
+      }
+      int code = compute_point(i, j, delta, ext);
+      if (code != 0) return code;
+    }
+    ext.column_advance();
+  }
+  ext.release();
+  out_stdout_flush("Hit any key to exit...\n");
+  if (config.wait_for_key) std::getchar();
+  return 0;
+}

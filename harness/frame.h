@@ -1,0 +1,39 @@
+#pragma once
+// The harness's frame: start-up, the grid walk with the machine-double rounds,
+// the lines the frame writes itself, and the end prompt.
+#include "walk_extensions.h"
+
+constexpr int grid_width = 500;
+constexpr int grid_height = 250;
+constexpr int default_first_column = 22;
+constexpr int rounds_per_point = 10;
+
+// What one run walks. The defaults are the program's; tests narrow the range.
+struct walk_config {
+  int width = grid_width;
+  int height = grid_height;
+  int first_column = default_first_column;
+  // Columns from end_column on are not walked at all; rows from end_row on are
+  // walked as skipped rows. -1 means the whole width / height.
+  int end_column = -1;
+  int end_row = -1;
+  // Reads one character after the prompt (the program); tests switch it off.
+  bool wait_for_key = true;
+};
+
+// The start banner, one line.
+extern const char* const banner_text;
+
+// Runs the program's frame with ext filling the extension points and returns
+// the exit code: 0 after a complete walk, -1 for an unsupported size, or the
+// negative code with which a decimal round ended the program.
+int run_walk(const walk_config& config, walk_extensions& ext);
+
+// The machine-double state of one point.
+struct machine_point {
+  double x0, y0, zr, zi;
+};
+
+// One machine round of round k: computes real, imag and z2 from the point's z,
+// logs them, and takes them as the new z unless z2 is above 4.
+void machine_round(machine_point& p, int k);

@@ -1,0 +1,10 @@
+// Pellinor: walks the grid from the column given as the one argument (22 by
+// default) and returns the walk's exit code.
+#include "arguments.h"
+#include "pellinor.h"
+
+int main(int argc, char** argv) {
+  walk_config config;
+  config.first_column = first_column_from_arguments(argc, argv);
+  return run_pellinor(config);
+}

@@ -1,0 +1,134 @@
+#include "output.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "zero_log.h"
+
+namespace {
+
+thread_local output_capture* active_capture = nullptr;
+
+void vappendf(std::string& out, const char* format, std::va_list args) {
+  char small[512];
+  std::va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    out.append(small, static_cast<std::size_t>(n));
+    return;
+  }
+  // Long digit strings: format again straight into the string's own storage.
+  std::size_t old = out.size();
+  out.resize(old + static_cast<std::size_t>(n) + 1);
+  std::vsnprintf(&out[old], static_cast<std::size_t>(n) + 1, format, args);
+  out.resize(old + static_cast<std::size_t>(n));
+}
+
+void write_all(std::FILE* f, const std::string& text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
+}
+
+// Appends text to the named file in one opening; a failed open drops it.
+void append_to_file(const char* name, const std::string& text) {
+  if (text.empty()) return;
+  std::FILE* f = std::fopen(name, "at");
+  if (!f) return;
+  write_all(f, text);
+  std::fclose(f);
+}
+
+}  // namespace
+
+void appendf(std::string& out, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  vappendf(out, format, args);
+  va_end(args);
+}
+
+void out_stdout(const std::string& text) {
+  if (active_capture) {
+    active_capture->out += text;
+    return;
+  }
+  write_all(stdout, text);
+}
+
+void out_stdout_flush(const std::string& text) {
+  out_stdout(text);
+  if (!active_capture) std::fflush(stdout);
+}
+
+void out_printf(const char* format, ...) {
+  std::string text;
+  std::va_list args;
+  va_start(args, format);
+  vappendf(text, format, args);
+  va_end(args);
+  out_stdout(text);
+}
+
+void out_stderr(const std::string& text) {
+  if (active_capture) {
+    active_capture->err += text;
+    return;
+  }
+  write_all(stderr, text);
+}
+
+log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) {
+  if (capture_) {
+    open_ = capture_->log_available;
+    return;
+  }
+  file_ = std::fopen("log.txt", "at");
+  open_ = file_ != nullptr;
+}
+
+log_group::~log_group() {
+  if (!open_) return;
+  if (capture_) {
+    capture_->log += text_;
+    return;
+  }
+  write_all(file_, text_);
+  std::fclose(file_);
+}
+
+void log_group::append(const std::string& text) {
+  if (open_) text_ += text;
+}
+
+void log_group::printf(const char* format, ...) {
+  if (!open_) return;
+  std::va_list args;
+  va_start(args, format);
+  vappendf(text_, format, args);
+  va_end(args);
+}
+
+void log_printf(const char* format, ...) {
+  log_group group;
+  if (!group.is_open()) return;
+  std::string text;
+  std::va_list args;
+  va_start(args, format);
+  vappendf(text, format, args);
+  va_end(args);
+  group.append(text);
+}
+
+void output_capture_begin(output_capture* capture) {
+  active_capture = capture;
+  zero_log_capture(capture ? &capture->zero : nullptr);
+}
+
+void output_emit(const output_capture& capture) {
+  write_all(stdout, capture.out);
+  write_all(stderr, capture.err);
+  append_to_file("log.txt", capture.log);
+  append_to_file("log_zero.txt", capture.zero);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Every line the harness writes to standard output, standard error and log.txt
+// goes through here. Each group of lines is formatted in memory first and then
+// written with one call, so that a group is never interleaved with anything and
+// so that a column's output can be captured and written later in order.
+//
+// Standard output is written through C stdio; the decimal library writes its
+// error lines through std::cout, and with stdio kept in sync (the default) both
+// land in program order.
+#include <cstdio>
+#include <string>
+
+struct output_capture;
+
+// Appends printf-style text to out.
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes text to standard output in one call.
+void out_stdout(const std::string& text);
+// Writes text to standard output and flushes it, as a stream line ended by a
+// flushing end of line would be.
+void out_stdout_flush(const std::string& text);
+// printf-style line(s) to standard output, one call.
+void out_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes text to standard error in one call.
+void out_stderr(const std::string& text);
+
+// One group of log.txt lines: the file is opened for appending in text mode when
+// the group starts; the lines are collected and written with one call, and the
+// file is closed, when the group ends. When the file does not open, is_open() is
+// false and the lines are dropped silently.
+class log_group {
+ public:
+  log_group();
+  ~log_group();
+  log_group(const log_group&) = delete;
+  log_group& operator=(const log_group&) = delete;
+
+  bool is_open() const { return open_; }
+  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void append(const std::string& text);
+
+ private:
+  output_capture* capture_;        // where the group goes when capturing
+  std::FILE* file_;                 // the opened log.txt otherwise
+  bool open_;
+  std::string text_;
+};
+
+// A group of one printf-style line.
+void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The four outputs of a piece of work, held in memory. While a capture is active
+// on a thread, that thread's stdout, stderr, log.txt and log_zero.txt writes go
+// into it instead of their destinations. The decimal library's own std::cout
+// error lines are not captured.
+struct output_capture {
+  std::string out;
+  std::string err;
+  std::string log;
+  std::string zero;
+  // Whether log groups count as opened; false behaves like an unopenable log.txt.
+  bool log_available = true;
+};
+
+// Starts capturing this thread's output into *capture; nullptr stops it.
+void output_capture_begin(output_capture* capture);
+
+// Writes a capture to the real destinations: stdout, stderr, log.txt (one
+// opening) and log_zero.txt (one opening), in that order.
+void output_emit(const output_capture& capture);
