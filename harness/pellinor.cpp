@@ -1,6 +1,8 @@
 #include "pellinor.h"
 
+#include "decimal_rounds.h"
+
 int run_pellinor(const walk_config& config) {
-  walk_extensions machine_only;
-  return run_walk(config, machine_only);
+  decimal_rounds decimal;
+  return run_walk(config, decimal);
 }

@@ -1,0 +1,84 @@
+#pragma once
+// The exact rational copy of the iteration, kept in GMP rationals beside the
+// decimal types, and the operations that advance it through the grid and write
+// its values out for the checks.
+//
+// Invariants: every rational stays canonical (GMP's operations keep it so); the
+// state is only used between reference_init and reference_release, and release
+// is harmless when the state is not initialised.
+#include <gmp.h>
+
+#include <cstddef>
+
+struct reference_state {
+  mpq_t ref_x_min, ref_x_max, ref_y_max, ref_y_min;
+  mpq_t ref_step_w, ref_step_h;
+  mpq_t ref_dx, ref_dy, ref_delta;
+  mpq_t ref_x, ref_y;
+  mpq_t ref_two, ref_four;
+  mpq_t ref_zr, ref_zi;
+  mpq_t ref_real, ref_imaginary, ref_z2;
+  mpq_t ref_real_approx, ref_imaginary_approx, ref_z2_approx;
+  bool initialised = false;
+};
+
+// Initialises all 21 rationals from the region and step literals and derives
+// the steps: delta is the larger of dx and dy (dx when they are equal).
+void reference_init(reference_state& ref, const char* x_min, const char* x_max, const char* y_max,
+                    const char* y_min, const char* step_w, const char* step_h);
+// Clears all rationals once; later calls do nothing.
+void reference_release(reference_state& ref);
+
+void reference_start_column(reference_state& ref);  // y = y_max
+void reference_start_point(reference_state& ref);   // z = 0
+void reference_next_row(reference_state& ref);      // y -= delta
+void reference_next_column(reference_state& ref);   // x += delta
+// mpq_cmp(z2, 4): negative, zero or positive.
+int reference_compare_z2(const reference_state& ref);
+// z takes this round's exact real and imaginary parts.
+void reference_accept(reference_state& ref);
+
+// The text buffers of one check, zero-filled when obtained, with their sizes.
+// A buffer that could not be obtained is null. Released by the destructor.
+struct check_buffers {
+  char* num = nullptr;
+  std::size_t num_size = 0;
+  char* den = nullptr;
+  std::size_t den_size = 0;
+  char* mpfr_text = nullptr;
+  std::size_t mpfr_size = 0;
+  int precision = 0;  // bits of the MPFR rendering
+
+  check_buffers() = default;
+  check_buffers(const check_buffers&) = delete;
+  check_buffers& operator=(const check_buffers&) = delete;
+  ~check_buffers();
+  bool complete() const { return num && den && mpfr_text; }
+};
+
+// Bits with which a value of point_pos_r fraction digits is rendered:
+// 53 * (point_pos_r / 15 + 2).
+int check_precision(int point_pos_r);
+
+// The computing operations: each computes its value from the current state,
+// writes it into the buffers (numerator and denominator in decimal, the MPFR
+// digits with the exponent in *exponent_out) and returns true; false when a
+// buffer could not be obtained. A buffer too small for the value it must hold
+// is replaced by a larger one first.
+bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_out);
+bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* exponent_out);
+bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_out);
+// The exact part of this round cut toward zero after kept - 1 fraction digits
+// (no cut when kept is 0); length is the digit count of the untruncated value.
+bool reference_real_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
+                           int length, int kept);
+bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
+                                int length, int kept);
+// The sum of the squares of the two cut parts.
+bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out);
+
+// Cuts q in place toward zero after keep_digits decimal fraction digits (q must
+// be a finite decimal fraction). length sizes the text buffer as the value the
+// cut matches; a longer value still fits. False when the buffer could not be
+// obtained.
+bool cut_decimal_fraction(mpq_t q, int length, int keep_digits);

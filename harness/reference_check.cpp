@@ -1,0 +1,119 @@
+#include "reference_check.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "check_hooks.h"
+#include "digit_alloc.h"
+#include "output.h"
+
+namespace {
+
+enum class computing { real, real_approx, imaginary, imaginary_approx, z2, z2_approx };
+
+struct check_spec {
+  computing operation;
+  const char* value_line;   // MPFR text, exponent, numerator, denominator
+  const char* follow_line;
+  const char* no_space;     // standard error when a buffer is missing
+  int exit_code;
+};
+
+// Indexed by check number - 1, in the order a round runs them.
+const check_spec checks[6] = {
+    {computing::real, "MPFR value of real:%s, exp:%d, [FRACTION: %s / %s]\n",
+     " ----  to check againt real_partII...\n", "ERROR: no space for GMP/MPFR calculation at 1.\n",
+     -3},
+    {computing::real_approx, "MPFR value of real_approx:%s, exp:%d, [FRACTION: %s / %s]\n",
+     " ----  to check againt real_partII_approx...\n",
+     "ERROR: no space for GMP/MPFR calculation at 6.\n", -7},
+    {computing::imaginary, "MPFR value of imag:%s, exp:%d, [FRACTION: %s / %s]\n",
+     " ----  to check againt imaginary_partII...\n",
+     "ERROR: no space for GMP/MPFR calculation at 2.\n", -5},
+    {computing::imaginary_approx, "MPFR value of imag_approx:%s, exp:%d, [FRACTION: %s / %s]\n",
+     " ----  to check againt imaginary_partII_approx...\n",
+     "ERROR: no space for GMP/MPFR calculation at 5.\n", -5},
+    {computing::z2, "MPFR value of z^2:%s, exp:%d, [FRACTION: %s / %s]\n",
+     " ----  to check againt z_abs_squareII...\n", "ERROR: no space for GMP/MPFR calculation at 3.\n",
+     -4},
+    {computing::z2_approx, "MPFR value of z^2(approx):%s, exp:%d, [FRACTION: %s / %s]\n",
+     " ----  to check againt z_abs_squareII_approx...\n\n",
+     "ERROR: no space for GMP/MPFR calculation at 4.\n", -8},
+};
+
+bool compute(reference_state& ref, computing op, check_buffers& b, int* exponent, int length,
+             int kept) {
+  switch (op) {
+    case computing::real: return reference_real(ref, b, exponent);
+    case computing::real_approx: return reference_real_approx(ref, b, exponent, length, kept);
+    case computing::imaginary: return reference_imaginary(ref, b, exponent);
+    case computing::imaginary_approx:
+      return reference_imaginary_approx(ref, b, exponent, length, kept);
+    case computing::z2: return reference_z2(ref, b, exponent);
+    case computing::z2_approx: return reference_z2_approx(ref, b, exponent);
+  }
+  return false;
+}
+
+char* zeroed_block(std::size_t size) { return static_cast<char*>(std::calloc(size, 1)); }
+
+}  // namespace
+
+void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
+  std::size_t len = std::strlen(digits_or_empty(value.digits));
+  std::size_t pr = value.point_pos_r < 0 ? 0 : static_cast<std::size_t>(value.point_pos_r);
+  std::size_t integer_digits = len > pr ? len - pr : 0;
+  out.precision = check_precision(static_cast<int>(pr));
+  out.num_size = len + 2;
+  out.den_size = pr + 2;
+  out.mpfr_size = integer_digits + 18 * static_cast<std::size_t>(out.precision / 53);
+  out.num = zeroed_block(out.num_size);
+  out.den = zeroed_block(out.den_size);
+  out.mpfr_text = zeroed_block(out.mpfr_size);
+}
+
+bool matches_fraction(const char* num, const char* den, const my_floatII& value) {
+  my_floatII a(num);
+  my_floatII b(den);
+  my_floatII c;
+  c = b * value;
+  if (a == c) return true;
+  const char* digits = digits_or_empty(value.digits);
+  std::string err;
+  appendf(err, " fII result: %s, point_pos_r:  %d \n", digits, value.point_pos_r);
+  appendf(err, " GMP result: %s / %s \n", num, den);
+  out_stderr(err);
+  log_group log;
+  log.printf("ERROR: MPFR calculation not consistent! \n");
+  log.printf("     GMP result: %s / %s \n", num, den);
+  log.printf(" but,fII result: %s, point_pos_r:  %d \n", digits, value.point_pos_r);
+  return false;
+}
+
+int run_reference_check(reference_state& ref, int check, const my_floatII& value, int length,
+                        int kept) {
+  const check_spec& spec = checks[check - 1];
+  check_buffers buffers;
+  prepare_check_buffers(buffers, value);
+  if (check_hooks::deny_buffers_at_check == check) {
+    std::free(buffers.num);
+    buffers.num = nullptr;
+  }
+  int exponent = 0;
+  if (!buffers.complete() ||
+      !compute(ref, spec.operation, buffers, &exponent, length, kept)) {
+    out_stderr(spec.no_space);
+    reference_release(ref);
+    return -2;
+  }
+  {
+    log_group log;
+    log.printf(spec.value_line, buffers.mpfr_text, exponent, buffers.num, buffers.den);
+    log.printf("%s", spec.follow_line);
+  }
+  if (!matches_fraction(buffers.num, buffers.den, value)) {
+    reference_release(ref);
+    return spec.exit_code;
+  }
+  return 0;
+}
