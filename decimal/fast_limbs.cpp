@@ -1,0 +1,188 @@
+// Base 10^18 limb arithmetic for the word-based products: conversion from and
+// to digit characters and a column-wise (Comba) schoolbook product with 128-bit
+// column sums, split into Karatsuba halves for long operands.
+#include "fast_limbs.h"
+
+#include <vector>
+
+namespace fast_limbs {
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+// Column sums hold at most this many limb products: 256 * (10^18)^2 plus the
+// carry from the column before stays below 2^128.
+constexpr std::size_t max_column_terms = 256;
+
+// Splits a 128-bit column sum into its limb (returned) and the carry to the
+// next column (in *carry).
+inline std::uint64_t split_column(u128 s, u128* carry) {
+  const std::uint64_t hi = static_cast<std::uint64_t>(s >> 64);
+  const std::uint64_t lo = static_cast<std::uint64_t>(s);
+  const std::uint64_t q_hi = hi / base;
+  const std::uint64_t r_hi = hi % base;
+#if defined(__x86_64__)
+  // (r_hi * 2^64 + lo) / base fits in 64 bits because r_hi < base.
+  std::uint64_t q_lo, r_lo;
+  __asm__("divq %4" : "=a"(q_lo), "=d"(r_lo) : "a"(lo), "d"(r_hi), "rm"(base));
+#else
+  const u128 rest = (static_cast<u128>(r_hi) << 64) | lo;
+  const std::uint64_t q_lo = static_cast<std::uint64_t>(rest / base);
+  const std::uint64_t r_lo = static_cast<std::uint64_t>(rest % base);
+#endif
+  *carry = (static_cast<u128>(q_hi) << 64) | q_lo;
+  return r_lo;
+}
+
+// r[0 .. na + nb) = a * b for nb <= max_column_terms.
+void comba(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
+           std::uint64_t* r) {
+  u128 carry = 0;
+  const std::size_t columns = na + nb - 1;
+  for (std::size_t k = 0; k < columns; ++k) {
+    const std::size_t i_lo = k >= nb ? k - nb + 1 : 0;
+    const std::size_t i_hi = k < na ? k : na - 1;
+    u128 s = carry;
+    for (std::size_t i = i_lo; i <= i_hi; ++i) s += static_cast<u128>(a[i]) * b[k - i];
+    r[k] = split_column(s, &carry);
+  }
+  r[columns] = static_cast<std::uint64_t>(carry);
+}
+
+// r[0 .. n] += x[0 .. nx) with carry; returns the carry out of r[n - 1].
+std::uint64_t add_into(std::uint64_t* r, std::size_t n, const std::uint64_t* x, std::size_t nx) {
+  std::uint64_t carry = 0;
+  std::size_t i = 0;
+  for (; i < nx; ++i) {
+    std::uint64_t v = r[i] + x[i] + carry;
+    carry = v >= base;
+    r[i] = carry ? v - base : v;
+  }
+  for (; carry && i < n; ++i) {
+    std::uint64_t v = r[i] + 1;
+    carry = v >= base;
+    r[i] = carry ? 0 : v;
+  }
+  return carry;
+}
+
+// r[0 .. n) -= x[0 .. nx) with borrow; the result must not be negative.
+void sub_from(std::uint64_t* r, std::size_t n, const std::uint64_t* x, std::size_t nx) {
+  std::uint64_t borrow = 0;
+  std::size_t i = 0;
+  for (; i < nx; ++i) {
+    const std::uint64_t take = x[i] + borrow;
+    borrow = r[i] < take;
+    r[i] = borrow ? r[i] + base - take : r[i] - take;
+  }
+  for (; borrow && i < n; ++i) {
+    borrow = r[i] == 0;
+    r[i] = borrow ? base - 1 : r[i] - 1;
+  }
+}
+
+constexpr std::size_t karatsuba_threshold = 40;
+
+void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
+                   std::uint64_t* r);
+
+// r = a * b for operands of nearly equal length n (na, nb in [h + 1, n]),
+// with h = n / 2: a = a1 B^h + a0, and the middle term from (a0 + a1)(b0 + b1).
+void karatsuba(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
+               std::uint64_t* r) {
+  const std::size_t h = (na < nb ? na : nb) / 2;
+  const std::size_t na1 = na - h, nb1 = nb - h;
+  std::vector<std::uint64_t> sa(na1 + 1, 0), sb(nb1 + 1, 0);
+  for (std::size_t i = 0; i < na1; ++i) sa[i] = a[h + i];
+  sa[na1] = add_into(sa.data(), na1, a, h);
+  for (std::size_t i = 0; i < nb1; ++i) sb[i] = b[h + i];
+  sb[nb1] = add_into(sb.data(), nb1, b, h);
+  const std::size_t nsa = sa[na1] ? na1 + 1 : na1, nsb = sb[nb1] ? nb1 + 1 : nb1;
+
+  std::vector<std::uint64_t> mid(nsa + nsb, 0);
+  multiply_into(sa.data(), nsa, sb.data(), nsb, mid.data());
+  for (std::size_t i = 0; i < na + nb; ++i) r[i] = 0;
+  multiply_into(a, h, b, h, r);                      // a0 b0 at r[0 .. 2h)
+  multiply_into(a + h, na1, b + h, nb1, r + 2 * h);  // a1 b1 at r[2h ..)
+  sub_from(mid.data(), mid.size(), r, 2 * h);
+  sub_from(mid.data(), mid.size(), r + 2 * h, na1 + nb1);
+  std::size_t nmid = mid.size();
+  while (nmid > 0 && mid[nmid - 1] == 0) --nmid;
+  add_into(r + h, na + nb - h, mid.data(), nmid);
+}
+
+void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
+                   std::uint64_t* r) {
+  if (na < nb) {
+    const std::uint64_t* t = a;
+    a = b;
+    b = t;
+    const std::size_t tn = na;
+    na = nb;
+    nb = tn;
+  }
+  // From here na >= nb.
+  if (nb < karatsuba_threshold) {
+    if (nb <= max_column_terms) {
+      comba(a, na, b, nb, r);
+      return;
+    }
+  }
+  if (2 * nb > na) {
+    karatsuba(a, na, b, nb, r);
+    return;
+  }
+  // Unbalanced: multiply a in slices of nb limbs and add the slice products.
+  for (std::size_t i = 0; i < na + nb; ++i) r[i] = 0;
+  std::vector<std::uint64_t> part(2 * nb);
+  for (std::size_t off = 0; off < na; off += nb) {
+    const std::size_t len = na - off < nb ? na - off : nb;
+    multiply_into(a + off, len, b, nb, part.data());
+    add_into(r + off, na + nb - off, part.data(), len + nb);
+  }
+}
+
+}  // namespace
+
+void from_digits(const char* s, std::size_t n, std::uint64_t* limbs) {
+  std::size_t end = n;
+  std::size_t k = 0;
+  while (end > 0) {
+    const std::size_t begin = end >= digits_per_limb ? end - digits_per_limb : 0;
+    std::uint64_t v = 0;
+    for (std::size_t i = begin; i < end; ++i) v = v * 10 + static_cast<std::uint64_t>(s[i] - '0');
+    limbs[k++] = v;
+    end = begin;
+  }
+}
+
+void multiply(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
+              std::uint64_t* r) {
+  multiply_into(a, na, b, nb, r);
+}
+
+std::size_t count_digits(const std::uint64_t* limbs, std::size_t n) {
+  while (n > 0 && limbs[n - 1] == 0) --n;
+  if (n == 0) return 0;
+  std::size_t digits = (n - 1) * digits_per_limb;
+  for (std::uint64_t top = limbs[n - 1]; top > 0; top /= 10) ++digits;
+  return digits;
+}
+
+void to_digits(const std::uint64_t* limbs, std::size_t n, char* dst, std::size_t width) {
+  std::size_t pos = width;
+  for (std::size_t k = 0; k < n && pos > 0; ++k) {
+    // Two 9-digit halves so that the digit loop runs on 32-bit values.
+    std::uint32_t halves[2] = {static_cast<std::uint32_t>(limbs[k] % 1000000000u),
+                               static_cast<std::uint32_t>(limbs[k] / 1000000000u)};
+    for (std::uint32_t v : halves) {
+      for (int d = 0; d < 9 && pos > 0; ++d) {
+        dst[--pos] = static_cast<char>('0' + v % 10);
+        v /= 10;
+      }
+    }
+  }
+  while (pos > 0) dst[--pos] = '0';
+}
+
+}  // namespace fast_limbs
