@@ -1,0 +1,80 @@
+// my_floatII: product by one digit, moving the point, and the schoolbook product.
+#include <vector>
+
+#include "my_floatI.h"
+#include "my_floatII.h"
+#include "my_floatII_internal.h"
+
+namespace {
+const char* bool_text(bool b) { return b ? "true" : "false"; }
+}  // namespace
+
+my_floatII literal_multiply_by_digit(const my_floatII& a, int d) {
+  const char* digits = digits_of(a);
+  const int len = digit_count(a);
+  std::vector<int> carry(static_cast<std::size_t>(len) + 1, 0);
+  std::vector<char> reversed(static_cast<std::size_t>(len));
+  for (int k = 0; k < len; ++k) {
+    int v = char_to_digit(digits[len - 1 - k]) * d + carry[k];
+    if (v > 9) {
+      carry[k + 1] += v / 10;
+      v %= 10;
+    }
+    reversed[k] = digit_to_char(v);
+  }
+  scratch_string str(static_cast<char*>(std::malloc(static_cast<std::size_t>(len) + 2)));
+  char* out = str.get();
+  if (carry[len] > 0) *out++ = digit_to_char(carry[len]);
+  for (int k = len - 1; k >= 0; --k) *out++ = reversed[k];
+  *out = '\0';
+
+  DECIMAL_TRACE_LINE("str is %s, at %p\n", str.get(), static_cast<void*>(str.get()));
+  my_floatII result(str.get(), sign_of(a.minus), a.point_pos_r);
+  DECIMAL_TRACE_LINE("result.digits is at %p, it is %s\n", static_cast<void*>(result.digits),
+                     digits_of(result));
+  return result;
+}
+
+my_floatII my_floatII::multiply_by_digit(int d) const { return literal_multiply_by_digit(*this, d); }
+
+// Zeros are appended when the point would pass the last digit, and prepended
+// so that one integer digit (a zero) remains when it would pass the first.
+// When the padding cannot be allocated x keeps its number.
+my_floatII& shift_point(my_floatII& x, int n) {
+  const int p = x.point_pos_r;
+  if (n > 0) {
+    if (n < p) {
+      x.point_pos_r = p - n;
+    } else if (pad_in_place(x, 0, n - p)) {
+      x.point_pos_r = 0;
+    }
+  } else if (n < 0) {
+    const int int_len = digit_count(x) - p;
+    if (-n < int_len || pad_in_place(x, -n - int_len + 1, 0)) x.point_pos_r = p - n;
+  }
+  return x;
+}
+
+// Each digit of b, most significant first, contributes a times that digit moved
+// to its place. The partial products carry a's sign; the product's sign is set
+// at the end.
+my_floatII literal_multiply(const my_floatII& a, const my_floatII& b) {
+  const bool negative = a.minus != b.minus;
+  const char* b_digits = digits_of(b);
+  const int len = digit_count(b);
+  my_floatII accumulator("0");
+  for (int pos = 0; pos < len; ++pos) {
+    const int d = char_to_digit(b_digits[pos]);
+    DECIMAL_TRACE_LINE("f1.digits is at %p, it is %s, minus is %s.to multiply by %d\n",
+                       static_cast<void*>(a.digits), digits_of(a), bool_text(a.minus), d);
+    my_floatII t = literal_multiply_by_digit(a, d);
+    DECIMAL_TRACE_LINE("t1.digits is at %p, it is %s, minus is %s.\n", static_cast<void*>(t.digits),
+                       digits_of(t), bool_text(t.minus));
+    shift_point(t, len - b.point_pos_r - 1 - pos);
+    accumulator = literal_add(accumulator, my_floatII(t));
+  }
+  accumulator.minus = negative;
+  return my_floatII(accumulator);
+}
+
+my_floatII my_floatII::operator*(const my_floatII& rhs) const { return literal_multiply(*this, rhs); }
