@@ -1,0 +1,150 @@
+#pragma once
+// Helpers shared by the decimal tests: capturing standard output (the trace and
+// error lines of the decimal types), masking the addresses in trace lines, exact
+// values of decimal texts with GMP rationals, and random decimal texts.
+#include <gmp.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Redirects file descriptor 1 (printf and std::cout alike) into a temporary
+// file from construction until finish(), which returns what was written.
+class StdoutCapture {
+ public:
+  StdoutCapture() {
+    std::cout.flush();
+    std::fflush(stdout);
+    file_ = std::tmpfile();
+    saved_ = dup(1);
+    dup2(fileno(file_), 1);
+  }
+  StdoutCapture(const StdoutCapture&) = delete;
+  StdoutCapture& operator=(const StdoutCapture&) = delete;
+  ~StdoutCapture() { finish(); }
+
+  std::string finish() {
+    if (saved_ < 0) return text_;
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+    saved_ = -1;
+    std::rewind(file_);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, n);
+    std::fclose(file_);
+    return text_;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+  std::string text_;
+};
+
+// Replaces every printed pointer ("0x..." or "(nil)") by "<p>".
+inline std::string mask_addresses(const std::string& text) {
+  static const std::regex pointer("0x[0-9a-fA-F]+|\\(nil\\)");
+  return std::regex_replace(text, pointer, "<p>");
+}
+
+// The lines of text (without their '\n') that begin with prefix.
+inline std::vector<std::string> lines_starting_with(const std::string& text,
+                                                    const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line);
+  return found;
+}
+
+// text without the lines that contain needle.
+inline std::string without_lines_containing(const std::string& text, const std::string& needle) {
+  std::string kept;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find(needle) == std::string::npos) kept += line + '\n';
+  return kept;
+}
+
+// A value's sign, digit string and point for table comparisons: "-" for a
+// negative value, the digits ("(null)" when there is no string), "@" and the
+// point field, e.g. "-00.5@2".
+inline std::string describe_value(bool minus, const char* digits, int point) {
+  return std::string(minus ? "-" : "") + (digits ? digits : "(null)") + "@" + std::to_string(point);
+}
+
+// An exact rational, owned.
+class Rational {
+ public:
+  Rational() { mpq_init(q); }
+  Rational(const Rational&) = delete;
+  Rational& operator=(const Rational&) = delete;
+  ~Rational() { mpq_clear(q); }
+  std::string str() const {
+    char* s = mpq_get_str(nullptr, 10, q);
+    std::string out(s);
+    void (*release)(void*, std::size_t);
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(s, out.size() + 1);
+    return out;
+  }
+  mpq_t q;
+};
+
+// Sets q to the number spelled by text: decimal digits with at most one '.',
+// either side of it possibly empty (the empty text is zero), negated when
+// negative is set.
+inline void set_decimal(mpq_t q, bool negative, const std::string& text) {
+  std::string digits;
+  std::size_t fraction = 0;
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) {
+    digits = text;
+  } else {
+    digits = text.substr(0, point) + text.substr(point + 1);
+    fraction = text.size() - point - 1;
+  }
+  if (digits.empty()) digits = "0";
+  mpz_set_str(mpq_numref(q), digits.c_str(), 10);
+  mpz_ui_pow_ui(mpq_denref(q), 10, fraction);
+  mpq_canonicalize(q);
+  if (negative) mpq_neg(q, q);
+}
+
+// A random unsigned decimal text: 0 to max_int integer digits and, with a point
+// about two times in three, 0 to max_frac fraction digits. Digits are all '0'
+// now and then, so leading and trailing zeros and zeros of any width occur.
+inline std::string random_decimal_text(std::mt19937_64& rng, int max_int, int max_frac) {
+  std::uniform_int_distribution<int> int_width(0, max_int);
+  std::uniform_int_distribution<int> frac_width(0, max_frac);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> one_in(0, 5);
+  bool zeros_only = one_in(rng) == 0;
+  bool sparse = one_in(rng) == 0;  // mostly zeros: long runs inside the number
+  auto next_digit = [&] {
+    if (zeros_only) return '0';
+    if (sparse && one_in(rng) != 0) return '0';
+    return static_cast<char>('0' + digit(rng));
+  };
+  std::string text;
+  for (int i = int_width(rng); i > 0; --i) text += next_digit();
+  if (one_in(rng) < 4) {
+    text += '.';
+    for (int i = frac_width(rng); i > 0; --i) text += next_digit();
+  }
+  return text;
+}
+
+}  // namespace test_support
