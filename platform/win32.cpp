@@ -1,0 +1,190 @@
+// The Win32-shaped free functions: each one is a call into the active backend,
+// plus the little logic Win32 itself keeps above the window system (paint
+// requests as queued messages, quit as a message, dispatch to the window's
+// framework object).
+#include "win32.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "afx_wnd.h"
+#include "backend.h"
+
+using platform::backend;
+
+namespace {
+
+bool paint_waiting(HWND hWnd) {
+  MSG probe;
+  return backend().peek_message(&probe, hWnd, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+}
+
+}  // namespace
+
+BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeMsg) {
+  return backend().peek_message(msg, hWnd, msgFilterMin, msgFilterMax, removeMsg) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hWnd, UINT msgFilterMin, UINT msgFilterMax) {
+  if (hWnd != nullptr || msgFilterMin != 0 || msgFilterMax != 0) {
+    // A filtered wait can only take what is already there.
+    if (!backend().peek_message(msg, hWnd, msgFilterMin, msgFilterMax, PM_REMOVE)) {
+      *msg = MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}};
+      return FALSE;
+    }
+  } else if (!backend().wait_message(msg)) {
+    *msg = MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}};
+    return FALSE;
+  }
+  return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  (void)msg;
+  return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg || !msg->hwnd) return 0;
+  return platform::dispatch_to_window(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hWnd && !backend().is_window(hWnd)) return FALSE;
+  backend().post_message(MSG{hWnd, msg, wParam, lParam, 0, {0, 0}});
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!hWnd || !backend().is_window(hWnd)) return 0;
+  return platform::dispatch_to_window(hWnd, msg, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  backend().post_message(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0, {0, 0}});
+}
+
+BOOL IsWindow(HWND hWnd) { return hWnd && backend().is_window(hWnd) ? TRUE : FALSE; }
+
+BOOL GetClientRect(HWND hWnd, LPRECT rect) {
+  if (!rect || !IsWindow(hWnd)) return FALSE;
+  *rect = backend().client_rect(hWnd);
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND hWnd, LPRECT rect) {
+  if (!rect || !IsWindow(hWnd)) return FALSE;
+  *rect = backend().window_rect(hWnd);
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  (void)insertAfter;
+  if (!IsWindow(hWnd)) return FALSE;
+  const RECT before = backend().client_rect(hWnd);
+  if (!backend().set_window_pos(hWnd, x, y, cx, cy, flags)) return FALSE;
+  if (flags & SWP_SHOWWINDOW) backend().show_window(hWnd, SW_SHOW);
+  if (flags & SWP_HIDEWINDOW) backend().show_window(hWnd, SW_HIDE);
+  const RECT after = backend().client_rect(hWnd);
+  if (after.right != before.right || after.bottom != before.bottom) {
+    // The window's contents follow its new size: tell it, and repaint it.
+    SendMessage(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.right, after.bottom));
+    InvalidateRect(hWnd, nullptr, TRUE);
+  }
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND hWnd, int cmdShow) {
+  if (!IsWindow(hWnd)) return FALSE;
+  const BOOL was_visible = backend().is_visible(hWnd) ? TRUE : FALSE;
+  backend().show_window(hWnd, cmdShow);
+  if (!was_visible && cmdShow != SW_HIDE) InvalidateRect(hWnd, nullptr, TRUE);
+  return was_visible;
+}
+
+BOOL IsWindowVisible(HWND hWnd) { return IsWindow(hWnd) && backend().is_visible(hWnd) ? TRUE : FALSE; }
+
+HWND GetParent(HWND hWnd) { return IsWindow(hWnd) ? backend().parent(hWnd) : nullptr; }
+
+BOOL SetWindowText(HWND hWnd, LPCTSTR text) {
+  if (!IsWindow(hWnd)) return FALSE;
+  backend().set_window_text(hWnd, text ? text : "");
+  return TRUE;
+}
+
+BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL erase) {
+  (void)rect;  // every paint repaints the whole client area
+  (void)erase;
+  if (!IsWindow(hWnd)) return FALSE;
+  if (!paint_waiting(hWnd)) backend().post_message(MSG{hWnd, WM_PAINT, 0, 0, 0, {0, 0}});
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND hWnd) {
+  if (!IsWindow(hWnd)) return FALSE;
+  MSG paint;
+  if (backend().peek_message(&paint, hWnd, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    SendMessage(hWnd, WM_PAINT, 0, 0);
+  }
+  return TRUE;
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+  if (!IsWindow(hWnd)) return FALSE;
+  if (CWnd* owner = CWnd::FromHandlePermanent(hWnd)) return owner->DestroyWindow();
+  backend().destroy_window(hWnd);
+  return TRUE;
+}
+
+HDC GetDC(HWND hWnd) { return IsWindow(hWnd) ? backend().get_dc(hWnd) : nullptr; }
+
+int ReleaseDC(HWND hWnd, HDC hdc) {
+  if (!hdc) return 0;
+  backend().release_dc(hWnd, hdc);
+  if (IsWindow(hWnd)) backend().show_progress(hWnd);
+  return 1;
+}
+
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps) {
+  if (!ps) return nullptr;
+  *ps = PAINTSTRUCT{nullptr, FALSE, RECT{0, 0, 0, 0}};
+  if (!IsWindow(hWnd)) return nullptr;
+  // The whole client area is painted now, so a further request waiting for
+  // it is answered by this paint.
+  MSG waiting;
+  while (backend().peek_message(&waiting, hWnd, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+  }
+  ps->hdc = backend().get_dc(hWnd);
+  ps->rcPaint = backend().client_rect(hWnd);
+  return ps->hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
+  if (!ps) return FALSE;
+  ReleaseDC(hWnd, ps->hdc);
+  return TRUE;
+}
+
+HWND WindowFromDC(HDC hdc) { return hdc ? backend().window_from_dc(hdc) : nullptr; }
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
+  return hdc ? backend().set_pixel(hdc, x, y, colour) : CLR_INVALID;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) { return hdc ? backend().get_pixel(hdc, x, y) : CLR_INVALID; }
+
+BOOL TextOut(HDC hdc, int x, int y, LPCTSTR text, int count) {
+  if (!hdc || !text) return FALSE;
+  const std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+  return backend().text_out(hdc, x, y, std::string(text, n)) ? TRUE : FALSE;
+}
+
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+  return backend().message_box(owner, text ? text : "", caption ? caption : "", type);
+}
+
+void ExitProcess(UINT exitCode) {
+  std::fflush(nullptr);
+  std::_Exit(static_cast<int>(exitCode));
+}

@@ -1,0 +1,156 @@
+#include "Quorvaneview.h"
+
+#include <cstdio>
+
+#include "pixel_iteration.h"
+#include "viewer_constants.h"
+
+namespace {
+
+// Appends one line to a text file of the working directory and closes it
+// again; a file that cannot be opened is skipped silently.
+void append_line(const char* path, const char* line) {
+  if (std::FILE* f = std::fopen(path, "at")) {
+    std::fputs(line, f);
+    std::fclose(f);
+  }
+}
+
+// Handles at most one waiting message. WM_QUIT (the main window was closed)
+// ends the process here: the framework's shutdown cannot run from inside a
+// pass, and every text file was closed after its last line.
+void pump_one_message() {
+  MSG msg;
+  if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    if (msg.message == WM_QUIT) ExitProcess(0);
+    DispatchMessage(&msg);
+  }
+}
+
+// The larger of two pitches, as the decimal types compare them.
+template <typename Decimal>
+void assign_larger(Decimal& target, const Decimal& a, const Decimal& b) {
+  if (a > b) {
+    target = a;
+  } else {
+    target = b;
+  }
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CQuorvaneView, CView)
+
+BEGIN_MESSAGE_MAP(CQuorvaneView, CView)
+  ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+CQuorvaneView::CQuorvaneView() = default;
+
+CQuorvaneView::~CQuorvaneView() = default;
+
+BOOL CQuorvaneView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }
+
+void CQuorvaneView::OnDraw(CDC* pDC) {
+  // arguments.txt is only probed: opened and closed, never read.
+  if (std::FILE* arguments = std::fopen("arguments.txt", "rt")) {
+    std::fclose(arguments);
+  } else {
+    append_line("draw_coordinates.txt", "No input file yet\n");
+  }
+
+  pDC->TextOut(0, 0, CString("My Test"));
+
+  // The image always goes to the view window, whatever context pDC is (a
+  // printer page only gets the caption).
+  CClientDC client(this);
+  HDC hdc = client.GetSafeHdc();
+  RECT rc{0, 0, 0, 0};
+  ::GetClientRect(WindowFromDC(hdc), &rc);
+  const int w = rc.right - rc.left;
+  const int h = rc.bottom - rc.top;
+  CString region;
+  region.Format("Client region:origin:(%d,%d)w:%d,h:%d", static_cast<int>(rc.left),
+                static_cast<int>(rc.top), w, h);
+
+  const char* step_w = step_literal_for(w);
+  const char* step_h = step_literal_for(h);
+  if (!step_w || !step_h) {
+    AfxMessageBox(region, MB_OK);
+    AfxMessageBox("width and height not supported", MB_OK);
+    return;
+  }
+  append_line("draw_coordinates.txt", region + "\n");
+
+  const my_floatI step_w_I(step_w);
+  const my_floatI step_h_I(step_h);
+  const my_floatII step_w_II(step_w);
+  const my_floatII step_h_II(step_h);
+
+  append_line("log.txt", "To calc delta...\n");
+  dx_I = (x_max_I - x_min_I) * step_w_I;
+  dy_I = (y_max_I - y_min_I) * step_h_I;
+  dx_II = (x_max_II - x_min_II) * step_w_II;
+  dy_II = (y_max_II - y_min_II) * step_h_II;
+  append_line("log.txt", "Ended calc delta\n");
+  assign_larger(delta_I, dx_I, dy_I);
+  assign_larger(delta_II, dx_II, dy_II);
+  dx = (x_max - x_min) / w;
+  dy = (y_max - y_min) / h;
+  delta = dx > dy ? dx : dy;
+
+  // The decimal start values advance by exact addition of the pitch; the
+  // machine ones are recomputed from the indices for every pixel.
+  my_floatI x0I(x_min_I);
+  my_floatI y0I(y_max_I);
+  const my_floatI two_I("2");
+  const my_floatI four_I("4.0");
+  my_floatII x0II(x_min_II);
+  my_floatII y0II(y_max_II);
+  const my_floatII two_II("2");
+  const my_floatII four_II("4.0");
+
+  for (int i = 0; i < w; ++i) {
+    y0I = y_max_I;
+    y0II = y_max_II;
+    for (int j = 0; j < h; ++j) {
+      pump_one_message();
+      const double x0 = static_cast<double>(i) * delta + x_min;
+      const double y0 = y_max - static_cast<double>(j) * delta;
+      iterate_pixel(hdc, i, j, x0, y0, x0I, y0I, x0II, y0II, delta_I, delta_II, two_I, four_I,
+                    two_II, four_II);
+      y0I = y0I - delta_I;
+      y0II = y0II - delta_II;
+    }
+    x0I = x0I + delta_I;
+    x0II = x0II + delta_II;
+  }
+}
+
+BOOL CQuorvaneView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CQuorvaneView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  (void)pDC;
+  (void)pInfo;
+}
+
+void CQuorvaneView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  (void)pDC;
+  (void)pInfo;
+}
+
+void CQuorvaneView::AssertValid() const { CView::AssertValid(); }
+
+void CQuorvaneView::Dump(CDumpContext& dc) const { CView::Dump(dc); }
+
+void CQuorvaneView::OnLButtonDown(UINT nFlags, CPoint point) { CView::OnLButtonDown(nFlags, point); }
+
+void CQuorvaneView::OnLButtonUp(UINT nFlags, CPoint point) { CView::OnLButtonUp(nFlags, point); }
+
+void CQuorvaneView::OnMouseMove(UINT nFlags, CPoint point) { CView::OnMouseMove(nFlags, point); }
