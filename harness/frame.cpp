@@ -68,7 +68,7 @@ int run_walk(const walk_config& config, walk_extensions& ext) {
   for (int i = 0; i < config.width && i < end_column; ++i) {
     ext.column_start();
     for (int j = 0; j < config.height; ++j) {
-      if (i < config.first_column || j >= end_row) {
+      if (i < config.first_column || j < config.first_row || j >= end_row) {
         ext.row_advance();
         continue;
       }

@@ -13,9 +13,10 @@ struct walk_config {
   int width = grid_width;
   int height = grid_height;
   int first_column = default_first_column;
-  // Columns from end_column on are not walked at all; rows from end_row on are
-  // walked as skipped rows. -1 means the whole width / height.
+  // Columns from end_column on are not walked at all. Rows before first_row and
+  // from end_row on are walked as skipped rows. -1 means the whole width / height.
   int end_column = -1;
+  int first_row = 0;
   int end_row = -1;
   // Reads one character after the prompt (the program); tests switch it off.
   bool wait_for_key = true;

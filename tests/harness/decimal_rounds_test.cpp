@@ -1,0 +1,156 @@
+// The whole program walked in process on chosen columns and rows, with its
+// four outputs captured in memory.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "check_hooks.h"
+#include "frame.h"
+#include "my_floatII.h"
+#include "pellinor.h"
+#include "test_support.h"
+
+namespace {
+
+std::string read_data(const char* name) {
+  std::ifstream in(std::string(HARNESS_TEST_DATA) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+walk_config points(int column, int first_row, int end_row) {
+  walk_config config;
+  config.first_column = column;
+  config.end_column = column + 1;
+  config.first_row = first_row;
+  config.end_row = end_row;
+  config.wait_for_key = false;
+  return config;
+}
+
+void expect_same_lines(const std::string& actual, const std::string& expected, const char* what) {
+  std::vector<std::string> a = split_lines(actual), e = split_lines(expected);
+  for (std::size_t i = 0; i < a.size() && i < e.size(); ++i)
+    ASSERT_EQ(a[i], e[i]) << what << " line " << i + 1;
+  EXPECT_EQ(a.size(), e.size()) << what;
+  EXPECT_EQ(actual, expected) << what;  // line ends included
+}
+
+// The first two points of column 22, both escaping in round 0, against
+// expectations worked out by hand from the decimal rules.
+TEST(DecimalRounds, FirstTwoPointsOfColumn22) {
+  captured_run run = capture_run([] { return run_pellinor(points(22, 0, 2)); });
+  ASSERT_EQ(run.code, 0);
+  expect_same_lines(run.output.log, read_data("column22_rows0_1.log"), "log.txt");
+  expect_same_lines(run.output.out,
+                    std::string(banner_text) + "\n" + read_data("column22_rows0_1.out") +
+                        "Hit any key to exit...\n",
+                    "stdout");
+  expect_same_lines(run.output.zero, read_data("column22_rows0_1.zero"), "log_zero.txt");
+  EXPECT_EQ(run.output.err, "");
+}
+
+// Without a log file no comparison of the two types runs (so fewer zeros are
+// logged), but the reference checks still do and stdout is unchanged.
+TEST(DecimalRounds, UnwritableLogSkipsComparisonsButNotChecks) {
+  captured_run run = capture_run([] { return run_pellinor(points(22, 0, 2)); }, false);
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(run.output.log, "");
+  EXPECT_EQ(run.output.out, std::string(banner_text) + "\n" + read_data("column22_rows0_1.out") +
+                                "Hit any key to exit...\n");
+  // Per point: the six matching checks, and no is_consistent.
+  std::string zeros;
+  for (int i = 0; i < 12; ++i) zeros += "all zeros?? 0\n";
+  EXPECT_EQ(run.output.zero, zeros);
+}
+
+// Points of column 140 (x = -0.01) near the real axis stay bounded: ten rounds
+// each, digit strings doubling every round, and every check agrees.
+TEST(DecimalRounds, PointsInsideTheSetRunTenRoundsWithoutMismatch) {
+  walk_config config = points(140, 123, 126);
+  config.end_column = 142;  // columns 140 and 141
+  captured_run run = capture_run([&] { return run_pellinor(config); });
+  ASSERT_EQ(run.code, 0) << run.output.err;
+  EXPECT_EQ(run.output.err, "");
+  std::vector<std::string> out = split_lines(run.output.out);
+  int inside = 0;
+  for (const std::string& line : out) inside += line == " Iterate 10 rounds.";
+  EXPECT_EQ(inside, 6);
+  EXPECT_EQ(run.output.log.find("NOT consistent"), std::string::npos);
+  EXPECT_EQ(run.output.log.find("ERROR"), std::string::npos);
+  // Round 9's exact parts are far longer than their cut forms.
+  std::string::size_type last = run.output.log.rfind("II.THREE NUMBERS LENGTHS ARE:");
+  ASSERT_NE(last, std::string::npos);
+  int real = 0, imaginary = 0, z2 = 0;
+  ASSERT_EQ(std::sscanf(run.output.log.c_str() + last, "II.THREE NUMBERS LENGTHS ARE:%d,%d,%d",
+                        &real, &imaginary, &z2),
+            3);
+  EXPECT_GT(real, 1000);
+  EXPECT_GT(z2, 2000);
+  EXPECT_NE(run.output.log.find(" z2_II(len:"), std::string::npos);
+}
+
+// Each check, given a wrong my_floatII value, ends the walk with its own code
+// after logging the reference it compared; no key prompt follows.
+int perturbed_check = 0;
+void add_one_unit(int check, my_floatII& value) {
+  if (check != perturbed_check) return;
+  std::string digits = value.digits;
+  digits.back() = digits.back() == '9' ? '8' : static_cast<char>(digits.back() + 1);
+  value = my_floatII(digits.c_str(), value.minus ? -1 : 1, value.point_pos_r);
+}
+
+TEST(DecimalRounds, AWrongValueEndsTheWalkWithItsChecksCode) {
+  struct Case {
+    int check;
+    int code;
+    const char* last_value_line;  // start of the check's value line in log.txt
+    const char* value_digits;     // the perturbed digits as reported
+    int point_pos_r;
+    const char* fraction;
+  } cases[] = {
+      {1, -3, "MPFR value of real:", "18981", 4, "-949 / 500"},
+      {2, -7, "MPFR value of real_approx:", "18981", 4, "-949 / 500"},
+      {3, -5, "MPFR value of imag:", "21", 1, "2 / 1"},
+      {4, -5, "MPFR value of imag_approx:", "21", 1, "2 / 1"},
+      {5, -4, "MPFR value of z^2:", "760240401", 8, "1900601 / 250000"},
+      {6, -8, "MPFR value of z^2(approx):", "760240401", 8, "1900601 / 250000"},
+  };
+  check_hooks::before_check = add_one_unit;
+  for (const Case& c : cases) {
+    perturbed_check = c.check;
+    captured_run run = capture_run([] { return run_pellinor(points(22, 0, 2)); });
+    EXPECT_EQ(run.code, c.code) << "check " << c.check;
+    std::string err = " fII result: " + std::string(c.value_digits) +
+                      ", point_pos_r:  " + std::to_string(c.point_pos_r) + " \n GMP result: " +
+                      c.fraction + " \n";
+    EXPECT_EQ(run.output.err, err) << "check " << c.check;
+    std::vector<std::string> log = split_lines(run.output.log);
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[log.size() - 3], "ERROR: MPFR calculation not consistent! ");
+    EXPECT_EQ(log[log.size() - 2], std::string("     GMP result: ") + c.fraction + " ");
+    EXPECT_EQ(log[log.size() - 1], " but,fII result: " + std::string(c.value_digits) +
+                                       ", point_pos_r:  " + std::to_string(c.point_pos_r) + " ");
+    // The check's value line and follow line come before the report.
+    std::size_t value_line = log.size() - (c.check == 6 ? 6 : 5);
+    EXPECT_EQ(log[value_line].rfind(c.last_value_line, 0), 0u) << log[value_line];
+    EXPECT_EQ(run.output.out.find("Hit any key"), std::string::npos);
+    EXPECT_EQ(run.output.out.find("(i,j)(22 1)"), std::string::npos);
+  }
+  check_hooks::before_check = nullptr;
+}
+
+TEST(DecimalRounds, MissingCheckBuffersEndTheWalkWithMinus2) {
+  check_hooks::deny_buffers_at_check = 3;
+  captured_run run = capture_run([] { return run_pellinor(points(22, 0, 2)); });
+  check_hooks::deny_buffers_at_check = 0;
+  EXPECT_EQ(run.code, -2);
+  EXPECT_EQ(run.output.err, "ERROR: no space for GMP/MPFR calculation at 2.\n");
+  EXPECT_EQ(run.output.out.find("Hit any key"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The exact rational reference: precision and buffer sizes, the decimal cut
+// against my_floatII's approx, matches_fraction, and the checks' log lines.
+#include <gmp.h>
+
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "decimal_rounds.h"
+#include "my_floatII.h"
+#include "reference.h"
+#include "reference_check.h"
+#include "test_support.h"
+
+namespace {
+
+// The rational a my_floatII value denotes.
+void to_rational(mpq_t q, const my_floatII& v) {
+  std::string text = std::string(v.minus ? "-" : "") + v.digits + "/1" +
+                     std::string(static_cast<std::size_t>(v.point_pos_r), '0');
+  ASSERT_EQ(mpq_set_str(q, text.c_str(), 10), 0) << text;
+  mpq_canonicalize(q);
+}
+
+// The reference of the fixed grid moved to column `columns`, row `rows`, at
+// the start of a point.
+struct positioned_reference {
+  reference_state ref;
+  positioned_reference(int columns, int rows) {
+    reference_init(ref, "-9/4", "9/4", "2", "-2", "1/500", "1/250");
+    for (int i = 0; i < columns; ++i) reference_next_column(ref);
+    reference_start_column(ref);
+    for (int j = 0; j < rows; ++j) reference_next_row(ref);
+    reference_start_point(ref);
+  }
+  ~positioned_reference() { reference_release(ref); }
+};
+
+TEST(Reference, PrecisionGrowsWithTheFractionDigits) {
+  struct Case {
+    int point_pos_r, bits;
+  } cases[] = {{0, 106}, {3, 106}, {14, 106}, {15, 159}, {29, 159}, {32, 212}};
+  for (const Case& c : cases) EXPECT_EQ(check_precision(c.point_pos_r), c.bits) << c.point_pos_r;
+
+  check_buffers b;
+  prepare_check_buffers(b, my_floatII("-12.345"));  // digits 12345, 3 behind the point
+  ASSERT_TRUE(b.complete());
+  EXPECT_EQ(b.precision, 106);
+  EXPECT_EQ(b.num_size, 7u);
+  EXPECT_EQ(b.den_size, 5u);
+  EXPECT_EQ(b.mpfr_size, 2u + 18u * 2u);
+}
+
+// Cutting the rational after kept - 1 fraction digits gives the number that
+// my_floatII's approx kept, for random values and working lengths.
+TEST(Reference, CutMatchesApproxOnRandomValues) {
+  std::mt19937 random(20261221);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 60), frac(0, 12), extra(0, 16);
+  mpq_t expected, actual;
+  mpq_init(expected);
+  mpq_init(actual);
+  int cuts = 0;
+  for (int n = 0; n < 3000; ++n) {
+    std::string digits(static_cast<std::size_t>(length(random)), '0');
+    // Leading zeros are common in the iteration; make them likely here too.
+    int zeros = frac(random) % 3 == 0 ? frac(random) : 0;
+    for (std::size_t i = 0; i < digits.size(); ++i)
+      if (static_cast<int>(i) >= zeros) digits[i] = static_cast<char>('0' + digit(random));
+    int pr = std::uniform_int_distribution<int>(0, static_cast<int>(digits.size()))(random);
+    my_floatII v(digits.c_str(), digit(random) < 5 ? -1 : 1, pr);
+    int kept = -1;
+    my_floatII cut = approx(frac(random), frac(random), frac(random), v, extra(random), &kept);
+    to_rational(expected, cut);
+    to_rational(actual, v);
+    if (kept != 0) {
+      ASSERT_TRUE(cut_decimal_fraction(actual, static_cast<int>(digits.size()), kept - 1));
+      ++cuts;
+    }
+    ASSERT_TRUE(mpq_equal(expected, actual))
+        << (v.minus ? "-" : "") << digits << " pr " << pr << " kept " << kept;
+  }
+  EXPECT_GT(cuts, 500);  // the cases above really cut
+  mpq_clear(expected);
+  mpq_clear(actual);
+}
+
+TEST(Reference, CutHandlesShortNegativeAndLongValues) {
+  struct Case {
+    const char* value;
+    int length, keep;
+    const char* expected;
+  } cases[] = {
+      {"-1/200", 4, 0, "0"},          {"-1/200", 4, 1, "0"},       {"-1/200", 4, 2, "0"},
+      {"-1/200", 4, 3, "-1/200"},     {"-1/200", 4, 9, "-1/200"},  {"123456/100000", 7, 2, "123/100"},
+      // A value far longer than `length` says (only a wrong value can be).
+      {"123456789/1000", 1, 1, "1234567/10"},
+  };
+  mpq_t q, e;
+  mpq_init(q);
+  mpq_init(e);
+  for (const Case& c : cases) {
+    mpq_set_str(q, c.value, 10);
+    mpq_canonicalize(q);
+    mpq_set_str(e, c.expected, 10);
+    ASSERT_TRUE(cut_decimal_fraction(q, c.length, c.keep));
+    EXPECT_TRUE(mpq_equal(q, e)) << c.value << " keep " << c.keep;
+  }
+  mpq_clear(q);
+  mpq_clear(e);
+}
+
+TEST(Reference, MatchesFractionComparesExactlyWithSign) {
+  struct Case {
+    const char* num;
+    const char* den;
+    my_floatII value;
+    bool equal;
+  } cases[] = {
+      {"-949", "500", my_floatII("-1.898"), true},
+      {"-949", "500", my_floatII("-001.89800"), true},
+      {"0", "1", my_floatII("0.0000000000000"), true},
+      {"0", "1", my_floatII("-0.00"), true},
+      {"949", "500", my_floatII("-1.898"), false},
+      {"-949", "500", my_floatII("-1.8981"), false},
+      {"1", "3", my_floatII("0.3333333333"), false},
+  };
+  for (const Case& c : cases) {
+    captured_run run = capture_run([&] { return matches_fraction(c.num, c.den, c.value) ? 1 : 0; });
+    EXPECT_EQ(run.code == 1, c.equal) << c.num << "/" << c.den << " vs " << c.value.digits;
+    EXPECT_EQ(run.output.err.empty(), c.equal);
+    EXPECT_EQ(run.output.log.empty(), c.equal);
+  }
+}
+
+// The log lines of a passing check: a negative value, a zero with many digits,
+// and check 1 of point (22, 0).
+TEST(Reference, CheckLogsTheReferenceItCompared) {
+  struct Case {
+    int columns, rows, check;
+    const char* value;
+    const char* log;
+  } cases[] = {
+      {0, 0, 1, "-2.25",
+       "MPFR value of real:-225000000000000000000000000000000, exp:1, [FRACTION: -9 / 4]\n"
+       " ----  to check againt real_partII...\n"},
+      {0, 125, 3, "0.00000000000000000000",
+       "MPFR value of imag:0000000000000000000000000000000000000000000000000, exp:0, "
+       "[FRACTION: 0 / 1]\n ----  to check againt imaginary_partII...\n"},
+      {22, 0, 1, "-1.898",
+       "MPFR value of real:-189799999999999999999999999999998, exp:1, [FRACTION: -949 / 500]\n"
+       " ----  to check againt real_partII...\n"},
+      {22, 0, 1, "-1.89800000000000000000000000000000",
+       "MPFR value of real:-18979999999999999999999999999999999999999999999999999999999999999, "
+       "exp:1, [FRACTION: -949 / 500]\n ----  to check againt real_partII...\n"},
+  };
+  for (const Case& c : cases) {
+    positioned_reference p(c.columns, c.rows);
+    my_floatII value(c.value);
+    captured_run run = capture_run([&] { return run_reference_check(p.ref, c.check, value, 0, 0); });
+    EXPECT_EQ(run.code, 0) << c.value;
+    EXPECT_EQ(run.output.log, c.log) << c.value;
+    EXPECT_EQ(run.output.err, "");
+  }
+}
+
+// A wrong value shorter than the reference still gets buffers that hold the
+// reference's texts, and ends with the check's code.
+TEST(Reference, ShortWrongValueFailsWithoutOverflow) {
+  positioned_reference p(22, 0);
+  my_floatII value("1");
+  captured_run run = capture_run([&] { return run_reference_check(p.ref, 1, value, 0, 0); });
+  EXPECT_EQ(run.code, -3);
+  EXPECT_EQ(run.output.err, " fII result: 1, point_pos_r:  0 \n GMP result: -949 / 500 \n");
+  EXPECT_FALSE(p.ref.initialised);  // a failed check releases the reference
+}
+
+}  // namespace
