@@ -1,5 +1,5 @@
-// The word-based kernels against the digit-by-digit algorithms: every sum and
-// product must agree to the byte (sign, digit string, point). The random part
+// The word-based kernels against the digit-by-digit algorithms: every sum,
+// difference and product must agree to the byte (sign, digit string, point). The random part
 // prints its seed; set FAST_KERNELS_SEED to replay a failure.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fast_kernels.h"
+#include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
@@ -21,7 +21,6 @@ namespace {
 std::string text_of(bool minus, const char* digits, int point) {
   return std::string(minus ? "-" : "+") + (digits ? digits : "(null)") + " @" + std::to_string(point);
 }
-std::string text_of(const fast_result& r) { return text_of(r.minus, r.digits.c_str(), r.point); }
 std::string text_of(const my_floatI& v) { return text_of(v.minus, v.digits, v.point_pos); }
 std::string text_of(const my_floatII& v) { return text_of(v.minus, v.digits, v.point_pos_r); }
 
@@ -33,28 +32,34 @@ my_floatII value_II(bool minus, const std::string& digits, int point_pos_r) {
   return my_floatII(digits.c_str(), minus ? -1 : 1, point_pos_r);
 }
 
-// Compares both operations of type I on one pair; returns false on a mismatch
-// (reported through gtest with the operands).
+// Compares the sum, difference and product of one pair of type I values, kernels
+// against digit algorithms; returns false on a mismatch (reported through gtest
+// with the operands).
 bool same_I(const my_floatI& a, const my_floatI& b) {
-  fast_result sum, product;
-  fast_add_I(a.minus, a.digits, b.minus, b.digits, sum);
-  fast_mul_I(a.minus, a.digits, b.minus, b.digits, product);
-  const std::string want_sum = text_of(literal_add(a, b));
-  const std::string want_product = text_of(literal_multiply(a, b));
-  EXPECT_EQ(text_of(sum), want_sum) << "sum of " << text_of(a) << " and " << text_of(b);
-  EXPECT_EQ(text_of(product), want_product) << "product of " << text_of(a) << " and " << text_of(b);
-  return text_of(sum) == want_sum && text_of(product) == want_product;
+  const std::string got[] = {text_of(fast_add(a, b)), text_of(fast_subtract(a, b)),
+                             text_of(fast_multiply(a, b))};
+  const std::string want[] = {text_of(literal_add(a, b)), text_of(literal_subtract(a, b)),
+                              text_of(literal_multiply(a, b))};
+  const char* const names[] = {"sum", "difference", "product"};
+  bool same = true;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(got[k], want[k]) << names[k] << " of " << text_of(a) << " and " << text_of(b);
+    same = same && got[k] == want[k];
+  }
+  return same;
 }
 
+// The same for type II (its difference is the sum with the negated operand).
 bool same_II(const my_floatII& a, const my_floatII& b) {
-  fast_result sum, product;
-  fast_add_II(a.minus, a.digits, a.point_pos_r, b.minus, b.digits, b.point_pos_r, sum);
-  fast_mul_II(a.minus, a.digits, a.point_pos_r, b.minus, b.digits, b.point_pos_r, product);
-  const std::string want_sum = text_of(literal_add(a, b));
-  const std::string want_product = text_of(literal_multiply(a, b));
-  EXPECT_EQ(text_of(sum), want_sum) << "sum of " << text_of(a) << " and " << text_of(b);
-  EXPECT_EQ(text_of(product), want_product) << "product of " << text_of(a) << " and " << text_of(b);
-  return text_of(sum) == want_sum && text_of(product) == want_product;
+  const std::string got[] = {text_of(fast_add(a, b)), text_of(fast_multiply(a, b))};
+  const std::string want[] = {text_of(literal_add(a, b)), text_of(literal_multiply(a, b))};
+  const char* const names[] = {"sum", "product"};
+  bool same = true;
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(got[k], want[k]) << names[k] << " of " << text_of(a) << " and " << text_of(b);
+    same = same && got[k] == want[k];
+  }
+  return same;
 }
 
 // The digit-by-digit algorithms write trace lines for every partial product

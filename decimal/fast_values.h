@@ -1,0 +1,15 @@
+#pragma once
+// The word-based kernels as operations on the value types, for the operators
+// of the trace-off build. Each returns the value the digit-by-digit operation
+// of the same name returns, built the same way (constructor from parts, or the
+// literal "0" for the equal-magnitude zero of a sum).
+#include "my_floatI.h"
+#include "my_floatII.h"
+
+my_floatI fast_add(const my_floatI& a, const my_floatI& b);
+// a plus the negation of b.
+my_floatI fast_subtract(const my_floatI& a, const my_floatI& b);
+my_floatI fast_multiply(const my_floatI& a, const my_floatI& b);
+
+my_floatII fast_add(const my_floatII& a, const my_floatII& b);
+my_floatII fast_multiply(const my_floatII& a, const my_floatII& b);
