@@ -27,13 +27,13 @@ HeadlessBackend::~HeadlessBackend() {
 }
 
 HeadlessBackend::HeadlessWindow* HeadlessBackend::find(HWND hwnd) const {
-  auto* w = static_cast<HeadlessWindow*>(hwnd);
-  return windows_.count(w) ? w : nullptr;
+  auto it = windows_.find(static_cast<const Window*>(hwnd));
+  return it == windows_.end() ? nullptr : *it;
 }
 
 HeadlessBackend::HeadlessDC* HeadlessBackend::find_dc(HDC hdc) const {
-  auto* dc = static_cast<HeadlessDC*>(hdc);
-  return dcs_.count(dc) ? dc : nullptr;
+  auto it = dcs_.find(static_cast<const DeviceContext*>(hdc));
+  return it == dcs_.end() ? nullptr : *it;
 }
 
 void HeadlessBackend::client_size_for(const HeadlessWindow& w, int cx, int cy, int* width,

@@ -116,8 +116,9 @@ class HeadlessBackend : public Backend {
   void client_size_for(const HeadlessWindow& w, int cx, int cy, int* width, int* height) const;
   std::string profile_key(const std::string& section, const std::string& entry) const;
 
-  std::set<HeadlessWindow*> windows_;
-  std::set<HeadlessDC*> dcs_;
+  // Transparent ordering, so a handle is looked up before it is trusted.
+  std::set<HeadlessWindow*, std::less<>> windows_;
+  std::set<HeadlessDC*, std::less<>> dcs_;
   std::deque<MSG> queue_;
   std::vector<RecordedBox> boxes_;
   BoxHandler box_handler_;
