@@ -1,5 +1,6 @@
 // my_floatI construction, copying, assignment and destruction, the value's
 // shape as the arithmetic reads it, and the digit character conversions.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -32,13 +33,12 @@ Shape shape_of(const my_floatI& x) {
 }
 
 void write_aligned(const Shape& x, std::size_t lint, std::size_t lfrac, char* out) {
-  std::size_t lead = lint - x.int_len;
-  std::memset(out, '0', lead);
-  std::memcpy(out + lead, x.text, x.int_len);
+  // std::fill_n and std::copy_n accept the null buffer of an empty alignment.
+  char* integer = std::fill_n(out, lint - x.int_len, '0');
+  char* fraction = std::copy_n(x.text, x.int_len, integer);
   if (lfrac == 0) return;
-  char* frac = out + lint;
-  if (x.frac_len > 0) std::memcpy(frac, x.text + x.int_len + 1, x.frac_len);
-  std::memset(frac + x.frac_len, '0', lfrac - x.frac_len);
+  char* padding = std::copy_n(x.text + x.int_len + (x.has_point ? 1 : 0), x.frac_len, fraction);
+  std::fill_n(padding, lfrac - x.frac_len, '0');
 }
 
 std::string layout_result(const std::vector<char>& low_first, std::size_t lint,

@@ -74,7 +74,7 @@ TEST(MyFloatIArith, DifferencesKeepLeadingZerosOfTheAlignment) {
 
 TEST(MyFloatIArith, NegationFlipsTheSignOfZeroToo) {
   check_binary("negate",
-               {{"0", "", "-0@-1"}, {"-2.25", "", "2.25@1"}, {"-0.0", "", "0.0@1"}},
+               {{"0", "0", "-0@-1"}, {"-2.25", "0", "2.25@1"}, {"-0.0", "0", "0.0@1"}},
                [](const my_floatI& a, const my_floatI&) { return negate_float(a); });
 }
 

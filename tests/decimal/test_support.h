@@ -5,10 +5,10 @@
 #include <gmp.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,8 +53,21 @@ class StdoutCapture {
 
 // Replaces every printed pointer ("0x..." or "(nil)") by "<p>".
 inline std::string mask_addresses(const std::string& text) {
-  static const std::regex pointer("0x[0-9a-fA-F]+|\\(nil\\)");
-  return std::regex_replace(text, pointer, "<p>");
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 5, "(nil)") == 0) {
+      out += "<p>";
+      i += 5;
+    } else if (text.compare(i, 2, "0x") == 0 && i + 2 < text.size() &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out += "<p>";
+      i += 2;
+      while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
 // The lines of text (without their '\n') that begin with prefix.
