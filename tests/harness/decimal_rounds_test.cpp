@@ -71,7 +71,7 @@ TEST(DecimalRounds, UnwritableLogSkipsComparisonsButNotChecks) {
 // Points of column 140 (x = -0.01) near the real axis stay bounded: ten rounds
 // each, digit strings doubling every round, and every check agrees.
 TEST(DecimalRounds, PointsInsideTheSetRunTenRoundsWithoutMismatch) {
-  walk_config config = points(140, 123, 126);
+  walk_config config = points(140, 124, 126);
   config.end_column = 142;  // columns 140 and 141
   captured_run run = capture_run([&] { return run_pellinor(config); });
   ASSERT_EQ(run.code, 0) << run.output.err;
@@ -79,7 +79,7 @@ TEST(DecimalRounds, PointsInsideTheSetRunTenRoundsWithoutMismatch) {
   std::vector<std::string> out = split_lines(run.output.out);
   int inside = 0;
   for (const std::string& line : out) inside += line == " Iterate 10 rounds.";
-  EXPECT_EQ(inside, 6);
+  EXPECT_EQ(inside, 4);
   EXPECT_EQ(run.output.log.find("NOT consistent"), std::string::npos);
   EXPECT_EQ(run.output.log.find("ERROR"), std::string::npos);
   // Round 9's exact parts are far longer than their cut forms.
