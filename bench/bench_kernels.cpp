@@ -62,6 +62,16 @@ void BM_mul_I_literal(benchmark::State& state) {
   operands v(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(literal_multiply(v.a_I, v.b_I).digits);
 }
+// A value times itself: the harness squares the parts of every round.
+void BM_square_II_fast(benchmark::State& state) {
+  operands v(static_cast<int>(state.range(0)));
+  fast_result r;
+  for (auto _ : state) {
+    fast_mul_II(v.a_II.minus, v.a_II.digits, v.a_II.point_pos_r, v.a_II.minus, v.a_II.digits,
+                v.a_II.point_pos_r, r);
+    benchmark::DoNotOptimize(r.digits.data());
+  }
+}
 void BM_add_II_fast(benchmark::State& state) {
   operands v(static_cast<int>(state.range(0)));
   fast_result r;
@@ -97,6 +107,7 @@ BENCHMARK(BM_add_II_literal) DIGIT_SIZES;
 BENCHMARK(BM_mul_I_fast) DIGIT_SIZES;
 BENCHMARK(BM_mul_I_literal) DIGIT_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_mul_II_fast) DIGIT_SIZES;
+BENCHMARK(BM_square_II_fast) DIGIT_SIZES;
 BENCHMARK(BM_mul_II_literal) DIGIT_SIZES->Unit(benchmark::kMillisecond);
 
 }  // namespace

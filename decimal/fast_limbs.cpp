@@ -3,6 +3,7 @@
 // column sums, split into Karatsuba halves for long operands.
 #include "fast_limbs.h"
 
+#include <cstring>
 #include <vector>
 
 namespace fast_limbs {
@@ -32,6 +33,23 @@ inline std::uint64_t split_column(u128 s, u128* carry) {
 #endif
   *carry = (static_cast<u128>(q_hi) << 64) | q_lo;
   return r_lo;
+}
+
+// r[0 .. 2n) = a * a for n <= max_column_terms: each product of two different
+// limbs appears twice in its column, so it is formed once and doubled.
+void comba_square(const std::uint64_t* a, std::size_t n, std::uint64_t* r) {
+  u128 carry = 0;
+  const std::size_t columns = 2 * n - 1;
+  for (std::size_t k = 0; k < columns; ++k) {
+    const std::size_t i_lo = k >= n ? k - n + 1 : 0;
+    u128 s = 0;
+    std::size_t i = i_lo, j = k - i_lo;
+    for (; i < j; ++i, --j) s += static_cast<u128>(a[i]) * a[j];
+    s += s;
+    if (i == j) s += static_cast<u128>(a[i]) * a[i];
+    r[k] = split_column(s + carry, &carry);
+  }
+  r[columns] = static_cast<std::uint64_t>(carry);
 }
 
 // r[0 .. na + nb) = a * b for nb <= max_column_terms.
@@ -82,6 +100,7 @@ void sub_from(std::uint64_t* r, std::size_t n, const std::uint64_t* x, std::size
 }
 
 constexpr std::size_t karatsuba_threshold = 40;
+static_assert(karatsuba_threshold <= max_column_terms, "Comba columns would overflow");
 
 void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
                    std::uint64_t* r);
@@ -95,12 +114,16 @@ void karatsuba(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, s
   std::vector<std::uint64_t> sa(na1 + 1, 0), sb(nb1 + 1, 0);
   for (std::size_t i = 0; i < na1; ++i) sa[i] = a[h + i];
   sa[na1] = add_into(sa.data(), na1, a, h);
-  for (std::size_t i = 0; i < nb1; ++i) sb[i] = b[h + i];
-  sb[nb1] = add_into(sb.data(), nb1, b, h);
-  const std::size_t nsa = sa[na1] ? na1 + 1 : na1, nsb = sb[nb1] ? nb1 + 1 : nb1;
+  const bool square = a == b && na == nb;
+  if (!square) {
+    for (std::size_t i = 0; i < nb1; ++i) sb[i] = b[h + i];
+    sb[nb1] = add_into(sb.data(), nb1, b, h);
+  }
+  const std::size_t nsa = sa[na1] ? na1 + 1 : na1;
+  const std::size_t nsb = square ? nsa : sb[nb1] ? nb1 + 1 : nb1;
 
   std::vector<std::uint64_t> mid(nsa + nsb, 0);
-  multiply_into(sa.data(), nsa, sb.data(), nsb, mid.data());
+  multiply_into(sa.data(), nsa, square ? sa.data() : sb.data(), nsb, mid.data());
   for (std::size_t i = 0; i < na + nb; ++i) r[i] = 0;
   multiply_into(a, h, b, h, r);                      // a0 b0 at r[0 .. 2h)
   multiply_into(a + h, na1, b + h, nb1, r + 2 * h);  // a1 b1 at r[2h ..)
@@ -123,10 +146,11 @@ void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* 
   }
   // From here na >= nb.
   if (nb < karatsuba_threshold) {
-    if (nb <= max_column_terms) {
+    if (a == b && na == nb)
+      comba_square(a, na, r);
+    else
       comba(a, na, b, nb, r);
-      return;
-    }
+    return;
   }
   if (2 * nb > na) {
     karatsuba(a, na, b, nb, r);
@@ -144,14 +168,35 @@ void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* 
 
 }  // namespace
 
+namespace {
+
+// The value of the 8 digit characters at s, combined pairwise in one word: the
+// lanes of two, four and eight digits are formed with one multiply each.
+inline std::uint64_t parse_8_digits(const char* s) {
+  std::uint64_t v;
+  std::memcpy(&v, s, 8);
+  v -= 0x3030303030303030ULL;  // little-endian: s[0] in the lowest byte
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+}
+
+std::uint64_t parse_digits(const char* s, std::size_t n) {
+  std::uint64_t v = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) v = v * 100000000ULL + parse_8_digits(s + i);
+  for (; i < n; ++i) v = v * 10 + static_cast<std::uint64_t>(s[i] - '0');
+  return v;
+}
+
+}  // namespace
+
 void from_digits(const char* s, std::size_t n, std::uint64_t* limbs) {
   std::size_t end = n;
   std::size_t k = 0;
   while (end > 0) {
     const std::size_t begin = end >= digits_per_limb ? end - digits_per_limb : 0;
-    std::uint64_t v = 0;
-    for (std::size_t i = begin; i < end; ++i) v = v * 10 + static_cast<std::uint64_t>(s[i] - '0');
-    limbs[k++] = v;
+    limbs[k++] = parse_digits(s + begin, end - begin);
     end = begin;
   }
 }
@@ -169,9 +214,46 @@ std::size_t count_digits(const std::uint64_t* limbs, std::size_t n) {
   return digits;
 }
 
+namespace {
+
+// "00" to "99".
+struct digit_pairs {
+  char text[200];
+  digit_pairs() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+const digit_pairs pairs;
+
+// Writes the 18 digits of a limb (with its leading zeros) at dst.
+inline void write_18_digits(std::uint64_t limb, char* dst) {
+  std::uint32_t halves[2] = {static_cast<std::uint32_t>(limb / 1000000000u),
+                             static_cast<std::uint32_t>(limb % 1000000000u)};
+  for (int h = 0; h < 2; ++h) {
+    std::uint32_t v = halves[h];
+    char* end = dst + 9 * h + 9;
+    for (int p = 0; p < 4; ++p) {
+      end -= 2;
+      std::memcpy(end, pairs.text + 2 * (v % 100), 2);
+      v /= 100;
+    }
+    end[-1] = static_cast<char>('0' + v);
+  }
+}
+
+}  // namespace
+
 void to_digits(const std::uint64_t* limbs, std::size_t n, char* dst, std::size_t width) {
   std::size_t pos = width;
-  for (std::size_t k = 0; k < n && pos > 0; ++k) {
+  std::size_t k = 0;
+  for (; k < n && pos >= static_cast<std::size_t>(digits_per_limb); ++k) {
+    pos -= digits_per_limb;
+    write_18_digits(limbs[k], dst + pos);
+  }
+  for (; k < n && pos > 0; ++k) {
     // Two 9-digit halves so that the digit loop runs on 32-bit values.
     std::uint32_t halves[2] = {static_cast<std::uint32_t>(limbs[k] % 1000000000u),
                                static_cast<std::uint32_t>(limbs[k] / 1000000000u)};

@@ -110,14 +110,19 @@ product_text multiply_shaped(const fast_operand& a, const fast_operand& b, int l
   std::size_t value_digits = 0;
   std::size_t nr = 0;
   if (!zero) {
+    // A square reads its operand once; the limb product then squares.
+    const bool square = a.int_digits == b.int_digits && a.int_len == b.int_len &&
+                        a.frac_len == b.frac_len;
     const std::size_t na = fast_limbs::limbs_for_digits(wa - a_skip);
     const std::size_t nb = fast_limbs::limbs_for_digits(wb - b_skip);
     la.resize(na);
-    lb.resize(nb);
     lr.resize(na + nb);
     fast_limbs::from_digits(ad + a_skip, wa - a_skip, la.data());
-    fast_limbs::from_digits(bd + b_skip, wb - b_skip, lb.data());
-    fast_limbs::multiply(la.data(), na, lb.data(), nb, lr.data());
+    if (!square) {
+      lb.resize(nb);
+      fast_limbs::from_digits(bd + b_skip, wb - b_skip, lb.data());
+    }
+    fast_limbs::multiply(la.data(), na, square ? la.data() : lb.data(), nb, lr.data());
     nr = na + nb;
     value_digits = fast_limbs::count_digits(lr.data(), nr);
   }

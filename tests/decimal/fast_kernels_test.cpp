@@ -32,17 +32,17 @@ my_floatII value_II(bool minus, const std::string& digits, int point_pos_r) {
   return my_floatII(digits.c_str(), minus ? -1 : 1, point_pos_r);
 }
 
-// Compares the sum, difference and product of one pair of type I values, kernels
+// Compares the sum, difference, product and the first one's square of one pair of type I values, kernels
 // against digit algorithms; returns false on a mismatch (reported through gtest
 // with the operands).
 bool same_I(const my_floatI& a, const my_floatI& b) {
   const std::string got[] = {text_of(fast_add(a, b)), text_of(fast_subtract(a, b)),
-                             text_of(fast_multiply(a, b))};
+                             text_of(fast_multiply(a, b)), text_of(fast_multiply(a, a))};
   const std::string want[] = {text_of(literal_add(a, b)), text_of(literal_subtract(a, b)),
-                              text_of(literal_multiply(a, b))};
-  const char* const names[] = {"sum", "difference", "product"};
+                              text_of(literal_multiply(a, b)), text_of(literal_multiply(a, a))};
+  const char* const names[] = {"sum", "difference", "product", "square of the first"};
   bool same = true;
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(got[k], want[k]) << names[k] << " of " << text_of(a) << " and " << text_of(b);
     same = same && got[k] == want[k];
   }
@@ -51,11 +51,13 @@ bool same_I(const my_floatI& a, const my_floatI& b) {
 
 // The same for type II (its difference is the sum with the negated operand).
 bool same_II(const my_floatII& a, const my_floatII& b) {
-  const std::string got[] = {text_of(fast_add(a, b)), text_of(fast_multiply(a, b))};
-  const std::string want[] = {text_of(literal_add(a, b)), text_of(literal_multiply(a, b))};
-  const char* const names[] = {"sum", "product"};
+  const std::string got[] = {text_of(fast_add(a, b)), text_of(fast_multiply(a, b)),
+                             text_of(fast_multiply(a, a))};
+  const std::string want[] = {text_of(literal_add(a, b)), text_of(literal_multiply(a, b)),
+                              text_of(literal_multiply(a, a))};
+  const char* const names[] = {"sum", "product", "square of the first"};
   bool same = true;
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(got[k], want[k]) << names[k] << " of " << text_of(a) << " and " << text_of(b);
     same = same && got[k] == want[k];
   }
