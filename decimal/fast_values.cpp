@@ -3,9 +3,13 @@
 // sums do; every other result goes through the constructor from parts.
 #include "fast_values.h"
 
+#include <atomic>
+
 #include "fast_kernels.h"
 
 namespace {
+
+std::atomic<bool> word_kernels{true};
 
 // The per-thread result buffer keeps its capacity between calls.
 fast_result& scratch_result() {
@@ -31,6 +35,9 @@ my_floatI sum_I(bool a_minus, const my_floatI& a, bool b_minus, const my_floatI&
 }
 
 }  // namespace
+
+void set_word_kernels(bool on) { word_kernels.store(on, std::memory_order_relaxed); }
+bool word_kernels_on() { return word_kernels.load(std::memory_order_relaxed); }
 
 my_floatI fast_add(const my_floatI& a, const my_floatI& b) { return sum_I(a.minus, a, b.minus, b); }
 

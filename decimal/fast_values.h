@@ -6,6 +6,12 @@
 #include "my_floatI.h"
 #include "my_floatII.h"
 
+// Whether the operators of the trace-off build use these kernels (the default)
+// or the digit-by-digit algorithms. Tests switch it off to compare whole runs;
+// change it only while no other thread computes.
+void set_word_kernels(bool on);
+bool word_kernels_on();
+
 my_floatI fast_add(const my_floatI& a, const my_floatI& b);
 // a plus the negation of b.
 my_floatI fast_subtract(const my_floatI& a, const my_floatI& b);

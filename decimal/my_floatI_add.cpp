@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "digit_alloc.h"
+#include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatI_internal.h"
 
@@ -111,9 +112,19 @@ my_floatI literal_subtract(const my_floatI& a, const my_floatI& b) {
   return literal_add(a, negated);
 }
 
-my_floatI my_floatI::operator+(const my_floatI& right) const { return literal_add(*this, right); }
+// With the trace off the word-based kernels compute the same results faster;
+// the trace build keeps the digit algorithms, whose steps it prints.
+my_floatI my_floatI::operator+(const my_floatI& right) const {
+#if !DECIMAL_TRACE
+  if (word_kernels_on()) return fast_add(*this, right);
+#endif
+  return literal_add(*this, right);
+}
 
 my_floatI my_floatI::operator-(const my_floatI& right) const {
+#if !DECIMAL_TRACE
+  if (word_kernels_on()) return fast_subtract(*this, right);
+#endif
   return literal_subtract(*this, right);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatI_internal.h"
 
@@ -94,6 +95,10 @@ my_floatI literal_multiply(const my_floatI& a, const my_floatI& b) {
   return my_floatI(accumulator);
 }
 
+// With the trace off the word-based kernel computes the same product faster.
 my_floatI my_floatI::operator*(const my_floatI& right) const {
+#if !DECIMAL_TRACE
+  if (word_kernels_on()) return fast_multiply(*this, right);
+#endif
   return literal_multiply(*this, right);
 }
