@@ -4,6 +4,7 @@
 #include <gmp.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -58,8 +58,20 @@ void quietly(Fn&& fn) {
 
 // The text with every printed address replaced by "@".
 inline std::string mask_addresses(const std::string& text) {
-  static const std::regex address("0x[0-9a-fA-F]+|\\(nil\\)");
-  return std::regex_replace(text, address, "@");
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 5, "(nil)") == 0) {
+      out += '@';
+      i += 5;
+    } else if (text.compare(i, 2, "0x") == 0 && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out += '@';
+      i += 2;
+      while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
 // The exact rational value of x.

@@ -1,0 +1,90 @@
+// Conversions between the two decimal layouts, and the consistency test that
+// judges a pair of values in both arithmetics.
+#include <cstring>
+#include <iostream>
+
+#include "digit_alloc.h"
+#include "my_floatI.h"
+#include "my_floatII.h"
+#include "my_floatII_internal.h"
+
+namespace {
+const char kNoMemory[] = "ERROR:no memory space";
+}  // namespace
+
+// The integer digits, then '.' and the point_pos_r fraction digits when there
+// are any. A fraction longer than the digit string gets the missing zeros
+// after the point, so the number is kept whatever the layout.
+my_floatI::my_floatI(const my_floatII& v) : minus(v.minus), digits(nullptr), point_pos(-1) {
+  const char* source = v.digits;
+  if (!source) return;
+  const int len = static_cast<int>(std::strlen(source));
+  const int frac = v.point_pos_r > 0 ? v.point_pos_r : 0;
+  const int int_len = len - frac;  // negative when zeros are missing after the point
+  const int zeros_after_point = int_len < 0 ? -int_len : 0;
+  // A negative point_pos_r stands for that many zeros at the end.
+  const int trailing_zeros = v.point_pos_r < 0 ? -v.point_pos_r : 0;
+  point_pos = frac == 0 ? -1 : (int_len > 0 ? int_len : 0);
+
+  const std::size_t bytes =
+      static_cast<std::size_t>(len + zeros_after_point + trailing_zeros + (frac > 0 ? 1 : 0) + 1);
+  digits = alloc_digit_string(bytes);
+  if (!digits) {
+    std::cout << kNoMemory << std::endl;
+    return;
+  }
+#if DECIMAL_HARNESS
+  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "malloced at 6: %p\n", static_cast<void*>(digits));
+#endif
+  char* out = digits;
+  if (frac == 0) {
+    std::memcpy(out, source, static_cast<std::size_t>(len));
+    out += len;
+    std::memset(out, '0', static_cast<std::size_t>(trailing_zeros));
+    out += trailing_zeros;
+  } else {
+    const int head = int_len > 0 ? int_len : 0;
+    std::memcpy(out, source, static_cast<std::size_t>(head));
+    out += head;
+    *out++ = '.';
+    std::memset(out, '0', static_cast<std::size_t>(zeros_after_point));
+    out += zeros_after_point;
+    std::memcpy(out, source + head, static_cast<std::size_t>(len - head));
+    out += len - head;
+  }
+  *out = '\0';
+}
+
+// Every character but the point, which becomes the count of characters after it.
+my_floatII::my_floatII(const my_floatI& v) : minus(v.minus), digits(nullptr), point_pos_r(0) {
+  const char* source = v.digits;
+  if (!source) return;
+  const int len = static_cast<int>(std::strlen(source));
+  if (v.point_pos >= 0 && v.point_pos < len) point_pos_r = len - v.point_pos - 1;
+
+  std::size_t kept = 0;
+  for (const char* c = source; *c; ++c) kept += (*c != '.');
+  digits = alloc_digit_string(kept + 1);
+  if (!digits) {
+    std::cout << kNoMemory << std::endl;
+    return;
+  }
+#if DECIMAL_HARNESS
+  DECIMAL_TRACE_LINE(DECIMAL_TRACE_II "malloced at 5: %p\n", static_cast<void*>(digits));
+#endif
+  char* out = digits;
+  for (const char* c = source; *c; ++c) {
+    if (*c != '.') *out++ = *c;
+  }
+  *out = '\0';
+}
+
+// Each side converts the other's value and subtracts in its own arithmetic;
+// both judgements are always made, and the temporaries go in reverse order.
+bool is_consistent(const my_floatI& a, const my_floatII& b) {
+  const my_floatI b_in_I(b);
+  const bool equal_in_I = (a == b_in_I);
+  const my_floatII a_in_II(a);
+  const bool equal_in_II = (a_in_II == b);
+  return equal_in_I && equal_in_II;
+}
