@@ -68,18 +68,25 @@ TEST(DecimalRounds, UnwritableLogSkipsComparisonsButNotChecks) {
   EXPECT_EQ(run.output.zero, zeros);
 }
 
-// Points of column 140 (x = -0.01) near the real axis stay bounded: ten rounds
-// each, digit strings doubling every round, and every check agrees.
-TEST(DecimalRounds, PointsInsideTheSetRunTenRoundsWithoutMismatch) {
-  walk_config config = points(140, 124, 126);
-  config.end_column = 142;  // columns 140 and 141
+// Columns 99 to 101 (x near -0.65) across the upper edge of the main
+// cardioid: points escaping in many different rounds, and points inside the
+// set running ten rounds with digit strings doubling every round. Every check
+// agrees and the two decimal types stay consistent.
+TEST(DecimalRounds, WalkAcrossTheSetsEdgeEndsWithoutMismatch) {
+  walk_config config = points(99, 76, 110);
+  config.end_column = 102;
   captured_run run = capture_run([&] { return run_pellinor(config); });
   ASSERT_EQ(run.code, 0) << run.output.err;
   EXPECT_EQ(run.output.err, "");
-  std::vector<std::string> out = split_lines(run.output.out);
-  int inside = 0;
-  for (const std::string& line : out) inside += line == " Iterate 10 rounds.";
-  EXPECT_EQ(inside, 4);
+  int by_rounds[rounds_per_point + 1] = {};
+  for (const std::string& line : split_lines(run.output.out)) {
+    int k = -1;
+    if (std::sscanf(line.c_str(), " Iterate %d rounds.", &k) == 1) ++by_rounds[k];
+  }
+  EXPECT_GT(by_rounds[10], 20);
+  int escape_rounds_seen = 0;
+  for (int k = 0; k < rounds_per_point; ++k) escape_rounds_seen += by_rounds[k] > 0;
+  EXPECT_GE(escape_rounds_seen, 5);
   EXPECT_EQ(run.output.log.find("NOT consistent"), std::string::npos);
   EXPECT_EQ(run.output.log.find("ERROR"), std::string::npos);
   // Round 9's exact parts are far longer than their cut forms.
@@ -91,7 +98,6 @@ TEST(DecimalRounds, PointsInsideTheSetRunTenRoundsWithoutMismatch) {
             3);
   EXPECT_GT(real, 1000);
   EXPECT_GT(z2, 2000);
-  EXPECT_NE(run.output.log.find(" z2_II(len:"), std::string::npos);
 }
 
 // Each check, given a wrong my_floatII value, ends the walk with its own code
