@@ -1,0 +1,179 @@
+// The draw pass: the size test, the files it probes and appends to, the
+// pitches, the column-major walk with its pump, nested passes and WM_QUIT,
+// and a whole image against an exact model of the iteration.
+#include <string>
+#include <vector>
+
+#include "expected_logs.h"
+#include "truncated_reference.h"
+#include "viewer_constants.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using DrawPassTest = ViewerTest;
+
+TEST_F(DrawPassTest, EveryStepLiteralIsExactlyOneOverItsSize) {
+  for (const ClientSizeStep& s : client_size_steps) {
+    EXPECT_EQ(model_literal(s.step).value * s.size, 1) << s.size;
+    EXPECT_STREQ(step_literal_for(s.size), s.step);
+  }
+  for (int unsupported : {0, -200, 199, 300, 1001}) EXPECT_EQ(step_literal_for(unsupported), nullptr);
+}
+
+TEST_F(DrawPassTest, UnsupportedSizeShowsTwoBoxesAndChangesNothing) {
+  dx_I = my_floatI("7.5");
+  delta_II = my_floatII("7.5");
+  delta = 7.5;
+  CQuorvaneView* view = make_view(300, 250);
+  paint(view);
+
+  const auto texts = backend_.texts(view->m_hWnd);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "My Test");
+  EXPECT_EQ(texts[0].x, 0);
+  EXPECT_EQ(texts[0].y, 0);
+  std::vector<std::string> boxes;
+  for (const auto& box : backend_.message_boxes()) boxes.push_back(box.text);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Client region:origin:(0,0)w:300,h:250",
+                                             "width and height not supported"}));
+  EXPECT_FALSE(exists("log.txt"));
+  EXPECT_STREQ(dx_I.digits, "7.5");
+  EXPECT_STREQ(delta_II.digits, "75");
+  EXPECT_EQ(delta, 7.5);
+  EXPECT_EQ(backend_.surface(view->m_hWnd)->get(0, 0), RGB(255, 255, 255));
+}
+
+TEST_F(DrawPassTest, ArgumentsFileIsOnlyProbed) {
+  struct Case {
+    bool present;
+    const char* draw_coordinates;
+  };
+  CQuorvaneView* view = make_view(400, 1);  // height not supported: a cheap pass
+  for (const Case& c : {Case{false, "No input file yet\nNo input file yet\n"}, Case{true, ""}}) {
+    SCOPED_TRACE(c.present ? "present" : "absent");
+    std::filesystem::remove("draw_coordinates.txt");
+    std::filesystem::remove("arguments.txt");
+    if (c.present) std::ofstream("arguments.txt") << "12 34\n";
+    paint(view);
+    paint(view);
+    EXPECT_EQ(read_file("draw_coordinates.txt"), c.draw_coordinates);
+    if (c.present) {
+      EXPECT_EQ(read_file("arguments.txt"), "12 34\n");
+    }
+  }
+}
+
+// Dispatches a paint of the view while the queue holds `pixels` thread
+// messages and then WM_QUIT: the pass computes that many pixels, and the
+// process ends at the next pumped one.
+void paint_then_quit(CQuorvaneView* view, int pixels) {
+  QuietStdout quiet;
+  for (int n = 0; n < pixels; ++n) PostMessage(nullptr, WM_USER, 0, 0);
+  PostQuitMessage(0);
+  view->SendMessage(WM_PAINT);
+}
+
+std::vector<std::string> lines_starting(const std::string& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < log.size();) {
+    std::size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    if (log.compare(at, prefix.size(), prefix) == 0) out.push_back(log.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
+  CQuorvaneView* view = make_view(500, 250);
+  EXPECT_EXIT(paint_then_quit(view, 2), ::testing::ExitedWithCode(0), "");
+
+  EXPECT_EQ(read_file("draw_coordinates.txt"),
+            "No input file yet\nClient region:origin:(0,0)w:500,h:250\n");
+  const std::string log = read_file("log.txt");
+  const std::string head = std::string("To calc delta...\nEnded calc delta\n") + kTopLeftLog;
+  ASSERT_EQ(log.compare(0, head.size(), head), 0) << log.substr(0, 2000);
+  // Row 1 lies one pitch (0.016, written 0.0160 by both decimal types) lower.
+  const std::string row_one =
+      "(i,j)(0 1)\n(x0I y0I) is (-2.25, 1.9840)\n(x0II y0II) is (-225, 19840)\n";
+  EXPECT_EQ(log.compare(head.size(), row_one.size(), row_one), 0);
+  const auto machine = lines_starting(log, "[machine float(k = 0)]");
+  ASSERT_EQ(machine.size(), 2u);
+  const double imag = std::strtod(machine[1].c_str() + machine[1].find("imag:") + 5, nullptr);
+  EXPECT_NEAR(imag, 1.984, 1e-12);
+  EXPECT_EQ(lines_starting(log, "(i,j)").size(), 2u) << "WM_QUIT ends the pass at (0, 2)";
+}
+
+// A view that asks for a repaint as soon as its pass starts, and ends the
+// process two pixels after the nested pass has finished.
+class RepaintingView : public CQuorvaneView {
+ public:
+  void OnDraw(CDC* pDC) override {
+    ++depth_;
+    if (depth_ == 1) PostMessage(WM_PAINT);
+    CQuorvaneView::OnDraw(pDC);
+    if (depth_ == 2) {
+      ::PostMessage(nullptr, WM_USER, 0, 0);
+      PostQuitMessage(0);
+    }
+    --depth_;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResumes) {
+  ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
+  auto* view = new RepaintingView;
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
+  backend_.clear_queue();
+  EXPECT_EXIT(
+      {
+        QuietStdout quiet;
+        view->SendMessage(WM_PAINT);
+      },
+      ::testing::ExitedWithCode(0), "");
+
+  const std::string log = read_file("log.txt");
+  EXPECT_EQ(lines_starting(log, "To calc delta...").size(), 2u);
+  const auto starts = lines_starting(log, "(i,j)");
+  ASSERT_EQ(starts.size(), 200u * 200u + 2u);
+  EXPECT_EQ(starts.front(), "(i,j)(0 0)");
+  EXPECT_EQ(starts[200 * 200 - 1], "(i,j)(199 199)");
+  EXPECT_EQ(starts[200 * 200], "(i,j)(0 0)") << "the outer pass goes on where it was";
+  EXPECT_EQ(starts[200 * 200 + 1], "(i,j)(0 1)");
+  // With its own running start values: column 0, rows 0 and 1 (pitch 0.02250).
+  const auto points = lines_starting(log, "(x0I y0I) is ");
+  ASSERT_EQ(points.size(), starts.size());
+  EXPECT_EQ(points[200 * 200], "(x0I y0I) is (-2.25, 2.0)");
+  EXPECT_EQ(points[200 * 200 + 1], "(x0I y0I) is (-2.25, 1.97750)");
+}
+
+TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
+  CQuorvaneView* view = make_view(200, 200);
+  paint(view);
+  EXPECT_TRUE(backend_.message_boxes().empty()) << backend_.message_boxes()[0].text;
+  ASSERT_TRUE(backend_.save_png(view->m_hWnd, "pass.png"));
+  EXPECT_GT(std::filesystem::file_size("pass.png"), 0u);
+
+  // A block across the edge of the set near -0.75 + 0.2i.
+  const ModelDecimal pitch = model_pitch(200, 200);
+  const platform::Surface& image = *backend_.surface(view->m_hWnd);
+  std::vector<int> seen(11, 0);
+  for (int i = 56; i < 72; ++i) {
+    for (int j = 72; j < 88; ++j) {
+      const int rounds = model_rounds(i, j, pitch);
+      ++seen[rounds];
+      const COLORREF expected = rounds < 10 ? round_colours[rounds] : RGB(0, 0, 0);
+      ASSERT_EQ(image.get(i, j), expected) << "pixel (" << i << ", " << j << "), " << rounds << " rounds";
+    }
+  }
+  int distinct = 0;
+  for (int n : seen) distinct += n > 0;
+  EXPECT_GE(distinct, 4) << "the block should cross several escape rounds";
+  EXPECT_EQ(image.get(0, 0), 0x0087B8DEu);
+}
+
+}  // namespace
