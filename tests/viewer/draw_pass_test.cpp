@@ -105,6 +105,19 @@ TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
   EXPECT_EQ(lines_starting(log, "(i,j)").size(), 2u) << "WM_QUIT ends the pass at (0, 2)";
 }
 
+TEST_F(DrawPassTest, ClosingTheMainWindowDuringAPassEndsTheProcessWithStatusZero) {
+  CQuorvaneView* view = make_view(500, 250);
+  EXPECT_EXIT(
+      {
+        QuietStdout quiet;
+        backend_.close_window(frame_.m_hWnd);
+        view->SendMessage(WM_PAINT);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // The close came with the first pixel's pump, WM_QUIT with the second's.
+  EXPECT_EQ(lines_starting(read_file("log.txt"), "(i,j)"), (std::vector<std::string>{"(i,j)(0 0)"}));
+}
+
 // A view that asks for a repaint as soon as its pass starts, and ends the
 // process two pixels after the nested pass has finished.
 class RepaintingView : public CQuorvaneView {
