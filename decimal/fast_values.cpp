@@ -6,6 +6,8 @@
 #include <atomic>
 
 #include "fast_kernels.h"
+#include "my_floatII_internal.h"
+#include "my_floatI_internal.h"
 
 namespace {
 
@@ -21,6 +23,38 @@ fast_result& scratch_result() {
 // signs it can only be the equal-magnitude zero: any other difference has a
 // non-zero digit.
 bool is_plain_zero(const fast_result& r) { return !r.minus && r.digits.size() == 1 && r.digits[0] == '0'; }
+
+// The kernels compute on well-formed values: digit characters only (and one
+// point in type I), and a type II fraction no longer than its digits. Anything
+// else (left by a malformed literal or a failed allocation) goes to the digit
+// algorithms, which define what such values give.
+bool well_formed_I(const char* s) {
+  if (!s) return true;
+  int points = 0;
+  for (; *s; ++s) {
+    if (*s == '.') {
+      if (++points > 1) return false;
+    } else if (static_cast<unsigned char>(*s - '0') > 9) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool well_formed_II(const my_floatII& v) {
+  std::size_t n = 0;
+  if (v.digits)
+    for (; v.digits[n]; ++n)
+      if (static_cast<unsigned char>(v.digits[n] - '0') > 9) return false;
+  return v.point_pos_r >= 0 && static_cast<std::size_t>(v.point_pos_r) <= n;
+}
+
+bool well_formed(const my_floatI& a, const my_floatI& b) {
+  return well_formed_I(a.digits) && well_formed_I(b.digits);
+}
+bool well_formed(const my_floatII& a, const my_floatII& b) {
+  return well_formed_II(a) && well_formed_II(b);
+}
 
 my_floatI value_I(const fast_result& r) {
   my_floatI scratch(r.digits.c_str(), r.minus ? -1 : 1, r.point);
@@ -39,19 +73,25 @@ my_floatI sum_I(bool a_minus, const my_floatI& a, bool b_minus, const my_floatI&
 void set_word_kernels(bool on) { word_kernels.store(on, std::memory_order_relaxed); }
 bool word_kernels_on() { return word_kernels.load(std::memory_order_relaxed); }
 
-my_floatI fast_add(const my_floatI& a, const my_floatI& b) { return sum_I(a.minus, a, b.minus, b); }
+my_floatI fast_add(const my_floatI& a, const my_floatI& b) {
+  if (!well_formed(a, b)) return literal_add(a, b);
+  return sum_I(a.minus, a, b.minus, b);
+}
 
 my_floatI fast_subtract(const my_floatI& a, const my_floatI& b) {
+  if (!well_formed(a, b)) return literal_subtract(a, b);
   return sum_I(a.minus, a, !b.minus, b);
 }
 
 my_floatI fast_multiply(const my_floatI& a, const my_floatI& b) {
+  if (!well_formed(a, b)) return literal_multiply(a, b);
   fast_result& r = scratch_result();
   fast_mul_I(a.minus, a.digits, b.minus, b.digits, r);
   return value_I(r);
 }
 
 my_floatII fast_add(const my_floatII& a, const my_floatII& b) {
+  if (!well_formed(a, b)) return literal_add(a, b);
   fast_result& r = scratch_result();
   fast_add_II(a.minus, a.digits, a.point_pos_r, b.minus, b.digits, b.point_pos_r, r);
   if (a.minus != b.minus && is_plain_zero(r) && r.point == 0) return my_floatII("0");
@@ -59,6 +99,7 @@ my_floatII fast_add(const my_floatII& a, const my_floatII& b) {
 }
 
 my_floatII fast_multiply(const my_floatII& a, const my_floatII& b) {
+  if (!well_formed(a, b)) return literal_multiply(a, b);
   fast_result& r = scratch_result();
   fast_mul_II(a.minus, a.digits, a.point_pos_r, b.minus, b.digits, b.point_pos_r, r);
   my_floatII scratch(r.digits.c_str(), r.minus ? -1 : 1, r.point);

@@ -2,7 +2,9 @@
 // The word-based kernels as operations on the value types, for the operators
 // of the trace-off build. Each returns the value the digit-by-digit operation
 // of the same name returns, built the same way (constructor from parts, or the
-// literal "0" for the equal-magnitude zero of a sum).
+// literal "0" for the equal-magnitude zero of a sum). Malformed operands (other
+// characters than digits, a second point in type I, a type II fraction longer
+// than its digits) are handed to the digit algorithms.
 #include "my_floatI.h"
 #include "my_floatII.h"
 

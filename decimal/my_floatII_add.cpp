@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
@@ -91,7 +92,14 @@ my_floatII literal_add(const my_floatII& a, const my_floatII& b) {
   return subtract_magnitudes(pa.get(), pb.get(), width, a.minus, b.minus, frac);
 }
 
-my_floatII my_floatII::operator+(const my_floatII& rhs) const { return literal_add(*this, rhs); }
+// With the trace off the word-based kernels compute the same results faster;
+// the trace build keeps the digit algorithms, whose steps it prints.
+my_floatII my_floatII::operator+(const my_floatII& rhs) const {
+#if !DECIMAL_TRACE
+  if (word_kernels_on()) return fast_add(*this, rhs);
+#endif
+  return literal_add(*this, rhs);
+}
 
 my_floatII my_floatII::operator-(const my_floatII& rhs) const { return *this + negate_float(rhs); }
 

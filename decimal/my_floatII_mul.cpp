@@ -1,6 +1,7 @@
 // my_floatII: product by one digit, moving the point, and the schoolbook product.
 #include <vector>
 
+#include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
@@ -77,4 +78,10 @@ my_floatII literal_multiply(const my_floatII& a, const my_floatII& b) {
   return my_floatII(accumulator);
 }
 
-my_floatII my_floatII::operator*(const my_floatII& rhs) const { return literal_multiply(*this, rhs); }
+// With the trace off the word-based kernel computes the same product faster.
+my_floatII my_floatII::operator*(const my_floatII& rhs) const {
+#if !DECIMAL_TRACE
+  if (word_kernels_on()) return fast_multiply(*this, rhs);
+#endif
+  return literal_multiply(*this, rhs);
+}

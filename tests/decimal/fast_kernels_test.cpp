@@ -84,6 +84,22 @@ const shape_II shapes_II[] = {{"", 0},    {"0", 0},   {"00", 1},  {"000", 3}, {"
                               {"010", 2}, {"999", 0}, {"100001", 3}, {"0099", 0}, {"450", 2},
                               {"0001", 3}, {"9", 0},  {"999", 1}, {"10", 0},  {"50", 1}};
 
+// Malformed values (from literals with other characters, or from a failed
+// allocation: no digits, but a fraction length) give what the digit
+// algorithms give.
+TEST(FastKernelsTest, MalformedOperandsGiveWhatTheDigitAlgorithmsGive) {
+  SKIP_WHEN_TRACING();
+  for (const char* x : {"1e5", "12.3.4", "-", "9a.5"})
+    for (const char* y : {"2.5", "1e5", "0"}) same_I(value_I(false, x), value_I(true, y));
+  my_floatII no_digits;
+  no_digits.point_pos_r = 3;
+  for (const my_floatII& x : {my_floatII("12a", 1, 0), my_floatII("5", 1, 4), no_digits})
+    for (const my_floatII& y : {my_floatII("25", -1, 1), my_floatII("0", 1, 0)}) {
+      same_II(x, y);
+      same_II(y, x);
+    }
+}
+
 TEST(FastKernelsTest, EveryPairOfSmallShapesMatchesBothTypes) {
   SKIP_WHEN_TRACING();
   for (const char* x : shapes_I)
