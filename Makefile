@@ -3,9 +3,12 @@
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 OUT       ?= out
 
-.PHONY: setup configure build run test test-release test-sanitize viewer bench clean
+.PHONY: setup configure build run test test-release test-sanitize viewer bench clean \
+        memcheck fuzz-build fuzz
 
 setup:
 	@bash scripts/install-deps.sh
@@ -38,9 +41,26 @@ test-sanitize: setup
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -LE no_sanitize
 
+# Short runs of both programs under valgrind memcheck: no leak, no invalid access,
+# no use of uninitialised memory (the tests labelled "valgrind").
+memcheck: build
+	@cd $(BUILD) && ctest --output-on-failure -L valgrind
+
+# The libFuzzer targets of the decimal library (clang, with ASan and UBSan), in a
+# build of their own.
+fuzz-build: setup
+	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS seconds from its saved corpus; fails on
+# the first fault, leaving the reproducer in $(FUZZ_BUILD)/artifacts/.
+fuzz: fuzz-build
+	@bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

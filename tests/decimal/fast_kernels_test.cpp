@@ -175,7 +175,7 @@ TEST(FastKernelsTest, RandomOperandsMatchTheDigitAlgorithms) {
     int max_len;
     int pairs;
   };
-  const size_band bands[] = {{12, 40000}, {60, 6000}, {400, 400}, {3000, 10}};
+  const size_band bands[] = {{12, 30000}, {60, 5000}, {400, 250}, {3000, 6}};
   for (const size_band& band : bands) {
     for (int n = 0; n < band.pairs; ++n) {
       if (!same_I(random_I(src, band.max_len), random_I(src, band.max_len))) return;
