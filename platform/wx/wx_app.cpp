@@ -1,0 +1,65 @@
+// Starting and stopping wxWidgets for the layer, and the program's run on a
+// display.
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "afx_app.h"
+#include "wx_backend.h"
+
+namespace platform {
+namespace wx {
+namespace {
+
+// The wxWidgets application object: the framework's CWinApp does the work, so
+// this one only exists to run wxWidgets.
+class LayerApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+bool g_started = false;
+
+}  // namespace
+
+bool start_wx(int argc, char** argv) {
+  if (g_started) return true;
+  wxApp::SetInstance(new LayerApp);
+  // wxWidgets would log its own complaint about the display; the caller says
+  // what it means for the program instead.
+  const bool logging = wxLog::EnableLogging(false);
+  const bool ok = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+  wxLog::EnableLogging(logging);
+  if (!ok) {
+    wxEntryCleanup();
+    return false;
+  }
+  wxTheApp->SetExitOnFrameDelete(false);
+  g_started = true;
+  return true;
+}
+
+void stop_wx() {
+  if (!g_started) return;
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  g_started = false;
+}
+
+int run_on_display(int argc, char** argv) {
+  if (!start_wx(argc, argv)) return -1;
+  int code = 0;
+  {
+    WxBackend backend;
+    set_backend(&backend);
+    set_shell_backend(&backend);
+    code = AfxWinMain(argc, argv);
+    set_shell_backend(nullptr);
+    set_backend(nullptr);
+  }
+  stop_wx();
+  return code;
+}
+
+}  // namespace wx
+}  // namespace platform

@@ -1,0 +1,588 @@
+// Windows, drawing, the message queue, boxes, settings and file dialogs of the
+// wxWidgets backend.
+#include "wx_backend.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "afx_bars.h"
+#include "afx_frame.h"
+#include "afx_view.h"
+#include "wx_window.h"
+
+namespace platform {
+namespace wx {
+namespace {
+
+// How long a drawing may run before what it drew is shown again.
+constexpr std::chrono::milliseconds kProgressInterval(40);
+
+wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
+
+RECT make_rect(int left, int top, int width, int height) {
+  return RECT{left, top, left + width, top + height};
+}
+
+// The main frame of a view window: the wxWidgets frame our view sits in.
+class FrameWindow : public wxFrame {
+ public:
+  FrameWindow(WxBackend* backend, WxWindow* record, const wxString& title, const wxPoint& pos,
+              const wxSize& size)
+      : wxFrame(nullptr, wxID_ANY, title, pos, size), backend_(backend), record_(record) {
+    Bind(wxEVT_CLOSE_WINDOW, &FrameWindow::on_close, this);
+    Bind(wxEVT_SIZE, &FrameWindow::on_size, this);
+    Bind(wxEVT_MENU, &FrameWindow::on_command, this, 1, 0xFFFF);
+    Bind(wxEVT_UPDATE_UI, &FrameWindow::on_update_ui, this, 1, 0xFFFF);
+  }
+
+  void detach() { record_ = nullptr; }
+
+ private:
+  void on_close(wxCloseEvent& event) {
+    if (!record_) {
+      event.Skip();
+      return;
+    }
+    // The framework decides (CFrameWnd::OnClose); the wxWidgets frame stays
+    // until the layer destroys it. A close that cannot be refused (the session
+    // ends) ends the program at once.
+    if (!event.CanVeto()) ExitProcess(0);
+    event.Veto();
+    ::PostMessage(record_, WM_CLOSE, 0, 0);
+  }
+
+  void on_size(wxSizeEvent& event) {
+    event.Skip();
+    if (!record_) return;
+    const wxSize client = GetClientSize();
+    if (client == last_client_) return;
+    last_client_ = client;
+    ::SendMessage(record_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.x, client.y));
+  }
+
+  void on_command(wxCommandEvent& event) {
+    if (!record_) return;
+    ::PostMessage(record_, WM_COMMAND, static_cast<WPARAM>(event.GetId()), 0);
+  }
+
+  void on_update_ui(wxUpdateUIEvent& event) {
+    CFrameWnd* frame = record_ ? dynamic_cast<CFrameWnd*>(record_->owner) : nullptr;
+    if (!frame || !frame->m_hWnd) return;
+    BOOL enabled = TRUE;
+    BOOL checked = FALSE;
+    frame->QueryCommandState(static_cast<UINT>(event.GetId()), &enabled, &checked);
+    event.Enable(enabled != FALSE);
+    if (event.GetId() == static_cast<int>(ID_VIEW_TOOLBAR) ||
+        event.GetId() == static_cast<int>(ID_VIEW_STATUS_BAR)) {
+      event.Check(checked != FALSE);
+    }
+  }
+
+  WxBackend* backend_;
+  WxWindow* record_;
+  wxSize last_client_;
+};
+
+// A view: shows its pixel surface, and hands size changes and mouse input to
+// the layer. Its paint handler never draws anything but the surface.
+class ViewWindow : public wxWindow {
+ public:
+  ViewWindow(wxWindow* parent, WxWindow* record, const wxPoint& pos, const wxSize& size, long style)
+      : wxWindow(parent, wxID_ANY, pos, size, style), record_(record) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &ViewWindow::on_paint, this);
+    Bind(wxEVT_SIZE, &ViewWindow::on_size, this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { post_mouse(WM_LBUTTONDOWN, e); });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { post_mouse(WM_LBUTTONUP, e); });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { post_mouse(WM_MOUSEMOVE, e); });
+  }
+
+  void detach() { record_ = nullptr; }
+
+ private:
+  void on_paint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (record_ && record_->image.IsOk()) {
+      dc.DrawBitmap(wxBitmap(record_->image), 0, 0);
+    } else {
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+    }
+  }
+
+  void on_size(wxSizeEvent& event) {
+    event.Skip();
+    if (!record_) return;
+    const wxSize client = GetClientSize();
+    if (client == record_->last_size) return;
+    record_->last_size = client;
+    // The surface keeps what it holds; new parts start white until drawn.
+    if (client.x > 0 && client.y > 0) {
+      if (record_->image.IsOk()) {
+        record_->image.Resize(client, wxPoint(0, 0), 255, 255, 255);
+      } else {
+        record_->image.Create(client.x, client.y, false);
+        record_->image.SetRGB(wxRect(0, 0, client.x, client.y), 255, 255, 255);
+      }
+    } else {
+      record_->image.Destroy();
+    }
+    ::SendMessage(record_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.x, client.y));
+    ::InvalidateRect(record_, nullptr, TRUE);
+  }
+
+  void post_mouse(UINT message, wxMouseEvent& event) {
+    event.Skip();
+    if (!record_) return;
+    WPARAM keys = 0;
+    if (event.LeftIsDown()) keys |= MK_LBUTTON;
+    if (event.RightIsDown()) keys |= MK_RBUTTON;
+    if (event.ShiftDown()) keys |= MK_SHIFT;
+    if (event.ControlDown()) keys |= MK_CONTROL;
+    ::PostMessage(record_, message, keys, MAKELPARAM(event.GetX(), event.GetY()));
+  }
+
+  WxWindow* record_;
+};
+
+long window_style_of(DWORD style) {
+  return (style & WS_BORDER) ? wxBORDER_SIMPLE : wxBORDER_NONE;
+}
+
+int box_style(UINT type) {
+  int style = 0;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: style = wxOK | wxCANCEL; break;
+    case MB_YESNO: style = wxYES_NO; break;
+    case MB_YESNOCANCEL: style = wxYES_NO | wxCANCEL; break;
+    default: style = wxOK; break;
+  }
+  switch (type & 0x00F0) {
+    case MB_ICONERROR: style |= wxICON_ERROR; break;
+    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
+    case MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
+    case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
+    default: break;
+  }
+  return style;
+}
+
+int box_answer(int wx_answer) {
+  switch (wx_answer) {
+    case wxYES: return IDYES;
+    case wxNO: return IDNO;
+    case wxCANCEL: return IDCANCEL;
+    default: return IDOK;
+  }
+}
+
+wxWindow* top_level_of(wxWindow* w) { return w ? wxGetTopLevelParent(w) : nullptr; }
+
+}  // namespace
+
+WxBackend::WxBackend() = default;
+
+WxBackend::~WxBackend() {
+  for (WxDC* dc : dcs_) delete dc;
+  for (WxWindow* w : windows_) delete w;
+}
+
+WxWindow* WxBackend::find(HWND hwnd) const {
+  WxWindow* w = static_cast<WxWindow*>(hwnd);
+  return windows_.count(w) ? w : nullptr;
+}
+
+WxDC* WxBackend::find_dc(HDC hdc) const {
+  WxDC* dc = static_cast<WxDC*>(hdc);
+  return dcs_.count(dc) ? dc : nullptr;
+}
+
+wxWindow* WxBackend::wx_window(HWND hwnd) const {
+  WxWindow* w = find(hwnd);
+  return w ? w->wx : nullptr;
+}
+
+bool WxBackend::drawing(HWND hwnd) const {
+  WxWindow* w = find(hwnd);
+  return w && w->open_dcs > 0;
+}
+
+// --- Windows -----------------------------------------------------------------
+
+HWND WxBackend::create_window(const WindowRequest& request) {
+  const CREATESTRUCT& cs = request.cs;
+  auto record = new WxWindow;
+  record->owner = request.owner;
+  record->text = cs.lpszName ? cs.lpszName : "";
+  WxWindow* parent = find(cs.hwndParent);
+  const bool default_pos = cs.x == CW_USEDEFAULT;
+  const bool default_size = cs.cx == CW_USEDEFAULT;
+  const wxPoint pos = default_pos ? wxDefaultPosition : wxPoint(cs.x, cs.y);
+  const wxSize size = default_size ? wxDefaultSize : wxSize(cs.cx, cs.cy);
+
+  if (!parent) {
+    record->kind = Kind::Frame;
+    record->wx = new FrameWindow(this, record, from_utf8(record->text), pos, size);
+  } else {
+    record->parent = parent;
+    wxFrame* frame = dynamic_cast<wxFrame*>(parent->wx);
+    if (frame && request.owner && request.owner->IsKindOf(RUNTIME_CLASS(CToolBar))) {
+      record->kind = Kind::ToolBar;
+      record->wx = frame->CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER);
+    } else if (frame && request.owner && request.owner->IsKindOf(RUNTIME_CLASS(CStatusBar))) {
+      record->kind = Kind::StatusBar;
+      record->wx = frame->CreateStatusBar(1);
+    } else if (request.owner && request.owner->IsKindOf(RUNTIME_CLASS(CView))) {
+      record->kind = Kind::View;
+      record->wx = new ViewWindow(parent->wx, record, pos, size,
+                                  window_style_of(static_cast<DWORD>(cs.style)));
+    } else {
+      record->kind = Kind::Child;
+      record->wx = new wxWindow(parent->wx, wxID_ANY, pos, size,
+                                window_style_of(static_cast<DWORD>(cs.style)));
+    }
+    if (record->wx && !(static_cast<DWORD>(cs.style) & WS_VISIBLE)) record->wx->Hide();
+  }
+  if (!record->wx) {
+    delete record;
+    return nullptr;
+  }
+  record->last_shown = std::chrono::steady_clock::now();
+  windows_.insert(record);
+  return record;
+}
+
+void WxBackend::destroy_window(HWND hwnd) {
+  WxWindow* w = find(hwnd);
+  if (!w) return;
+  for (WxDC* dc : dcs_) {
+    if (dc->window == w) dc->window = nullptr;
+  }
+  wxFrame* frame = w->parent ? dynamic_cast<wxFrame*>(static_cast<WxWindow*>(w->parent)->wx) : nullptr;
+  switch (w->kind) {
+    case Kind::Frame:
+      static_cast<FrameWindow*>(w->wx)->detach();
+      break;
+    case Kind::View:
+      static_cast<ViewWindow*>(w->wx)->detach();
+      break;
+    case Kind::ToolBar:
+      if (frame) frame->SetToolBar(nullptr);
+      break;
+    case Kind::StatusBar:
+      if (frame) frame->SetStatusBar(nullptr);
+      break;
+    case Kind::Child:
+      break;
+  }
+  w->wx->Destroy();
+  windows_.erase(w);
+  delete w;
+}
+
+bool WxBackend::is_window(HWND hwnd) const { return find(hwnd) != nullptr; }
+
+RECT WxBackend::client_rect(HWND hwnd) const {
+  WxWindow* w = find(hwnd);
+  if (!w) return RECT{0, 0, 0, 0};
+  const wxSize size = w->wx->GetClientSize();
+  return make_rect(0, 0, size.x, size.y);
+}
+
+RECT WxBackend::window_rect(HWND hwnd) const {
+  WxWindow* w = find(hwnd);
+  if (!w) return RECT{0, 0, 0, 0};
+  const wxRect r = w->wx->GetScreenRect();
+  return make_rect(r.x, r.y, r.width, r.height);
+}
+
+bool WxBackend::set_window_pos(HWND hwnd, int x, int y, int cx, int cy, UINT flags) {
+  WxWindow* w = find(hwnd);
+  if (!w) return false;
+  if (w->kind == Kind::ToolBar || w->kind == Kind::StatusBar) return true;  // the frame places bars
+  const wxRect now = w->wx->GetRect();
+  const int nx = (flags & SWP_NOMOVE) ? now.x : x;
+  const int ny = (flags & SWP_NOMOVE) ? now.y : y;
+  const int ncx = (flags & SWP_NOSIZE) ? now.width : cx;
+  const int ncy = (flags & SWP_NOSIZE) ? now.height : cy;
+  w->wx->SetSize(nx, ny, ncx, ncy, wxSIZE_ALLOW_MINUS_ONE);
+  return true;
+}
+
+void WxBackend::show_window(HWND hwnd, int cmd_show) {
+  WxWindow* w = find(hwnd);
+  if (!w) return;
+  w->wx->Show(cmd_show != SW_HIDE);
+  if (w->kind == Kind::Frame && cmd_show != SW_HIDE) w->wx->Raise();
+}
+
+bool WxBackend::is_visible(HWND hwnd) const {
+  WxWindow* w = find(hwnd);
+  return w && w->wx->IsShown();
+}
+
+HWND WxBackend::parent(HWND hwnd) const {
+  WxWindow* w = find(hwnd);
+  return w ? w->parent : nullptr;
+}
+
+void WxBackend::set_window_text(HWND hwnd, const std::string& text) {
+  WxWindow* w = find(hwnd);
+  if (!w) return;
+  w->text = text;
+  if (w->kind == Kind::Frame) {
+    static_cast<wxFrame*>(w->wx)->SetTitle(from_utf8(text));
+  } else {
+    w->wx->SetLabel(from_utf8(text));
+  }
+}
+
+// --- Drawing -----------------------------------------------------------------
+
+HDC WxBackend::get_dc(HWND hwnd) {
+  WxWindow* w = find(hwnd);
+  if (!w) return nullptr;
+  auto dc = new WxDC;
+  dc->window = w;
+  ++w->open_dcs;
+  w->last_column = -1;
+  dcs_.insert(dc);
+  return dc;
+}
+
+void WxBackend::release_dc(HWND hwnd, HDC hdc) {
+  (void)hwnd;
+  WxDC* dc = find_dc(hdc);
+  if (!dc) return;
+  if (dc->window) --dc->window->open_dcs;
+  dcs_.erase(dc);
+  delete dc;
+}
+
+HWND WxBackend::window_from_dc(HDC hdc) const {
+  WxDC* dc = find_dc(hdc);
+  return dc ? dc->window : nullptr;
+}
+
+COLORREF WxBackend::set_pixel(HDC hdc, int x, int y, COLORREF colour) {
+  WxDC* dc = find_dc(hdc);
+  if (!dc) return CLR_INVALID;
+  if (dc->page) {
+    dc->page->SetPen(wxPen(wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour))));
+    dc->page->DrawPoint(x, y);
+    return colour;
+  }
+  WxWindow* w = dc->window;
+  if (!w || !w->image.IsOk() || x < 0 || y < 0 || x >= w->image.GetWidth() ||
+      y >= w->image.GetHeight()) {
+    return CLR_INVALID;
+  }
+  w->image.SetRGB(x, y, GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  // A drawing that walks column by column becomes visible as it goes.
+  if (x != w->last_column) {
+    w->last_column = x;
+    if (std::chrono::steady_clock::now() - w->last_shown >= kProgressInterval) show_progress(w);
+  }
+  return colour;
+}
+
+COLORREF WxBackend::get_pixel(HDC hdc, int x, int y) const {
+  WxDC* dc = find_dc(hdc);
+  WxWindow* w = dc ? dc->window : nullptr;
+  if (!w || !w->image.IsOk() || x < 0 || y < 0 || x >= w->image.GetWidth() ||
+      y >= w->image.GetHeight()) {
+    return CLR_INVALID;
+  }
+  return RGB(w->image.GetRed(x, y), w->image.GetGreen(x, y), w->image.GetBlue(x, y));
+}
+
+bool WxBackend::text_out(HDC hdc, int x, int y, const std::string& text) {
+  WxDC* dc = find_dc(hdc);
+  if (!dc) return false;
+  // A fresh context writes black text on white in the default GUI font.
+  auto draw = [&](wxDC& target) {
+    target.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    target.SetTextForeground(*wxBLACK);
+    target.SetTextBackground(*wxWHITE);
+    target.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    target.DrawText(from_utf8(text), x, y);
+  };
+  if (dc->page) {
+    draw(*dc->page);
+    return true;
+  }
+  WxWindow* w = dc->window;
+  if (!w || !w->image.IsOk()) return false;
+  wxBitmap bitmap(w->image);
+  {
+    wxMemoryDC memory(bitmap);
+    draw(memory);
+  }
+  w->image = bitmap.ConvertToImage();
+  return true;
+}
+
+void WxBackend::show_progress(HWND hwnd) {
+  WxWindow* w = find(hwnd);
+  if (!w || w->kind != Kind::View) return;
+  w->last_shown = std::chrono::steady_clock::now();
+  w->wx->Refresh(false);
+  w->wx->Update();
+}
+
+// --- Messages ----------------------------------------------------------------
+
+void WxBackend::post_message(const MSG& msg) {
+  // Mouse moves that nobody has taken yet collapse into the latest one.
+  if (msg.message == WM_MOUSEMOVE && !queue_.empty() && queue_.back().message == WM_MOUSEMOVE &&
+      queue_.back().hwnd == msg.hwnd) {
+    queue_.back() = msg;
+  } else {
+    queue_.push_back(msg);
+  }
+  schedule_drain();
+}
+
+void WxBackend::schedule_drain() {
+  if (drain_scheduled_ || !wxTheApp) return;
+  drain_scheduled_ = true;
+  wxTheApp->CallAfter([this] {
+    drain_scheduled_ = false;
+    drain_queue();
+  });
+}
+
+void WxBackend::drain_queue() {
+  // Messages posted while a drain runs are taken by that drain (or by a pump
+  // inside it); a second drain never nests inside the first.
+  if (draining_) return;
+  draining_ = true;
+  while (!queue_.empty() && !quit_) {
+    const MSG msg = queue_.front();
+    queue_.pop_front();
+    if (msg.message == WM_QUIT) {
+      quit_ = true;
+      quit_code_ = static_cast<int>(msg.wParam);
+      if (main_loop_ && main_loop_->IsRunning()) main_loop_->ScheduleExit(quit_code_);
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  draining_ = false;
+}
+
+bool WxBackend::peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT remove) {
+  const bool pump = hwnd == nullptr && min == 0 && max == 0 && (remove & PM_REMOVE);
+  if (pump) {
+    // One pending event of wxWidgets' own per pump keeps the windows alive.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && loop->Pending()) loop->Dispatch();
+  }
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (hwnd && it->hwnd != hwnd) continue;
+    if ((min || max) && (it->message < min || it->message > max)) continue;
+    *out = *it;
+    if (remove & PM_REMOVE) queue_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool WxBackend::wait_message(MSG* out) {
+  while (queue_.empty()) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) return false;
+    loop->Dispatch();
+  }
+  *out = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+// --- Boxes ---------------------------------------------------------------------
+
+int WxBackend::message_box(HWND owner, const std::string& text, const std::string& caption,
+                           UINT type) {
+  boxes_.push_back(RecordedBox{text, caption, type});
+  if (box_answerer_) return box_answerer_(boxes_.back());
+  WxWindow* w = find(owner);
+  wxWindow* parent = top_level_of(w ? w->wx : nullptr);
+  if (!parent) parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  return box_answer(wxMessageBox(from_utf8(text), from_utf8(caption), box_style(type), parent));
+}
+
+// --- Settings ------------------------------------------------------------------
+
+void WxBackend::set_registry_key(const std::string& company, const std::string& app) {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string dir = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.config";
+  dir += "/" + company;
+  wxFileName::Mkdir(from_utf8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  settings_path_ = dir + "/" + app + ".ini";
+  config_.reset(new wxFileConfig(wxEmptyString, wxEmptyString, from_utf8(settings_path_),
+                                 wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+}
+
+std::string WxBackend::get_profile_string(const std::string& section, const std::string& entry,
+                                          const std::string& fallback) {
+  if (!config_) return fallback;
+  wxString value;
+  if (!config_->Read(from_utf8("/" + section + "/" + entry), &value)) return fallback;
+  return std::string(value.utf8_str());
+}
+
+bool WxBackend::write_profile_string(const std::string& section, const std::string& entry,
+                                     const std::string& value) {
+  if (!config_) return false;
+  // Written through at once: the program may end without a normal shutdown.
+  return config_->Write(from_utf8("/" + section + "/" + entry), from_utf8(value)) &&
+         config_->Flush();
+}
+
+// --- File dialogs ----------------------------------------------------------------
+
+bool WxBackend::file_dialog(const FileDialogRequest& request, std::string* chosen) {
+  if (!file_answers_.empty()) {
+    const std::string answer = file_answers_.front();
+    file_answers_.pop_front();
+    if (answer.empty()) return false;
+    *chosen = answer;
+    return true;
+  }
+  // "Name|*.ext|...||" as the framework writes filters; wxWidgets wants no
+  // trailing empty pair.
+  std::string filter = request.filter;
+  while (filter.size() >= 2 && filter.compare(filter.size() - 2, 2, "||") == 0) filter.pop_back();
+  if (!filter.empty() && filter.back() == '|') filter.pop_back();
+  if (filter.empty()) filter = "*";
+  const long style = request.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST)
+                                  : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  const wxFileName initial(from_utf8(request.initial_path));
+  wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
+                      request.title.empty() ? wxString(wxFileSelectorPromptStr)
+                                            : from_utf8(request.title),
+                      initial.GetPath(), initial.GetFullName(), from_utf8(filter), style);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  *chosen = std::string(dialog.GetPath().utf8_str());
+  return true;
+}
+
+}  // namespace wx
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// The backend's record of one layer window and of one device context, shared
+// by the parts of the wxWidgets backend. Private to platform/wx.
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <string>
+
+#include "backend.h"
+
+class wxMenu;
+
+namespace platform {
+namespace wx {
+
+class WxBackend;
+
+enum class Kind { Frame, View, ToolBar, StatusBar, Child };
+
+struct WxWindow : Window {
+  Kind kind = Kind::Child;
+  wxWindow* wx = nullptr;  // owned by wxWidgets (destroyed through Destroy)
+  CWnd* owner = nullptr;
+  HWND parent = nullptr;
+  std::string text;
+  int open_dcs = 0;
+
+  // Views: the pixel surface in client coordinates and when it was last shown.
+  wxImage image;
+  int last_column = -1;
+  std::chrono::steady_clock::time_point last_shown;
+  wxSize last_size;
+
+  // Frames: where the recent-file entries sit in the menu.
+  wxMenu* mru_menu = nullptr;
+  int mru_position = -1;
+};
+
+struct WxDC : DeviceContext {
+  WxWindow* window = nullptr;  // null for a printer page or a destroyed window
+  wxDC* page = nullptr;        // a printer or preview page, not owned
+};
+
+}  // namespace wx
+}  // namespace platform

@@ -1,0 +1,75 @@
+// Quorvane's entry point. On a display the program runs as a window through
+// wxWidgets. With --headless FILE.png it needs no display: it runs its start-up
+// and the first draw pass on the in-memory backend, writes the view's image to
+// FILE.png and ends; message boxes are written to standard error and answered OK.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Quorvane.h"
+#include "headless_backend.h"
+#include "wx_backend.h"
+
+namespace {
+
+int run_headless(int argc, char** argv, const char* png_path) {
+  platform::HeadlessBackend backend;
+  platform::set_backend(&backend);
+  backend.set_box_handler([](const platform::HeadlessBackend::RecordedBox& box) {
+    std::fprintf(stderr, "Quorvane: %s\n", box.text.c_str());
+    return IDOK;
+  });
+  AfxWinInit(argc, argv);
+  CWinApp* app = AfxGetApp();
+  bool ok = app->InitInstance() != FALSE;
+  if (ok) {
+    // Everything the start-up queued, the first paint among it.
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    CFrameWnd* frame = dynamic_cast<CFrameWnd*>(app->m_pMainWnd);
+    CView* view = frame ? frame->GetActiveView() : nullptr;
+    ok = view && backend.save_png(view->m_hWnd, png_path);
+    if (!ok) std::fprintf(stderr, "Quorvane: cannot write the image to %s\n", png_path);
+  }
+  if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
+  app->m_pMainWnd = nullptr;
+  app->ExitInstance();
+  platform::set_backend(nullptr);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  const char* png_path = nullptr;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--headless") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "Quorvane: --headless needs the name of the PNG file to write\n");
+        return 2;
+      }
+      png_path = argv[++i];
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  const int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  if (png_path) return run_headless(count, args.data(), png_path);
+
+  if (!platform::wx::start_wx(count, args.data())) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "Quorvane: cannot open the display %s; run \"Quorvane --headless FILE.png\" to "
+                 "draw the image without one\n",
+                 display && *display ? display : "(DISPLAY is not set)");
+    return 1;
+  }
+  return platform::wx::run_on_display(count, args.data());
+}
