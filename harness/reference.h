@@ -78,7 +78,6 @@ bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, in
 bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out);
 
 // Cuts q in place toward zero after keep_digits decimal fraction digits (q must
-// be a finite decimal fraction). length sizes the text buffer as the value the
-// cut matches; a longer value still fits. False when the buffer could not be
-// obtained.
+// be a finite decimal fraction). length, the digit count of the value the cut
+// matches, is not needed by the integer method; the result is always true.
 bool cut_decimal_fraction(mpq_t q, int length, int keep_digits);

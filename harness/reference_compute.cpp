@@ -88,39 +88,54 @@ void sum_of_squares(mpq_ptr dst, mpq_srcptr a, mpq_srcptr b) {
 
 }  // namespace
 
-bool cut_decimal_fraction(mpq_t q, int length, int keep_digits) {
-  mpq_t ten;
-  mpq_init(ten);
-  mpq_set_si(ten, 10, 1);
-  int count = 0;
-  while (mpz_cmp_si(mpq_denref(q), 1) != 0) {
-    mpq_mul(q, q, ten);
-    ++count;
+namespace {
+
+// The number of decimal fraction digits of q, a finite decimal fraction: its
+// denominator is 2^a * 5^b, and q * 10^max(a, b) is the first integer.
+unsigned long fraction_digit_count(mpq_srcptr q) {
+  mpz_t rest;
+  mpz_init(rest);
+  const unsigned long twos = mpz_scan1(mpq_denref(q), 0);
+  mpz_tdiv_q_2exp(rest, mpq_denref(q), twos);
+  mpz_t five;
+  mpz_init_set_ui(five, 5);
+  const unsigned long fives = mpz_remove(rest, rest, five);
+  mpz_clear(five);
+  mpz_clear(rest);
+  return twos > fives ? twos : fives;
+}
+
+}  // namespace
+
+// Works on integers: with N = q * 10^count, zeroing the fraction digits from
+// keep_digits + 1 on is N truncated toward zero to a multiple of
+// 10^(count - keep_digits), so no digit text is needed.
+bool cut_decimal_fraction(mpq_t q, int /*length*/, int keep_digits) {
+  const long count = static_cast<long>(fraction_digit_count(q));
+  if (keep_digits >= count) return true;
+  mpz_t n, scale;
+  mpz_init(n);
+  mpz_init(scale);
+  // N = numerator * 10^count / denominator, exactly.
+  mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(count));
+  mpz_divexact(scale, scale, mpq_denref(q));
+  mpz_mul(n, mpq_numref(q), scale);
+  // Truncate N to count - keep_digits fewer digits.
+  mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(count - keep_digits));
+  mpz_tdiv_q(n, n, scale);
+  // q = truncated N * 10^(count - keep_digits) / 10^count = truncated N / 10^keep_digits.
+  if (keep_digits >= 0) {
+    mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(keep_digits));
+  } else {
+    mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(-keep_digits));
+    mpz_mul(n, n, scale);
+    mpz_set_ui(scale, 1);
   }
-  // q is now the integer N = value * 10^count; its last count digits are the
-  // fraction digits. A wrong value may need more room than length suggests.
-  std::size_t size = static_cast<std::size_t>(length < 0 ? 0 : length) + 16;
-  std::size_t needed = decimal_text_size(mpq_numref(q));
-  if (size < needed) size = needed;
-  char* text = static_cast<char*>(std::calloc(size, 1));
-  if (!text) {
-    mpq_clear(ten);
-    return false;
-  }
-  mpz_get_str(text, 10, mpq_numref(q));
-  // Zero fraction digits keep_digits + 1 to count. Digits that would stand left
-  // of the text (or on its sign) are implicit leading zeros already.
-  std::size_t sign = text[0] == '-' ? 1 : 0;
-  long long digits = static_cast<long long>(std::strlen(text) - sign);
-  for (int f = keep_digits + 1; f <= count; ++f) {
-    long long index = digits - count + (f - 1);
-    if (index >= 0) text[sign + static_cast<std::size_t>(index)] = '0';
-  }
-  mpq_set_str(q, text, 10);
+  mpz_swap(mpq_numref(q), n);
+  mpz_swap(mpq_denref(q), scale);
   mpq_canonicalize(q);
-  for (int i = 0; i < count; ++i) mpq_div(q, q, ten);
-  std::free(text);
-  mpq_clear(ten);
+  mpz_clear(n);
+  mpz_clear(scale);
   return true;
 }
 
