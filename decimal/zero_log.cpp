@@ -13,6 +13,8 @@ void zero_log_line(const char* digits) {
   }
   std::FILE* f = std::fopen("log_zero.txt", "at");
   if (!f) return;
+  // Unbuffered: the line goes out in one write and the stream needs no buffer.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   std::fprintf(f, "all zeros?? %s\n", digits);
   std::fclose(f);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "zero_log.h"
 
@@ -9,22 +10,28 @@ namespace {
 
 thread_local output_capture* active_capture = nullptr;
 
+// Formats into a per-thread scratch buffer that keeps the largest size seen,
+// so a line is formatted once (twice only when it is longer than any before).
 void vappendf(std::string& out, const char* format, std::va_list args) {
-  char small[512];
+  thread_local std::vector<char> scratch(4096);
   std::va_list copy;
   va_copy(copy, args);
-  int n = std::vsnprintf(small, sizeof small, format, copy);
+  int n = std::vsnprintf(scratch.data(), scratch.size(), format, copy);
   va_end(copy);
   if (n < 0) return;
-  if (static_cast<std::size_t>(n) < sizeof small) {
-    out.append(small, static_cast<std::size_t>(n));
-    return;
+  if (static_cast<std::size_t>(n) >= scratch.size()) {
+    scratch.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(scratch.data(), scratch.size(), format, args);
   }
-  // Long digit strings: format again straight into the string's own storage.
-  std::size_t old = out.size();
-  out.resize(old + static_cast<std::size_t>(n) + 1);
-  std::vsnprintf(&out[old], static_cast<std::size_t>(n) + 1, format, args);
-  out.resize(old + static_cast<std::size_t>(n));
+  out.append(scratch.data(), static_cast<std::size_t>(n));
+}
+
+// Opens a text file for appending, unbuffered: every group is written with one
+// call anyway, and an unbuffered stream needs no buffer of its own.
+std::FILE* open_append(const char* name) {
+  std::FILE* f = std::fopen(name, "at");
+  if (f) std::setvbuf(f, nullptr, _IONBF, 0);
+  return f;
 }
 
 void write_all(std::FILE* f, const std::string& text) {
@@ -34,7 +41,7 @@ void write_all(std::FILE* f, const std::string& text) {
 // Appends text to the named file in one opening; a failed open drops it.
 void append_to_file(const char* name, const std::string& text) {
   if (text.empty()) return;
-  std::FILE* f = std::fopen(name, "at");
+  std::FILE* f = open_append(name);
   if (!f) return;
   write_all(f, text);
   std::fclose(f);
@@ -84,7 +91,7 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
     open_ = capture_->log_available;
     return;
   }
-  file_ = std::fopen("log.txt", "at");
+  file_ = open_append("log.txt");
   open_ = file_ != nullptr;
 }
 
