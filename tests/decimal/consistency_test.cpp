@@ -130,6 +130,29 @@ TEST(Consistency, JudgesNumbersNotLayouts) {
   }
 }
 
+#if DECIMAL_TRACE
+// A pair that the my_floatI judgement already finds different is still judged
+// in my_floatII arithmetic, after it: the trace shows both subtractions (each
+// a sum with the negation), type I's first.
+TEST(Consistency, BothJudgementsRunInOrderEvenWhenTheFirstFails) {
+  const my_floatI a("2.25");
+  const my_floatII b("-2.25");
+  const std::string out = capture_stdout([&] { EXPECT_FALSE(is_consistent(a, b)); });
+  const std::string type_I_judgement =
+      "malloced at 2: @\n"                          // operator== takes a copy of a
+      "in negate_float(), malloced at 5 @\n"        // the negated converted b
+      "malloced at 2: @\nto free @\n"               // copied out of negate_float
+      "malloced at 3: @\nmalloced at 2: @\nto free @\n"  // the sum 4.50
+      "to free @\nto free @\nto free @\n";          // sum, negation, copy of a
+  const std::string type_II_judgement =
+      "malloced at II 0: @\n"                       // the negated b
+      "str is 450, at @\nmalloced at II 2: @\nresult.digits is at @, it is 450\n"
+      "to free @\nto free @\n";                     // sum, negation
+  const std::string temporaries = "to free @\nto free @\n";  // both conversions
+  EXPECT_EQ(floatII_test::mask_addresses(out), type_I_judgement + type_II_judgement + temporaries);
+}
+#endif
+
 // Both arithmetics compute the same numbers, and the conversions keep every
 // digit both ways.
 TEST(Consistency, RandomResultsOfBothTypesAgree) {

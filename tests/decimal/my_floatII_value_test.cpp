@@ -47,10 +47,17 @@ TEST(FloatIIValue, LiteralsKeepEveryDigitAndReportOffendingCharacters) {
 }
 
 #if DECIMAL_HARNESS
+// Exactly one error line comes before the end (the child's standard output is
+// sent to its standard error, which the death test reads).
 TEST(FloatIIValueDeathTest, HarnessEndsOnAnEmptyDigitPart) {
   for (const char* literal : {"", "-", "+"}) {
     SCOPED_TRACE(literal);
-    EXPECT_EXIT(my_floatII{literal}, ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          my_floatII{literal};
+        },
+        ::testing::ExitedWithCode(255), ::testing::Eq(kFormatLine));
   }
 }
 #else
