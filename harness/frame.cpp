@@ -50,7 +50,7 @@ void machine_round(machine_point& p, int k) {
   }
 }
 
-int run_walk(const walk_config& config, walk_extensions& ext) {
+int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
   out_stdout_flush(std::string(banner_text) + "\n");
   const size_steps* steps_w = find_size_steps(config.width);
   const size_steps* steps_h = find_size_steps(config.height);
@@ -61,24 +61,44 @@ int run_walk(const walk_config& config, walk_extensions& ext) {
   ext.startup(*steps_w, *steps_h);
   double dx = (x_max - x_min) / config.width;
   double dy = (y_max - y_min) / config.height;
-  double delta = dx > dy ? dx : dy;
+  *delta = dx > dy ? dx : dy;
+  return 0;
+}
 
+int walk_end_column(const walk_config& config) {
   int end_column = config.end_column < 0 ? config.width : config.end_column;
+  return end_column < config.width ? end_column : config.width;
+}
+
+int walk_column(const walk_config& config, int i, double delta, walk_extensions& ext,
+                const std::atomic<bool>* cancel) {
   int end_row = config.end_row < 0 ? config.height : config.end_row;
-  for (int i = 0; i < config.width && i < end_column; ++i) {
-    ext.column_start();
-    for (int j = 0; j < config.height; ++j) {
-      if (i < config.first_column || j < config.first_row || j >= end_row) {
-        ext.row_advance();
-        continue;
-      }
-      int code = compute_point(i, j, delta, ext);
-      if (code != 0) return code;
+  ext.column_start();
+  for (int j = 0; j < config.height; ++j) {
+    if (i < config.first_column || j < config.first_row || j >= end_row) {
+      ext.row_advance();
+      continue;
     }
-    ext.column_advance();
+    if (cancel && cancel->load(std::memory_order_relaxed)) return walk_cancelled;
+    int code = compute_point(i, j, delta, ext);
+    if (code != 0) return code;
   }
+  ext.column_advance();
+  return 0;
+}
+
+int walk_end(const walk_config& config, walk_extensions& ext) {
   ext.release();
   out_stdout_flush("Hit any key to exit...\n");
   if (config.wait_for_key) std::getchar();
   return 0;
+}
+
+int run_walk(const walk_config& config, walk_extensions& ext) {
+  double delta = 0.0;
+  if (int code = walk_start(config, ext, &delta)) return code;
+  for (int i = 0; i < walk_end_column(config); ++i) {
+    if (int code = walk_column(config, i, delta, ext)) return code;
+  }
+  return walk_end(config, ext);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The harness's frame: start-up, the grid walk with the machine-double rounds,
 // the lines the frame writes itself, and the end prompt.
+#include <atomic>
+
 #include "walk_extensions.h"
 
 constexpr int grid_width = 500;
@@ -20,6 +22,8 @@ struct walk_config {
   int end_row = -1;
   // Reads one character after the prompt (the program); tests switch it off.
   bool wait_for_key = true;
+  // Workers computing columns at once; 0 takes PELLINOR_JOBS or the default.
+  int jobs = 0;
 };
 
 // The start banner, one line.
@@ -29,6 +33,23 @@ extern const char* const banner_text;
 // the exit code: 0 after a complete walk, -1 for an unsupported size, or the
 // negative code with which a decimal round ended the program.
 int run_walk(const walk_config& config, walk_extensions& ext);
+
+// The pieces of run_walk, for walks that compute columns elsewhere.
+
+// Writes the banner, refuses an unsupported size (-1) and runs the decimal
+// start-up; returns 0 and the machine step in *delta when the walk can go on.
+int walk_start(const walk_config& config, walk_extensions& ext, double* delta);
+// Column i as the walk runs it, from its column start to its column advance.
+// Returns 0, or the negative code that ended the program (the column stops
+// there). When *cancel becomes true the column stops before its next point
+// and walk_cancelled is returned.
+constexpr int walk_cancelled = 1;
+int walk_column(const walk_config& config, int i, double delta, walk_extensions& ext,
+                const std::atomic<bool>* cancel = nullptr);
+// What follows a complete walk: the release, the prompt and the key wait.
+int walk_end(const walk_config& config, walk_extensions& ext);
+// The last column the walk visits, plus one.
+int walk_end_column(const walk_config& config);
 
 // The machine-double state of one point.
 struct machine_point {

@@ -81,6 +81,7 @@ void out_printf(const char* format, ...) {
 void out_stderr(const std::string& text) {
   if (active_capture) {
     active_capture->err += text;
+    active_capture->err_marks.emplace_back(active_capture->out.size(), active_capture->err.size());
     return;
   }
   write_all(stderr, text);
@@ -133,9 +134,50 @@ void output_capture_begin(output_capture* capture) {
   zero_log_capture(capture ? &capture->zero : nullptr);
 }
 
+bool output_capturing() { return active_capture != nullptr; }
+
+namespace {
+
+// Appends a capture to another one, keeping where its standard error fell.
+void append_capture(output_capture& to, const output_capture& from) {
+  const std::size_t out_base = to.out.size(), err_base = to.err.size();
+  to.out += from.out;
+  to.err += from.err;
+  for (const auto& mark : from.err_marks)
+    to.err_marks.emplace_back(out_base + mark.first, err_base + mark.second);
+  if (to.log_available) to.log += from.log;
+  to.zero += from.zero;
+}
+
+// Writes standard output and standard error in the order they were captured.
+void write_streams(const output_capture& capture) {
+  std::size_t out_done = 0, err_done = 0;
+  for (const auto& mark : capture.err_marks) {
+    std::fwrite(capture.out.data() + out_done, 1, mark.first - out_done, stdout);
+    std::fwrite(capture.err.data() + err_done, 1, mark.second - err_done, stderr);
+    out_done = mark.first;
+    err_done = mark.second;
+  }
+  std::fwrite(capture.out.data() + out_done, 1, capture.out.size() - out_done, stdout);
+  std::fwrite(capture.err.data() + err_done, 1, capture.err.size() - err_done, stderr);
+}
+
+}  // namespace
+
 void output_emit(const output_capture& capture) {
-  write_all(stdout, capture.out);
-  write_all(stderr, capture.err);
+  if (active_capture) {
+    append_capture(*active_capture, capture);
+    return;
+  }
+  write_streams(capture);
   append_to_file("log.txt", capture.log);
   append_to_file("log_zero.txt", capture.zero);
+}
+
+bool log_file_available() {
+  if (active_capture) return active_capture->log_available;
+  std::FILE* f = open_append("log.txt");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
 }

@@ -9,6 +9,8 @@
 // land in program order.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct output_capture;
 
@@ -61,11 +63,22 @@ struct output_capture {
   std::string zero;
   // Whether log groups count as opened; false behaves like an unopenable log.txt.
   bool log_available = true;
+  // Where standard error text fell between the standard output text: after
+  // out[0, first) came err up to second, and so on, in the order written.
+  std::vector<std::pair<std::size_t, std::size_t>> err_marks;
 };
 
 // Starts capturing this thread's output into *capture; nullptr stops it.
 void output_capture_begin(output_capture* capture);
+// Whether this thread's output is being captured.
+bool output_capturing();
 
-// Writes a capture to the real destinations: stdout, stderr, log.txt (one
-// opening) and log_zero.txt (one opening), in that order.
+// Writes a capture where this thread's output goes: standard output and
+// standard error interleaved as they were written, then log.txt and
+// log_zero.txt, one opening each. When this thread is capturing itself, the
+// capture is appended to that one instead.
 void output_emit(const output_capture& capture);
+
+// Whether a log group opened now would find log.txt writable (it is opened
+// for appending and closed again; a capture answers its log_available).
+bool log_file_available();

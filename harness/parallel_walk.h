@@ -1,0 +1,26 @@
+#pragma once
+// The grid walk with columns computed by several workers at once and written
+// by one writer in the walk's order, so that every output is the same, byte
+// for byte, as that of the sequential walk (run_walk).
+//
+// Each worker has walk extensions of its own, made by the factory and started
+// like the program's; it computes whole columns into memory (standard output,
+// standard error, log.txt and log_zero.txt, as its thread's capture), catching
+// up with the columns in between as the sequential walk would. The writer,
+// the calling thread, emits the columns in order, one at a time; at a column
+// that ended the program it stops, so nothing of a later point is written.
+// At most `window` columns are computed ahead of the writer, which bounds the
+// memory they hold.
+#include <functional>
+#include <memory>
+
+#include "frame.h"
+
+using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
+
+// Runs the walk with `jobs` workers (at least 1) and returns the exit code the
+// sequential walk would return. ext runs the start-up and the release, as in
+// run_walk; when no worker thread can be started the walk runs sequentially
+// on ext.
+int run_walk_parallel(const walk_config& config, walk_extensions& ext,
+                      const extensions_factory& make_extensions, int jobs);
