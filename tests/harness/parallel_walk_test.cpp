@@ -1,0 +1,166 @@
+// The parallel walk writes exactly what the sequential walk writes, for any
+// number of workers: in process (all four outputs captured, also for a walk
+// ended by a reference mismatch) and as the built program in temporary folders.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "check_hooks.h"
+#include "fast_values.h"
+#include "jobs.h"
+#include "my_floatII.h"
+#include "pellinor.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Columns 98 to 101 across the upper edge of the main cardioid, rows 86 to
+// 97: escapes in rounds 5 to 9 and points inside the set with long digit
+// strings, in columns of different cost.
+walk_config edge_block(int jobs) {
+  walk_config config;
+  config.first_column = 98;
+  config.end_column = 102;
+  config.first_row = 86;
+  config.end_row = 98;
+  config.wait_for_key = false;
+  config.jobs = jobs;
+  return config;
+}
+
+// The value as plain decimal text without insignificant zeros ("-.501228").
+std::string plain_text(const my_floatII& value) {
+  std::string digits = value.digits ? value.digits : "";
+  std::size_t point = digits.size() - static_cast<std::size_t>(value.point_pos_r);
+  std::string whole = digits.substr(0, point), fraction = digits.substr(point);
+  whole.erase(0, whole.find_first_not_of('0') == std::string::npos ? whole.size()
+                                                                   : whole.find_first_not_of('0'));
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  return (value.minus ? "-" : "") + whole + "." + fraction;
+}
+
+// Makes check 1 of round 1 of point (99, 92) fail: its real part is
+// x0^2 - y0^2 + x0 with x0 = -0.666 and y0 = 0.528, a value no other point of
+// the block has in check 1.
+void perturb_point_99_92(int check, my_floatII& value) {
+  if (check != 1 || plain_text(value) != "-.501228") return;
+  std::string digits = value.digits;
+  digits.back() = digits.back() == '9' ? '8' : static_cast<char>(digits.back() + 1);
+  value = my_floatII(digits.c_str(), value.minus ? -1 : 1, value.point_pos_r);
+}
+
+void expect_same_output(const captured_run& a, const captured_run& b, const std::string& what) {
+  EXPECT_EQ(a.code, b.code) << what;
+  EXPECT_TRUE(a.output.out == b.output.out) << what << ": stdout";
+  EXPECT_TRUE(a.output.err == b.output.err) << what << ": stderr";
+  EXPECT_TRUE(a.output.log == b.output.log) << what << ": log.txt";
+  EXPECT_TRUE(a.output.zero == b.output.zero) << what << ": log_zero.txt";
+  EXPECT_TRUE(a.output.err_marks == b.output.err_marks) << what << ": stderr placement";
+}
+
+TEST(ParallelWalk, OutputsAreThoseOfTheSequentialWalk) {
+  struct Case {
+    const char* name;
+    void (*hook)(int, my_floatII&);
+    int code;
+  } cases[] = {
+      {"complete walk", nullptr, 0},
+      // Column 98 and column 99 up to the failed check are written; the
+      // columns computed beside them are not.
+      {"walk ended by a mismatch", perturb_point_99_92, -3},
+  };
+  for (const Case& c : cases) {
+    check_hooks::before_check = c.hook;
+    captured_run sequential = capture_run([] { return run_pellinor(edge_block(1)); });
+    EXPECT_EQ(sequential.code, c.code) << c.name;
+    for (int jobs : {2, 4, 7}) {
+      captured_run parallel = capture_run([&] { return run_pellinor(edge_block(jobs)); });
+      expect_same_output(sequential, parallel, std::string(c.name) + ", jobs " +
+                                                   std::to_string(jobs));
+    }
+    if (c.code != 0) {
+      const std::string& out = sequential.output.out;
+      EXPECT_EQ(out.find("Hit any key"), std::string::npos);
+      EXPECT_EQ(out.substr(out.rfind("(i,j)")), "(i,j)(99 92)\n  -- k = 0\n  -- k = 1\n");
+    }
+  }
+  check_hooks::before_check = nullptr;
+}
+
+// The word-based kernels against the digit algorithms on three points of
+// column 98 (escaping in rounds 7 and 8, and one inside the set with digit
+// strings of some 2,000 digits): every output of the run is the same.
+TEST(ParallelWalk, WordKernelsAndDigitAlgorithmsWriteTheSame) {
+  walk_config config = edge_block(1);
+  config.end_column = 99;
+  config.first_row = 93;
+  config.end_row = 96;
+  captured_run fast = capture_run([&] { return run_pellinor(config); });
+  set_word_kernels(false);
+  captured_run literal = capture_run([&] { return run_pellinor(config); });
+  set_word_kernels(true);
+  ASSERT_EQ(fast.code, 0);
+  expect_same_output(fast, literal, "kernels");
+}
+
+TEST(Jobs, PellinorJobsTextChoosesTheWorkers) {
+  const int all = available_processors();
+  struct Case {
+    const char* text;
+    int jobs;
+  } cases[] = {
+      {"1", 1},      {"4", 4},     {" 12 ", 12}, {"256", max_jobs}, {"100000", max_jobs},
+      {nullptr, all}, {"", all},   {"0", all},   {"-3", all},       {"abc", all},
+      {"4x", all},   {"+4", all},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(jobs_from_text(c.text), c.jobs) << (c.text ? c.text : "(unset)");
+  EXPECT_GE(all, 1);
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the built walk over columns 98 to 101 with PELLINOR_JOBS=jobs in a
+// fresh folder; returns its exit status and stdout, stderr, log.txt and
+// log_zero.txt, in that order, in files.
+std::vector<std::string> run_block_program(int jobs) {
+  fs::path dir = fs::temp_directory_path() /
+                 ("pellinor_jobs_" + std::to_string(::getpid()) + "_" + std::to_string(jobs));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string command = "cd '" + dir.string() + "' && PELLINOR_JOBS=" + std::to_string(jobs) +
+                        " '" PELLINOR_RANGE_PATH "' 98 102 86 98 > out.txt 2> err.txt";
+  int status = std::system(command.c_str());
+  std::vector<std::string> outputs = {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
+  for (const char* name : {"out.txt", "err.txt", "log.txt", "log_zero.txt"})
+    outputs.push_back(read_file(dir / name));
+  fs::remove_all(dir);
+  return outputs;
+}
+
+TEST(ParallelWalk, ProgramFilesAreTheSameForAnyNumberOfWorkers) {
+  std::vector<std::string> sequential = run_block_program(1);
+  ASSERT_EQ(sequential[0], "0");
+  ASSERT_GT(sequential[3].size(), 100000u);
+  std::vector<std::string> parallel = run_block_program(4);
+  const char* names[] = {"exit status", "stdout", "stderr", "log.txt", "log_zero.txt"};
+  for (std::size_t i = 0; i < sequential.size(); ++i)
+    EXPECT_TRUE(sequential[i] == parallel[i]) << names[i];
+}
+
+}  // namespace
