@@ -1,6 +1,7 @@
 // The draw pass: the size test, the files it probes and appends to, the
 // pitches, the column-major walk with its pump, nested passes and WM_QUIT,
 // and a whole image against an exact model of the iteration.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,24 +86,42 @@ std::vector<std::string> lines_starting(const std::string& log, const std::strin
   return out;
 }
 
+// The pitch is the larger per-axis step: the vertical one at 500 x 250
+// (0.016 against 0.009), the horizontal one at 400 x 400 (0.01125 against
+// 0.01). Row 1 of the first column lies one pitch below the top, written with
+// the digits each decimal type's arithmetic gives the pitch.
 TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
-  CQuorvaneView* view = make_view(500, 250);
-  EXPECT_EXIT(paint_then_quit(view, 2), ::testing::ExitedWithCode(0), "");
+  struct Case {
+    int w, h;
+    const char* row_one;
+    double machine_y;
+  } cases[] = {
+      {500, 250, "(i,j)(0 1)\n(x0I y0I) is (-2.25, 1.9840)\n(x0II y0II) is (-225, 19840)\n", 1.984},
+      {400, 400, "(i,j)(0 1)\n(x0I y0I) is (-2.25, 1.988750)\n(x0II y0II) is (-225, 1988750)\n",
+       1.98875},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    std::filesystem::remove("draw_coordinates.txt");
+    std::filesystem::remove("log.txt");
+    if (frame_.m_hWnd) frame_.DestroyWindow();
+    CQuorvaneView* view = make_view(c.w, c.h);
+    EXPECT_EXIT(paint_then_quit(view, 2), ::testing::ExitedWithCode(0), "");
 
-  EXPECT_EQ(read_file("draw_coordinates.txt"),
-            "No input file yet\nClient region:origin:(0,0)w:500,h:250\n");
-  const std::string log = read_file("log.txt");
-  const std::string head = std::string("To calc delta...\nEnded calc delta\n") + kTopLeftLog;
-  ASSERT_EQ(log.compare(0, head.size(), head), 0) << log.substr(0, 2000);
-  // Row 1 lies one pitch (0.016, written 0.0160 by both decimal types) lower.
-  const std::string row_one =
-      "(i,j)(0 1)\n(x0I y0I) is (-2.25, 1.9840)\n(x0II y0II) is (-225, 19840)\n";
-  EXPECT_EQ(log.compare(head.size(), row_one.size(), row_one), 0);
-  const auto machine = lines_starting(log, "[machine float(k = 0)]");
-  ASSERT_EQ(machine.size(), 2u);
-  const double imag = std::strtod(machine[1].c_str() + machine[1].find("imag:") + 5, nullptr);
-  EXPECT_NEAR(imag, 1.984, 1e-12);
-  EXPECT_EQ(lines_starting(log, "(i,j)").size(), 2u) << "WM_QUIT ends the pass at (0, 2)";
+    EXPECT_EQ(read_file("draw_coordinates.txt"), "No input file yet\nClient region:origin:(0,0)w:" +
+                                                     std::to_string(c.w) + ",h:" +
+                                                     std::to_string(c.h) + "\n");
+    const std::string log = read_file("log.txt");
+    const std::string head = std::string("To calc delta...\nEnded calc delta\n") + kTopLeftLog;
+    ASSERT_EQ(log.compare(0, head.size(), head), 0) << log.substr(0, 2000);
+    EXPECT_EQ(log.compare(head.size(), std::strlen(c.row_one), c.row_one), 0)
+        << log.substr(head.size(), 200);
+    const auto machine = lines_starting(log, "[machine float(k = 0)]");
+    ASSERT_EQ(machine.size(), 2u);
+    const double imag = std::strtod(machine[1].c_str() + machine[1].find("imag:") + 5, nullptr);
+    EXPECT_NEAR(imag, c.machine_y, 1e-12);
+    EXPECT_EQ(lines_starting(log, "(i,j)").size(), 2u) << "WM_QUIT ends the pass at (0, 2)";
+  }
 }
 
 TEST_F(DrawPassTest, ClosingTheMainWindowDuringAPassEndsTheProcessWithStatusZero) {

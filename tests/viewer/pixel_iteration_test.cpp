@@ -90,6 +90,24 @@ TEST_F(PixelIterationTest, PointInsideTheSetRunsTenRoundsAndIsBlack) {
   EXPECT_TRUE(backend_.message_boxes().empty());
 }
 
+// c = -2: z goes 0, -2, 2, 2, ... and |z|^2 is exactly 4 from round 0 on, in
+// all three arithmetics. None of them may count that as an escape: the machine
+// z moves on to 2, type I stays consistent with type II, and the pixel runs
+// all ten rounds.
+TEST_F(PixelIterationTest, SquaredModulusOfExactlyFourDoesNotEscape) {
+  EXPECT_EQ(run(25, 100, PixelArgs(-2.0, 0.0, "-2.0", "0.0")), 10);
+  EXPECT_EQ(pixel(25, 100), RGB(0, 0, 0));
+  EXPECT_TRUE(backend_.message_boxes().empty());
+  const auto machine = lines_starting(read_file("log.txt"), "[machine float(k = ");
+  ASSERT_EQ(machine.size(), 10u);
+  EXPECT_NE(machine[0].find("real:-2.00000000000000000000000000000000,"), std::string::npos);
+  EXPECT_NE(machine[0].find("z2:4.00000000000000000000000000000000"), std::string::npos);
+  for (int k = 1; k < 10; ++k) {
+    EXPECT_NE(machine[k].find("real:2.00000000000000000000000000000000,"), std::string::npos)
+        << machine[k];
+  }
+}
+
 TEST_F(PixelIterationTest, LongSquaredModuliAreLoggedWithFullLengthAndTwoHundredCharacters) {
   run(17, 89, inside_point());
   const std::string log = read_file("log.txt");
