@@ -4,6 +4,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstdio>
+
 #include "afx_app.h"
 #include "wx_backend.h"
 
@@ -20,10 +22,21 @@ class LayerApp : public wxApp {
 
 bool g_started = false;
 
+// A failed wxWidgets assertion is a fault of the layer: it is reported on
+// standard error, one line, instead of a modal box that would stop the program.
+void report_assertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                      const wxString& msg) {
+  std::fprintf(stderr, "wxWidgets assertion failed: %s:%d %s: %s %s\n",
+               static_cast<const char*>(file.utf8_str()), line,
+               static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
+               static_cast<const char*>(msg.utf8_str()));
+}
+
 }  // namespace
 
 bool start_wx(int argc, char** argv) {
   if (g_started) return true;
+  wxSetAssertHandler(report_assertion);
   wxApp::SetInstance(new LayerApp);
   // wxWidgets would log its own complaint about the display; the caller says
   // what it means for the program instead.

@@ -23,6 +23,7 @@
 #include "afx_bars.h"
 #include "afx_frame.h"
 #include "afx_view.h"
+#include "wx_ids.h"
 #include "wx_window.h"
 
 namespace platform {
@@ -46,8 +47,8 @@ class FrameWindow : public wxFrame {
       : wxFrame(nullptr, wxID_ANY, title, pos, size), backend_(backend), record_(record) {
     Bind(wxEVT_CLOSE_WINDOW, &FrameWindow::on_close, this);
     Bind(wxEVT_SIZE, &FrameWindow::on_size, this);
-    Bind(wxEVT_MENU, &FrameWindow::on_command, this, 1, 0xFFFF);
-    Bind(wxEVT_UPDATE_UI, &FrameWindow::on_update_ui, this, 1, 0xFFFF);
+    Bind(wxEVT_MENU, &FrameWindow::on_command, this);
+    Bind(wxEVT_UPDATE_UI, &FrameWindow::on_update_ui, this);
   }
 
   void detach() { record_ = nullptr; }
@@ -75,22 +76,31 @@ class FrameWindow : public wxFrame {
     ::SendMessage(record_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.x, client.y));
   }
 
+  // Menu items, tools and shortcuts of the layer's commands go to the
+  // framework as WM_COMMAND; anything else (wxWidgets' own) goes on.
   void on_command(wxCommandEvent& event) {
-    if (!record_) return;
-    ::PostMessage(record_, WM_COMMAND, static_cast<WPARAM>(event.GetId()), 0);
+    const UINT cmd = command_of(event.GetId());
+    if (!record_ || cmd == 0) {
+      event.Skip();
+      return;
+    }
+    ::PostMessage(record_, WM_COMMAND, static_cast<WPARAM>(cmd), 0);
   }
 
+  // Menu items and tools ask the framework's command route whether they are
+  // enabled (and, for the bar toggles, checked).
   void on_update_ui(wxUpdateUIEvent& event) {
     CFrameWnd* frame = record_ ? dynamic_cast<CFrameWnd*>(record_->owner) : nullptr;
-    if (!frame || !frame->m_hWnd) return;
+    const UINT cmd = command_of(event.GetId());
+    if (!frame || !frame->m_hWnd || cmd == 0) {
+      event.Skip();
+      return;
+    }
     BOOL enabled = TRUE;
     BOOL checked = FALSE;
-    frame->QueryCommandState(static_cast<UINT>(event.GetId()), &enabled, &checked);
+    frame->QueryCommandState(cmd, &enabled, &checked);
     event.Enable(enabled != FALSE);
-    if (event.GetId() == static_cast<int>(ID_VIEW_TOOLBAR) ||
-        event.GetId() == static_cast<int>(ID_VIEW_STATUS_BAR)) {
-      event.Check(checked != FALSE);
-    }
+    if (cmd == ID_VIEW_TOOLBAR || cmd == ID_VIEW_STATUS_BAR) event.Check(checked != FALSE);
   }
 
   WxBackend* backend_;
@@ -307,8 +317,16 @@ RECT WxBackend::client_rect(HWND hwnd) const {
 RECT WxBackend::window_rect(HWND hwnd) const {
   WxWindow* w = find(hwnd);
   if (!w) return RECT{0, 0, 0, 0};
-  const wxRect r = w->wx->GetScreenRect();
-  return make_rect(r.x, r.y, r.width, r.height);
+  wxWindow* parent = w->wx->GetParent();
+  if (w->wx->IsTopLevel() || !parent) {
+    const wxRect r = w->wx->GetScreenRect();
+    return make_rect(r.x, r.y, r.width, r.height);
+  }
+  // A child's outer edge (its border included) in screen coordinates; the
+  // screen position wxWidgets reports for a child is that of its client area.
+  const wxPoint origin = parent->ClientToScreen(w->wx->GetPosition());
+  const wxSize size = w->wx->GetSize();
+  return make_rect(origin.x, origin.y, size.x, size.y);
 }
 
 bool WxBackend::set_window_pos(HWND hwnd, int x, int y, int cx, int cy, UINT flags) {
@@ -448,6 +466,7 @@ void WxBackend::show_progress(HWND hwnd) {
 // --- Messages ----------------------------------------------------------------
 
 void WxBackend::post_message(const MSG& msg) {
+  if (post_filter_ && !post_filter_(msg)) return;
   // Mouse moves that nobody has taken yet collapse into the latest one.
   if (msg.message == WM_MOUSEMOVE && !queue_.empty() && queue_.back().message == WM_MOUSEMOVE &&
       queue_.back().hwnd == msg.hwnd) {

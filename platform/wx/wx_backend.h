@@ -51,6 +51,8 @@ class WxBackend : public Backend, public ShellBackend {
   // Answers a dialog instead of running it modally: gets the built dialog and
   // returns the id of the button that "closed" it.
   typedef std::function<int(wxDialog&)> DialogAnswerer;
+  // Decides whether a posted message enters the queue (true) or is dropped.
+  typedef std::function<bool(const MSG&)> PostFilter;
 
   WxBackend();
   ~WxBackend() override;
@@ -113,6 +115,9 @@ class WxBackend : public Backend, public ShellBackend {
   void clear_message_boxes() { boxes_.clear(); }
   void set_box_answerer(BoxAnswerer answerer) { box_answerer_ = std::move(answerer); }
   void set_dialog_answerer(DialogAnswerer answerer) { dialog_answerer_ = std::move(answerer); }
+  // Lets a driver hold back messages, such as the paint requests that would
+  // start a long drawing; an empty filter lets everything in.
+  void set_post_filter(PostFilter filter) { post_filter_ = std::move(filter); }
   // The names the next file dialogs return instead of asking; "" cancels.
   void push_file_dialog_answer(const std::string& path) { file_answers_.push_back(path); }
   // Where the settings are kept (after set_registry_key).
@@ -146,6 +151,7 @@ class WxBackend : public Backend, public ShellBackend {
   std::vector<RecordedBox> boxes_;
   BoxAnswerer box_answerer_;
   DialogAnswerer dialog_answerer_;
+  PostFilter post_filter_;
   std::deque<std::string> file_answers_;
 
   std::string settings_path_;

@@ -19,6 +19,7 @@
 #include "afx_frame.h"
 #include "afx_ids.h"
 #include "wx_backend.h"
+#include "wx_ids.h"
 #include "wx_window.h"
 
 namespace platform {
@@ -126,7 +127,7 @@ void WxBackend::set_menu(HWND frame_hwnd, const MenuResource* menu) {
         w->mru_position = static_cast<int>(drop->GetMenuItemCount());
       }
       wxMenuItem* added =
-          drop->Append(static_cast<int>(item.id), from_utf8(item.text), prompt_of(item.id),
+          drop->Append(wx_id_of(item.id), from_utf8(item.text), prompt_of(item.id),
                        is_toggle(item.id) ? wxITEM_CHECK : wxITEM_NORMAL);
       if (item.flags & MF_GRAYED) added->Enable(false);
     }
@@ -153,7 +154,7 @@ void WxBackend::set_accelerators(HWND frame_hwnd, const AcceleratorResource* tab
     if (a.fVirt & FCONTROL) flags |= wxACCEL_CTRL;
     if (a.fVirt & FSHIFT) flags |= wxACCEL_SHIFT;
     if (a.fVirt & FALT) flags |= wxACCEL_ALT;
-    entries.emplace_back(flags, wx_key(a.key), a.cmd);
+    entries.emplace_back(flags, wx_key(a.key), wx_id_of(a.cmd));
   }
   w->wx->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 }
@@ -163,18 +164,19 @@ void WxBackend::set_recent_files(HWND frame_hwnd, const std::vector<std::string>
   WxWindow* w = find(frame_hwnd);
   if (!w || !w->mru_menu) return;
   for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE16; ++id) {
-    if (w->mru_menu->FindItem(static_cast<int>(id))) w->mru_menu->Destroy(static_cast<int>(id));
+    if (w->mru_menu->FindItem(wx_id_of(id))) w->mru_menu->Destroy(wx_id_of(id));
   }
   const wxString prompt = prompt_of(ID_FILE_MRU_FILE1);
   if (names.empty()) {
-    w->mru_menu->Insert(static_cast<size_t>(w->mru_position), static_cast<int>(ID_FILE_MRU_FILE1),
+    w->mru_menu->Insert(static_cast<size_t>(w->mru_position), wx_id_of(ID_FILE_MRU_FILE1),
                         from_utf8(empty_text), prompt)
         ->Enable(false);
     return;
   }
   for (std::size_t i = 0; i < names.size() && i < 16; ++i) {
     w->mru_menu->Insert(static_cast<size_t>(w->mru_position) + i,
-                        static_cast<int>(ID_FILE_MRU_FILE1 + i), from_utf8(names[i]), prompt);
+                        wx_id_of(static_cast<UINT>(ID_FILE_MRU_FILE1 + i)), from_utf8(names[i]),
+                        prompt);
   }
 }
 
@@ -206,9 +208,9 @@ bool WxBackend::set_toolbar_buttons(HWND bar_hwnd, const std::vector<UINT>& butt
       bar->AddSeparator();
       continue;
     }
-    bar->AddTool(static_cast<int>(buttons[i]), from_utf8(tips[i]), button_bitmap(buttons[i], size),
+    bar->AddTool(wx_id_of(buttons[i]), from_utf8(tips[i]), button_bitmap(buttons[i], size),
                  from_utf8(tips[i]), wxITEM_NORMAL);
-    bar->SetToolLongHelp(static_cast<int>(buttons[i]), from_utf8(prompts[i]));
+    bar->SetToolLongHelp(wx_id_of(buttons[i]), from_utf8(prompts[i]));
   }
   return bar->Realize();
 }

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts or stops a private Xvfb server for the tests that need a display.
+#
+#   xvfb.sh start STATE_DIR   picks a free display number, starts Xvfb on it and
+#                             writes ":N" to STATE_DIR/display once it answers
+#   xvfb.sh stop STATE_DIR    stops the server started with that STATE_DIR
+set -u
+action=${1:-}
+state=${2:-}
+if [ -z "$action" ] || [ -z "$state" ]; then
+  echo "usage: xvfb.sh start|stop STATE_DIR" >&2
+  exit 2
+fi
+
+start() {
+  mkdir -p "$state"
+  local n pid i
+  for n in $(seq 90 160); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    # Its own session, and no pipe to the test runner, so that it outlives
+    # this script without holding the runner's output open.
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    pid=$!
+    for i in $(seq 1 100); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        echo "$pid" >"$state/pid"
+        echo ":$n" >"$state/display"
+        echo "Xvfb on :$n (pid $pid)"
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break  # lost the race for this number
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+  done
+  echo "xvfb.sh: could not start Xvfb on any display from :90 to :160" >&2
+  return 1
+}
+
+stop() {
+  if [ -f "$state/pid" ]; then
+    kill "$(cat "$state/pid")" 2>/dev/null
+  fi
+  rm -f "$state/pid" "$state/display"
+  return 0
+}
+
+case "$action" in
+  start) start ;;
+  stop) stop ;;
+  *) echo "xvfb.sh: unknown action $action" >&2; exit 2 ;;
+esac
