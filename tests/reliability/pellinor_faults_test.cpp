@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "decimal_rounds.h"
 #include "digit_alloc.h"
 #include "frame.h"
 #include "output.h"
@@ -169,34 +170,137 @@ walk_run captured_walk(const walk_config& c, bool log_available = true) {
   return r;
 }
 
-// Every digit-string allocation of point (499, 0) (one round, every reference
-// check) fails in turn: the library reports it, and the walk ends with 0 or with
-// one of its own exit codes, as a reference check finds the damaged value. It
-// never crashes or ends the process (this test would die with it).
-TEST(PellinorAllocationFault, DISABLED_EverySiteOfAPointReportsAndEndsCleanly) {
-  const walk_config c = one_point(499, 1);
-  const long before = decimal_fault::allocations_made();
-  walk_run clean = captured_walk(c);
-  const long sites = decimal_fault::allocations_made() - before;
-  ASSERT_EQ(clean.code, 0) << clean.output.err;
-  ASSERT_EQ(clean.library_lines, "");
-  ASSERT_GT(sites, 20);
+// The parts of a walk whose digit-string allocations are failed in turn: the
+// first occurrence of each extension point, and one computed point from its
+// start to the row advance after it.
+enum class walk_phase { startup, column_start, row_advance, column_advance, point };
+
+// The program's decimal rounds, with the n-th digit-string allocation from the
+// start of one phase made to fail, and that phase's allocations counted.
+class faulted_rounds : public decimal_rounds {
+ public:
+  faulted_rounds(walk_phase where, long fail_at) : where_(where), fail_at_(fail_at) {}
+
+  void startup(const size_steps& w, const size_steps& h) override {
+    enter(walk_phase::startup);
+    decimal_rounds::startup(w, h);
+    leave(walk_phase::startup);
+  }
+  void column_start() override {
+    enter(walk_phase::column_start);
+    decimal_rounds::column_start();
+    leave(walk_phase::column_start);
+  }
+  void row_advance() override {
+    leave(walk_phase::point);  // a computed point ends with its row advance
+    enter(walk_phase::row_advance);
+    decimal_rounds::row_advance();
+    leave(walk_phase::row_advance);
+  }
+  void column_advance() override {
+    enter(walk_phase::column_advance);
+    decimal_rounds::column_advance();
+    leave(walk_phase::column_advance);
+  }
+  void point_start() override {
+    enter(walk_phase::point);
+    decimal_rounds::point_start();
+  }
+
+  // Allocations made during the phase (0 until it has ended).
+  long sites() const { return end_ - begin_; }
+
+ private:
+  // Arms the failure when the watched phase starts for the first time.
+  void enter(walk_phase p) {
+    if (p != where_ || begun_) return;
+    begun_ = true;
+    begin_ = end_ = decimal_fault::allocations_made();
+    if (fail_at_ > 0) decimal_fault::fail_nth_allocation(fail_at_);
+  }
+  // Counts the phase's allocations when its first occurrence ends.
+  void leave(walk_phase p) {
+    if (p != where_ || !begun_ || ended_) return;
+    ended_ = true;
+    end_ = decimal_fault::allocations_made();
+  }
+
+  walk_phase where_;
+  long fail_at_;
+  bool begun_ = false, ended_ = false;
+  long begin_ = 0, end_ = 0;
+};
+
+struct faulted_walk {
+  walk_run run;
+  long sites;
+};
+
+// Point (22, 100), which escapes in round 2 after three complete rounds with
+// every reference check, walked sequentially (the failure is per thread).
+faulted_walk walk_with_fault(walk_phase where, long fail_at) {
+  walk_config c = one_point(22, 101);
+  c.first_row = 100;
+  c.jobs = 1;
+  faulted_rounds rounds(where, fail_at);
+  faulted_walk w{{0, {}, {}}, 0};
+  {
+    quiet_stdout quiet;
+    output_capture_begin(&w.run.output);
+    w.run.code = run_walk(c, rounds);
+    output_capture_begin(nullptr);
+    w.run.library_lines = quiet.text();
+  }
+  decimal_fault::fail_nth_allocation(0);
+  w.sites = rounds.sites();
+  return w;
+}
+
+struct phase_case {
+  const char* name;
+  walk_phase where;
+};
+
+class PellinorAllocationFault : public ::testing::TestWithParam<phase_case> {};
+
+// Every digit-string allocation of the phase fails in turn: the library reports
+// it, and the walk ends with 0 or with one of its own exit codes, as a
+// reference check finds the damaged value. It never crashes or ends the
+// process (this test would die with it), and leaves nothing behind.
+TEST_P(PellinorAllocationFault, EverySiteReportsAndEndsCleanly) {
+  const walk_phase where = GetParam().where;
+  const faulted_walk clean = walk_with_fault(where, 0);
+  ASSERT_EQ(clean.run.code, 0) << clean.run.output.err;
+  ASSERT_NE(clean.run.output.out.find(" Iterate 2 rounds."), std::string::npos);
+  ASSERT_EQ(clean.run.library_lines, "");
+  ASSERT_GT(clean.sites, 0);
 
   const std::set<int> codes = {0, -2, -3, -4, -5, -7, -8};
-  for (long n = 1; n <= sites; ++n) {
-    SCOPED_TRACE("failing allocation " + std::to_string(n) + " of " + std::to_string(sites));
-    const long start = decimal_fault::allocations_made();
-    decimal_fault::fail_nth_allocation(n);
-    walk_run r = captured_walk(c);
-    decimal_fault::fail_nth_allocation(0);
-    ASSERT_GE(decimal_fault::allocations_made() - start, n);
-    EXPECT_EQ(codes.count(r.code), 1u) << r.code;
-    EXPECT_NE(r.library_lines.find("ERROR:no memory space"), std::string::npos);
-    if (r.code != 0) {
-      EXPECT_NE(r.output.err, "");  // a failed check says which
+  for (long n = 1; n <= clean.sites; ++n) {
+    SCOPED_TRACE("failing allocation " + std::to_string(n) + " of " + std::to_string(clean.sites));
+    const faulted_walk w = walk_with_fault(where, n);
+    EXPECT_EQ(codes.count(w.run.code), 1u) << w.run.code;
+    EXPECT_NE(w.run.library_lines.find("ERROR:no memory space"), std::string::npos);
+    if (w.run.code != 0) {
+      EXPECT_NE(w.run.output.err, "");  // a failed check says which
     }
   }
+
+  const faulted_walk after = walk_with_fault(where, 0);
+  EXPECT_EQ(after.run.code, 0);
+  EXPECT_EQ(after.run.output.out, clean.run.output.out);
+  EXPECT_EQ(after.run.output.log, clean.run.output.log);
+  EXPECT_EQ(after.run.library_lines, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, PellinorAllocationFault,
+    ::testing::Values(phase_case{"startup", walk_phase::startup},
+                      phase_case{"column_start", walk_phase::column_start},
+                      phase_case{"row_advance", walk_phase::row_advance},
+                      phase_case{"column_advance", walk_phase::column_advance},
+                      phase_case{"point", walk_phase::point}),
+    [](const ::testing::TestParamInfo<phase_case>& p) { return std::string(p.param.name); });
 
 // Points inside the set (ten rounds, long digit strings) with log.txt unopenable:
 // the walk gives the same exit code and standard output as with the log.
