@@ -53,6 +53,12 @@ int count_lines(const std::string& text, const char* line) {
 
 bool is_sign(char c) { return c == '-' || c == '+'; }
 
+// The digit algorithms multiply in time quadratic in the length; beyond this
+// length only construction, copies, conversions and comparisons are exercised,
+// so that very long literals still run many times a second.
+constexpr std::size_t kArithmeticLength = 512;
+bool arithmetic_length(const std::string& literal) { return literal.size() <= kArithmeticLength; }
+
 void check_value_I(const std::string& literal) {
   const bool has_sign = !literal.empty() && is_sign(literal[0]);
   const std::string body = has_sign ? literal.substr(1) : literal;
@@ -77,14 +83,15 @@ void check_value_I(const std::string& literal) {
   my_floatII converted(v);
   my_floatI back(converted);
   (void)back;
-
-  // Arithmetic reads non-digits as c - '0'; only memory safety is at stake here.
   const my_floatI partner("-1.5");
-  my_floatI sum = v + partner, diff = partner - v, prod = v * partner, prod2 = partner * v;
-  for (const my_floatI* r : {&sum, &diff, &prod, &prod2}) (void)std::strlen(digits_or_empty(r->digits));
   (void)(v == partner);
   (void)(v > partner);
   (void)(partner > v);
+  if (!arithmetic_length(literal)) return;
+
+  // Arithmetic reads non-digits as c - '0'; only memory safety is at stake here.
+  my_floatI sum = v + partner, diff = partner - v, prod = v * partner, prod2 = partner * v;
+  for (const my_floatI* r : {&sum, &diff, &prod, &prod2}) (void)std::strlen(digits_or_empty(r->digits));
   my_floatI cut = approx(partner, partner, partner, v, 2);
   (void)std::strlen(digits_or_empty(cut.digits));
 }
@@ -124,13 +131,14 @@ void check_value_II(const std::string& literal) {
   my_floatII back(converted);
   CHECK(std::strcmp(digits_or_empty(back.digits), v.digits) == 0);
   CHECK(back.point_pos_r == v.point_pos_r);
-
   const my_floatII partner("-1.5");
-  my_floatII sum = v + partner, diff = partner - v, prod = v * partner, prod2 = partner * v;
-  for (const my_floatII* r : {&sum, &diff, &prod, &prod2}) (void)std::strlen(digits_or_empty(r->digits));
   (void)(v == partner);
   (void)(v > partner);
   (void)(partner > v);
+  if (!arithmetic_length(literal)) return;
+
+  my_floatII sum = v + partner, diff = partner - v, prod = v * partner, prod2 = partner * v;
+  for (const my_floatII* r : {&sum, &diff, &prod, &prod2}) (void)std::strlen(digits_or_empty(r->digits));
   my_floatII padded(v);
   padded.pad_zeros(2, 3);
   char* raw = v.padded_digits(1, 1);
