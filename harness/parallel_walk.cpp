@@ -10,6 +10,12 @@
 
 namespace {
 
+// Columns computed ahead of the writer: twice the workers, so that a slow
+// column does not hold up the others for long, but never more than this many
+// (the densest columns hold some 15 MB of output each), whatever the number
+// of workers.
+constexpr int max_window = 48;
+
 // One column's place in the window: its output and how it ended.
 struct column_slot {
   output_capture output;
@@ -139,7 +145,7 @@ int run_walk_parallel(const walk_config& config, walk_extensions& ext,
   if (first >= end) return walk_end(config, ext);
 
   if (jobs < 1) jobs = 1;
-  column_queue queue(first, end, 2 * jobs);
+  column_queue queue(first, end, 2 * jobs < max_window ? 2 * jobs : max_window);
   // A capturing caller decides whether the log opens; otherwise each column
   // finds out when it starts.
   const log_mode log = !output_capturing()     ? log_mode::probe_each_column
