@@ -20,6 +20,7 @@
 #include "afx_ids.h"
 #include "wx_backend.h"
 #include "wx_ids.h"
+#include "wx_keys.h"
 #include "wx_window.h"
 
 namespace platform {
@@ -244,9 +245,9 @@ void WxBackend::set_status_text(HWND bar_hwnd, int pane, const std::string& text
 
 bool WxBackend::key_toggled(UINT indicator) {
   switch (indicator) {
-    case ID_INDICATOR_CAPS: return wxGetKeyState(WXK_CAPITAL);
-    case ID_INDICATOR_NUM: return wxGetKeyState(WXK_NUMLOCK);
-    case ID_INDICATOR_SCRL: return wxGetKeyState(WXK_SCROLL);
+    case ID_INDICATOR_CAPS: return lock_key_on(LockKey::Caps);
+    case ID_INDICATOR_NUM: return lock_key_on(LockKey::Num);
+    case ID_INDICATOR_SCRL: return lock_key_on(LockKey::Scroll);
     default: return false;
   }
 }
