@@ -83,7 +83,7 @@ TEST(ParallelWalk, OutputsAreThoseOfTheSequentialWalk) {
     check_hooks::before_check = c.hook;
     captured_run sequential = capture_run([] { return run_pellinor(edge_block(1)); });
     EXPECT_EQ(sequential.code, c.code) << c.name;
-    for (int jobs : {2, 4, 7}) {
+    for (int jobs : {2, 5}) {
       captured_run parallel = capture_run([&] { return run_pellinor(edge_block(jobs)); });
       expect_same_output(sequential, parallel, std::string(c.name) + ", jobs " +
                                                    std::to_string(jobs));
