@@ -100,6 +100,28 @@ TEST(DecimalRounds, WalkAcrossTheSetsEdgeEndsWithoutMismatch) {
   EXPECT_GT(z2, 2000);
 }
 
+// On a 500 x 400 grid (pitch 0.01) point (25, 200) is c = -2 in every
+// arithmetic: z goes 0, -2, 2, 2, ... with |z|^2 exactly 4 from round 0 on.
+// No arithmetic may count that as an escape, and every check agrees.
+TEST(DecimalRounds, SquaredModulusOfExactlyFourDoesNotEscape) {
+  walk_config config = points(25, 200, 201);
+  config.height = 400;
+  captured_run run = capture_run([&] { return run_pellinor(config); });
+  ASSERT_EQ(run.code, 0) << run.output.err;
+  EXPECT_EQ(run.output.err, "");
+  EXPECT_NE(run.output.out.find("(i,j)(25 200)\n"), std::string::npos);
+  EXPECT_NE(run.output.out.find(" Iterate 10 rounds.\n"), std::string::npos);
+  const std::string& log = run.output.log;
+  EXPECT_NE(log.find("(x0I y0I) is (-2.00000, 0)\n(x0II y0II) is (-200000, 0)\n"), std::string::npos)
+      << log.substr(0, 300);
+  EXPECT_NE(log.find("[machine float(k = 0)]real:-2.00000000000000000000000000000000, "
+                     "imag:0.00000000000000000000000000000000,z2:4.00000000000000000000000000000000"),
+            std::string::npos);
+  EXPECT_NE(log.find("[machine float(k = 9)]real:2.00000000000000000000000000000000,"),
+            std::string::npos);
+  EXPECT_EQ(log.find("ERROR"), std::string::npos);
+}
+
 // Each check, given a wrong my_floatII value, ends the walk with its own code
 // after logging the reference it compared; no key prompt follows.
 int perturbed_check = 0;
