@@ -155,7 +155,8 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templates.push_back(pT
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
   for (int i = 1; i < m_argc; ++i) {
     const char* arg = m_argv[i];
-    const BOOL flag = arg[0] == '/' || (arg[0] == '-' && arg[1] != '\0');
+    // Flags start with '-'; a leading '/' starts an absolute path here.
+    const BOOL flag = arg[0] == '-' && arg[1] != '\0';
     rCmdInfo.ParseParam(flag ? arg + 1 : arg, flag, i == m_argc - 1);
   }
 }

@@ -22,8 +22,8 @@ class CCommandLineInfo {
   BOOL m_bRunAutomated = FALSE;
 
   virtual ~CCommandLineInfo() = default;
-  // One argument: a flag ("/..." or "-...") or a file name; the first file
-  // name asks for FileOpen.
+  // One argument: a flag ("-...", given without the '-') or a file name; the
+  // first file name asks for FileOpen.
   virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
 };
 

@@ -137,7 +137,8 @@ class WxBackend : public Backend, public ShellBackend {
   void retarget_page_dc(HDC hdc, wxDC* page);
   void release_page_dc(HDC hdc);
   void on_frame_close(WxWindow* frame);
-  void update_key_indicators();
+  // The key indicators and the toolbar's button states, brought up to date.
+  void refresh_bars();
 
   std::set<WxWindow*> windows_;
   std::set<WxDC*> dcs_;

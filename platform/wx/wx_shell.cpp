@@ -27,7 +27,8 @@ namespace platform {
 namespace wx {
 namespace {
 
-// How often the status bar's key indicators look at the keyboard.
+// How often the status bar's key indicators look at the keyboard and the
+// toolbar's buttons at their commands' states.
 constexpr int kIndicatorPeriodMs = 250;
 
 wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
@@ -231,7 +232,7 @@ bool WxBackend::set_status_panes(HWND bar_hwnd, const std::vector<std::string>& 
   }
   if (!indicator_timer_) {
     indicator_timer_.reset(new wxTimer);
-    indicator_timer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { update_key_indicators(); });
+    indicator_timer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { refresh_bars(); });
     indicator_timer_->Start(kIndicatorPeriodMs);
   }
   return true;
@@ -252,9 +253,15 @@ bool WxBackend::key_toggled(UINT indicator) {
   }
 }
 
-void WxBackend::update_key_indicators() {
+void WxBackend::refresh_bars() {
   CFrameWnd* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-  if (frame && frame->m_hWnd) frame->UpdateKeyIndicators();
+  if (!frame || !frame->m_hWnd) return;
+  frame->UpdateKeyIndicators();
+  // wxWidgets updates tool states when it idles, which it does not while a
+  // drawing pumps one event at a time; the timer runs during a drawing too.
+  WxWindow* w = find(frame->m_hWnd);
+  wxFrame* wx_frame = w ? dynamic_cast<wxFrame*>(w->wx) : nullptr;
+  if (wx_frame && wx_frame->GetToolBar()) wx_frame->GetToolBar()->UpdateWindowUI();
 }
 
 // --- Dialogs ---------------------------------------------------------------------------

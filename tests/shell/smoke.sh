@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Smoke test of the built Quorvane on a private Xvfb server, used as a user
+# would: start it, wait until the draw pass has painted its first columns,
+# capture the screen and check that the view's pixel (0, 0) has the escape
+# colour RGB 222,184,135 and that the menu bar is drawn; open the about box
+# from the keyboard while the pass runs and close it; then close the main
+# window as a window manager does and expect exit status 0.
+#
+#   smoke.sh QUORVANE WM_CLOSE XVFB_SH WORK_DIR
+#
+# The screenshot is kept as WORK_DIR/screen.png.
+set -u
+quorvane=$1
+wm_close=$2
+xvfb_sh=$3
+work=$4
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+pid=""
+
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  bash "$xvfb_sh" stop "$work/xvfb" >/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f stderr.txt ] && sed 's/^/  program stderr: /' stderr.txt >&2
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The id of the top-level window whose name is exactly $1.
+window_named() {
+  xwininfo -root -tree | awk -v name="\"$1\":" 'index($0, name) { print $1; exit }'
+}
+
+main_window_up() { main=$(window_named "无标题 - Quorvane") && [ -n "$main" ]; }
+about_box_up() { [ -n "$(window_named "关于 Quorvane")" ]; }
+about_box_gone() { [ -z "$(window_named "关于 Quorvane")" ]; }
+column_started() { grep -q "(i,j)($1 0)" log.txt 2>/dev/null; }
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+
+bash "$xvfb_sh" start "$work/xvfb" >/dev/null || fail "no Xvfb"
+DISPLAY=$(cat "$work/xvfb/display")
+export DISPLAY
+
+# Standard output carries the decimal allocation trace: gigabytes per pass.
+"$quorvane" >/dev/null 2>stderr.txt </dev/null &
+pid=$!
+
+wait_for 300 main_window_up || fail "the main window did not appear"
+wait_for 600 column_started 12 || fail "the draw pass did not reach column 12"
+sleep 0.5  # the view shows what was drawn every few columns
+import -window root screen.png || fail "cannot capture the screen"
+
+# The view's pixel (0, 0): the topmost, then leftmost, pixel of the escape
+# colour near the top-left corner (column 0 of the image is all that colour).
+origin=$(convert screen.png -crop 40x200+0+0 txt:- | grep -i -m1 "#DEB887" | cut -d: -f1)
+[ -n "$origin" ] || fail "no pixel of RGB 222,184,135 near the top-left corner"
+x=${origin%,*}
+y=${origin#*,}
+echo "view pixel (0, 0) is at screen ($x, $y)"
+[ "$x" -le 3 ] || fail "the view starts at screen x $x, not at the left edge"
+[ "$y" -ge 30 ] || fail "the view starts at screen y $y, above the menu bar and toolbar"
+column=$(convert screen.png -crop "1x250+$x+$y" txt:- | grep -ci "#DEB887")
+[ "$column" -eq 250 ] || fail "column 0 of the view has $column of 250 pixels in the escape colour"
+
+# The menu bar: its strip holds text (many shades) on a plain background.
+shades=$(convert screen.png -crop 300x24+0+0 -format %k info:)
+[ "$shades" -ge 8 ] || fail "the menu bar strip has only $shades colours: nothing drawn"
+
+# The window answers during the pass: the about box opens and closes.
+xdotool windowfocus "$main"
+sleep 0.2
+xdotool key alt+h
+sleep 0.3
+xdotool key a
+wait_for 100 about_box_up || fail "the about box did not open during the pass"
+xdotool key Return
+wait_for 100 about_box_gone || fail "the about box did not close"
+
+grep -q "(i,j)(499 249)" log.txt && fail "the pass ended before the close: the close was not tested during a pass"
+"$wm_close" "$main" || fail "cannot send WM_DELETE_WINDOW"
+wait_for 100 exited || fail "the program did not end within 10 s of the close"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after the close"
+grep -q "assertion failed" stderr.txt && fail "wxWidgets reported failed assertions"
+echo "smoke test passed: exit status 0"
