@@ -24,10 +24,13 @@ run: build
 	@mkdir -p $(OUT)
 	@cd $(OUT) && ../$(BUILD)/harness/Pellinor $(ARGS)
 
-# Starts the viewer window; its text files go to $(OUT).
+# Starts the viewer window; its text files go to $(OUT). Its standard output is
+# the decimal allocation trace, gigabytes per pass: it goes to VIEWER_TRACE
+# (relative to $(OUT)), /dev/null unless set.
+VIEWER_TRACE ?= /dev/null
 viewer: build
 	@mkdir -p $(OUT)
-	@cd $(OUT) && ../$(BUILD)/viewer/Quorvane
+	@cd $(OUT) && ../$(BUILD)/viewer/Quorvane $(ARGS) >$(VIEWER_TRACE)
 
 test: test-release test-sanitize
 
