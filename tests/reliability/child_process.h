@@ -2,11 +2,15 @@
 // Runs a built program as a child process in a chosen folder, with its standard
 // input at end of file or closed, its standard output read through a pipe and
 // its standard error collected in a file. The run can be cut short once a given
-// number of output lines has arrived, for runs that would walk a whole grid.
+// number of output lines has arrived, for runs that would walk a whole grid,
+// and it can run as an unprivileged user, for which permission bits count (the
+// superuser ignores them).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <grp.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +26,23 @@ namespace child {
 namespace fs = std::filesystem;
 
 enum class stdin_mode { end_of_file, closed };
+
+// The user and group "nobody" of Debian, as which an unprivileged child runs
+// when the tests run as the superuser.
+constexpr uid_t kNobodyUser = 65534;
+constexpr gid_t kNobodyGroup = 65534;
+
+// Gives up the superuser's rights, if the process has them. False on failure.
+inline bool drop_privileges() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobodyGroup) == 0 &&
+         ::setuid(kNobodyUser) == 0;
+}
+
+// Makes dir writable for an unprivileged child.
+inline void open_to_everyone(const fs::path& dir) {
+  fs::permissions(dir, fs::perms::all);
+}
 
 struct result {
   bool exited = false;  // false when the child was stopped or died of a signal
@@ -51,14 +72,18 @@ inline fs::path fresh_folder(const std::string& suffix = "") {
 }
 
 // Runs program with args in dir. When stop_after_lines > 0, the child is killed
-// as soon as that many lines of standard output have been read.
+// as soon as that many lines of standard output have been read. An
+// unprivileged child runs without the superuser's rights (exit status 125 when
+// they cannot be dropped).
 inline result run(const std::string& program, const std::vector<std::string>& args,
                   const fs::path& dir, stdin_mode in = stdin_mode::end_of_file,
-                  std::size_t stop_after_lines = 0) {
+                  std::size_t stop_after_lines = 0, bool unprivileged = false) {
   result r;
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return r;
-  const std::string err_path = (dir / ".child_stderr").string();
+  // Outside dir, which may be read only.
+  const std::string err_path =
+      (fs::temp_directory_path() / ("child_stderr_" + std::to_string(::getpid()))).string();
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -75,6 +100,7 @@ inline result run(const std::string& program, const std::vector<std::string>& ar
     int err_fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err_fd, 2);
     ::close(err_fd);
+    if (unprivileged && !drop_privileges()) ::_exit(125);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -3,6 +3,8 @@
 // prompt, and arguments that are huge, negative, non-numeric or out of range.
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "arguments.h"
+#include "blocked_files.h"
 #include "child_process.h"
 #include "decimal_rounds.h"
 #include "digit_alloc.h"
@@ -35,7 +39,27 @@ struct argument_case {
   int first_column;  // -1: past the grid, nothing is computed
 };
 
+void PrintTo(const argument_case& c, std::ostream* os) { *os << '"' << c.argument << '"'; }
+
 class PellinorArgument : public ::testing::TestWithParam<argument_case> {};
+
+// A test name for an argument text: letters and digits kept, signs and blanks
+// spelled out.
+std::string test_name_of(const std::string& text) {
+  if (text.empty()) return "Empty";
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name.push_back(c);
+    else if (c == '-')
+      name += "Minus";
+    else if (c == '+')
+      name += "Plus";
+    else
+      name += "Blank";
+  }
+  return name;
+}
 
 TEST_P(PellinorArgument, StartsWhereAtoiWouldAndSaturates) {
   const argument_case& c = GetParam();
@@ -68,7 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         argument_case{"99999999999999999999999999999999", -1},
         // Below INT_MIN: saturates (-(2^32 - 499) would wrap to 499).
         argument_case{"-2147483648", 0}, argument_case{"-4294966797", 0},
-        argument_case{"-99999999999999999999999999999999", 0}));
+        argument_case{"-99999999999999999999999999999999", 0}),
+    [](const ::testing::TestParamInfo<argument_case>& p) { return test_name_of(p.param.argument); });
+
+// In-range texts of every shape atoi reads: the parser gives what atoi gives.
+TEST(PellinorArgumentParser, AgreesWithAtoiInRange) {
+  const char* texts[] = {"0",          "22",          "+22",          "-22",      "0000499",
+                         " \t\n\v\f\r7", "12abc",       "12 34",        "3.9",      "1e3",
+                         "+-5",        "-+5",         "- 5",          "+",        "-",
+                         "",           "x12",         "2147483647",   "-2147483648",
+                         "-0000000000002147483648",   "00000000000000000000000000000000000001"};
+  for (const char* t : texts) EXPECT_EQ(parse_int_like_atoi(t), std::atoi(t)) << "\"" << t << "\"";
+}
 
 // ---------------------------------------------------------------------------
 // Standard input at its end or closed at the key prompt: the run ends with 0.
@@ -85,61 +120,61 @@ TEST_P(PellinorStdin, KeyPromptEndsTheRunWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PellinorStdin,
-                         ::testing::Values(child::stdin_mode::end_of_file, child::stdin_mode::closed));
+                         ::testing::Values(child::stdin_mode::end_of_file, child::stdin_mode::closed),
+                         [](const ::testing::TestParamInfo<child::stdin_mode>& p) {
+                           return std::string(p.param == child::stdin_mode::closed ? "Closed"
+                                                                                    : "AtEndOfFile");
+                         });
 
 // ---------------------------------------------------------------------------
-// Output files that cannot be written. Root ignores permission bits, so a file
-// is made unopenable by a directory of its name, and unwritable by a link to
-// /dev/full (it opens, but every write fails).
+// Output files that cannot be written: one column (250 points) of the real
+// program, run unprivileged. Exit code and standard output stay those of an
+// unhindered run; a file that still works gets the same lines as before, as
+// long as log.txt opens (the comparisons, and the zero tests inside them, go
+// with the log groups).
 
-enum class blocker { directory, full_device };
+class PellinorUnwritableFile : public ::testing::TestWithParam<blocked::fault> {};
 
-struct file_fault {
-  const char* file;
-  blocker how;
-};
-
-void block(const fs::path& dir, const file_fault& f) {
-  if (f.how == blocker::directory)
-    fs::create_directory(dir / f.file);
-  else
-    fs::create_symlink("/dev/full", dir / f.file);
-}
-
-class PellinorUnwritableFile : public ::testing::TestWithParam<file_fault> {};
-
-// One column (250 points) of the real program: exit code, standard output and
-// standard error stay those of an unhindered run; a file that still works gets
-// the same lines as before.
 TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResults) {
-  const file_fault& f = GetParam();
+  const blocked::fault& f = GetParam();
   fs::path clean_dir = child::fresh_folder("_clean");
-  child::result clean = child::run(PELLINOR_PATH, {"499"}, clean_dir);
+  child::open_to_everyone(clean_dir);
+  child::result clean =
+      child::run(PELLINOR_PATH, {"499"}, clean_dir, child::stdin_mode::end_of_file, 0, true);
   ASSERT_TRUE(clean.exited);
+  ASSERT_EQ(clean.exit_status, 0);
 
   fs::path dir = child::fresh_folder();
-  block(dir, f);
-  child::result r = child::run(PELLINOR_PATH, {"499"}, dir);
+  blocked::apply(dir, f);
+  child::result r = child::run(PELLINOR_PATH, {"499"}, dir, child::stdin_mode::end_of_file, 0, true);
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exit_status, clean.exit_status);
-  EXPECT_EQ(r.out, clean.out);
-  const bool log_blocked = std::string(f.file) == "log.txt";
-  if (!log_blocked) {
-    // The consistency messages on standard error belong to the log groups, so
-    // they are only comparable while log.txt works.
-    EXPECT_EQ(r.err, clean.err);
-    EXPECT_EQ(child::read_file(dir / "log.txt"), child::read_file(clean_dir / "log.txt"));
+  EXPECT_TRUE(blocked::same_text(r.out, clean.out));
+  if (blocked::log_opens(f)) {
+    EXPECT_TRUE(blocked::same_text(r.err, clean.err));
   }
-  EXPECT_EQ(fs::is_directory(dir / f.file), f.how == blocker::directory);
-  fs::remove_all(dir);
-  fs::remove_all(clean_dir);
+  for (const char* file : {"log.txt", "log_zero.txt"}) {
+    SCOPED_TRACE(file);
+    const std::string before = child::read_file(clean_dir / file);
+    ASSERT_NE(before, "");
+    if (blocked::blocks(f, file)) {
+      EXPECT_TRUE(blocked::untouched(dir, f, file));
+    } else if (blocked::log_opens(f)) {
+      EXPECT_TRUE(blocked::same_text(child::read_file(dir / file), before));
+    }
+  }
+  blocked::remove(dir);
+  blocked::remove(clean_dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PellinorUnwritableFile,
-                         ::testing::Values(file_fault{"log.txt", blocker::directory},
-                                           file_fault{"log.txt", blocker::full_device},
-                                           file_fault{"log_zero.txt", blocker::directory},
-                                           file_fault{"log_zero.txt", blocker::full_device}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, PellinorUnwritableFile,
+    ::testing::Values(blocked::fault{"ReadOnlyFolder", "", blocked::how::read_only_folder},
+                      blocked::fault{"ReadOnlyLog", "log.txt", blocked::how::read_only_file},
+                      blocked::fault{"FullLog", "log.txt", blocked::how::full_device},
+                      blocked::fault{"ReadOnlyZeroLog", "log_zero.txt", blocked::how::read_only_file},
+                      blocked::fault{"FullZeroLog", "log_zero.txt", blocked::how::full_device}),
+    [](const ::testing::TestParamInfo<blocked::fault>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
 // In process: walks of a few points with their output captured.
@@ -260,6 +295,8 @@ struct phase_case {
   const char* name;
   walk_phase where;
 };
+
+void PrintTo(const phase_case& c, std::ostream* os) { *os << c.name; }
 
 class PellinorAllocationFault : public ::testing::TestWithParam<phase_case> {};
 

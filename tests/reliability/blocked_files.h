@@ -1,0 +1,90 @@
+#pragma once
+// Output files that cannot be written, for runs of the programs as unprivileged
+// children (child::run with unprivileged set): a read-only folder (no file can
+// be created), a read-only file of the name (it cannot be opened for
+// appending), and a link of the name to /dev/full (it opens, but every write
+// fails).
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+namespace blocked {
+
+namespace fs = std::filesystem;
+
+enum class how { read_only_folder, read_only_file, full_device };
+
+struct fault {
+  const char* name;  // the test's name
+  const char* file;  // the file blocked; every file for a read-only folder
+  how way;
+};
+
+// Names the case in test messages.
+inline void PrintTo(const fault& f, std::ostream* os) { *os << f.name; }
+
+// Whether f keeps the program from writing file.
+inline bool blocks(const fault& f, const std::string& file) {
+  return f.way == how::read_only_folder || file == f.file;
+}
+
+// Sets up dir (fresh and empty) as f says.
+inline void apply(const fs::path& dir, const fault& f) {
+  if (f.way == how::read_only_folder) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    return;
+  }
+  child::open_to_everyone(dir);
+  if (f.way == how::read_only_file) {
+    std::ofstream(dir / f.file).close();
+    fs::permissions(dir / f.file,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  } else {
+    fs::create_symlink("/dev/full", dir / f.file);
+  }
+}
+
+// What a blocked file holds after the run: nothing, as before it.
+inline bool untouched(const fs::path& dir, const fault& f, const std::string& file) {
+  const fs::path p = dir / file;
+  switch (f.way) {
+    case how::read_only_folder:
+      return !fs::exists(fs::symlink_status(p));
+    case how::read_only_file:
+      return fs::is_regular_file(p) && fs::file_size(p) == 0;
+    case how::full_device:
+      return fs::is_symlink(p);
+  }
+  return false;
+}
+
+// Whether a program that cannot open log.txt still opens it under f. The
+// consistency tests (and the zero tests inside them) run only when the log
+// opens, so standard error and log_zero.txt are only comparable then.
+inline bool log_opens(const fault& f) { return !blocks(f, "log.txt") || f.way == how::full_device; }
+
+// a == b, reported by size and first difference rather than in full (the
+// texts are long).
+inline ::testing::AssertionResult same_text(const std::string& a, const std::string& b) {
+  if (a == b) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  return ::testing::AssertionFailure() << "texts of " << a.size() << " and " << b.size()
+                                       << " bytes differ from byte " << at << ": \""
+                                       << a.substr(at, 60) << "\" vs \"" << b.substr(at, 60) << "\"";
+}
+
+// Removes dir whatever its permissions.
+inline void remove(const fs::path& dir) {
+  fs::permissions(dir, fs::perms::all);
+  fs::remove_all(dir);
+}
+
+}  // namespace blocked

@@ -1,0 +1,177 @@
+// Quorvane under hostile conditions: failing digit-string allocations in the
+// pixel iteration, and output files that cannot be written during a pass.
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "blocked_files.h"
+#include "child_process.h"
+#include "digit_alloc.h"
+#include "framework.h"
+#include "headless_backend.h"
+#include "pixel_iteration.h"
+#include "quiet_stdout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// In process: one pixel on the headless backend, in a scratch folder.
+
+class QuorvaneAllocationFault : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::set_backend(&backend_);
+    previous_dir_ = fs::current_path();
+    dir_ = child::fresh_folder();
+    fs::current_path(dir_);
+    ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 240, 240,
+                                nullptr, 0));
+    backend_.clear_queue();
+  }
+  void TearDown() override {
+    decimal_fault::fail_nth_allocation(0);
+    if (frame_.m_hWnd) frame_.DestroyWindow();
+    fs::current_path(previous_dir_);
+    fs::remove_all(dir_);
+    platform::set_backend(nullptr);
+  }
+
+  struct pixel_run {
+    int rounds;
+    std::string library_lines;  // the decimal library's std::cout error lines
+    COLORREF colour;
+    long sites;  // digit-string allocations the pixel made
+  };
+
+  // Point c = -1.898 + 0.4i at 500 x 250 (column 22, row 100), which escapes in
+  // round 2, with the n-th digit-string allocation of the pixel failing (0: none).
+  pixel_run iterate(long fail_at) {
+    quiet_stdout quiet;
+    const my_floatI x0I("-1.898"), y0I("0.400"), delta_I("0.0160"), two_I("2"), four_I("4.0");
+    const my_floatII x0II("-1.898"), y0II("0.400"), delta_II("0.0160"), two_II("2"),
+        four_II("4.0");
+    pixel_run r{0, {}, 0, 0};
+    CClientDC dc(&frame_);
+    const long before = decimal_fault::allocations_made();
+    decimal_fault::fail_nth_allocation(fail_at);
+    r.rounds = iterate_pixel(dc, 3, 4, -1.898, 0.4, x0I, y0I, x0II, y0II, delta_I, delta_II, two_I,
+                             four_I, two_II, four_II);
+    decimal_fault::fail_nth_allocation(0);
+    r.sites = decimal_fault::allocations_made() - before;
+    r.library_lines = quiet.text();
+    r.colour = GetPixel(dc, 3, 4);
+    return r;
+  }
+
+  platform::HeadlessBackend backend_;
+  CWnd frame_;
+  fs::path dir_, previous_dir_;
+};
+
+// Every digit-string allocation of the pixel fails in turn: the library
+// reports it, the iteration goes on to a round count and paints the pixel, and
+// nothing is left over for the next pixel. Disagreements the damage causes are
+// shown in boxes, answered OK.
+TEST_F(QuorvaneAllocationFault, EverySiteOfAPixelReportsAndGoesOn) {
+  const pixel_run clean = iterate(0);
+  const long sites = clean.sites;
+  ASSERT_EQ(clean.rounds, 2);
+  ASSERT_EQ(clean.library_lines, "");
+  ASSERT_TRUE(backend_.message_boxes().empty());
+  ASSERT_GT(sites, 50);
+
+  for (long n = 1; n <= sites; ++n) {
+    SCOPED_TRACE("failing allocation " + std::to_string(n) + " of " + std::to_string(sites));
+    const pixel_run r = iterate(n);
+    EXPECT_GE(r.rounds, 0);
+    EXPECT_LE(r.rounds, kMaxRounds);
+    EXPECT_NE(r.library_lines.find("ERROR:no memory space"), std::string::npos);
+  }
+
+  backend_.clear_message_boxes();
+  const pixel_run after = iterate(0);
+  EXPECT_EQ(after.rounds, clean.rounds);
+  EXPECT_EQ(after.colour, clean.colour);
+  EXPECT_EQ(after.library_lines, "");
+  EXPECT_TRUE(backend_.message_boxes().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The program's start-up and the beginning of its first pass (the pass is cut
+// by closing the window, which ends the process with 0), run unprivileged in
+// a folder where one output file cannot be written: the same pixels and message
+// boxes, the same exit code, and the files that still work get the same lines.
+
+const char* const kPixels = "300";
+
+// The allocation trace with its block addresses (which vary from run to run)
+// left out: every "0x" followed by hex digits becomes "0x".
+std::string without_addresses(const std::string& trace) {
+  std::string out;
+  out.reserve(trace.size());
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    out.push_back(trace[i]);
+    if (trace[i] == '0' && i + 1 < trace.size() && trace[i + 1] == 'x') {
+      out.push_back('x');
+      i += 2;
+      while (i < trace.size() && std::isxdigit(static_cast<unsigned char>(trace[i]))) ++i;
+      --i;
+    }
+  }
+  return out;
+}
+
+class QuorvaneUnwritableFile : public ::testing::TestWithParam<blocked::fault> {};
+
+TEST_P(QuorvaneUnwritableFile, PassGoesOnWithTheSamePixels) {
+  const blocked::fault& f = GetParam();
+  fs::path clean_dir = child::fresh_folder("_clean");
+  child::open_to_everyone(clean_dir);
+  const child::result clean =
+      child::run(QUORVANE_CUT_PASS_PATH, {kPixels}, clean_dir, child::stdin_mode::end_of_file, 0, true);
+  ASSERT_TRUE(clean.exited);
+  ASSERT_EQ(clean.exit_status, 0);
+  ASSERT_NE(clean.err.find("pixel 1 49 "), std::string::npos) << "the pass did not get far";
+
+  fs::path dir = child::fresh_folder();
+  blocked::apply(dir, f);
+  const child::result r =
+      child::run(QUORVANE_CUT_PASS_PATH, {kPixels}, dir, child::stdin_mode::end_of_file, 0, true);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_status, clean.exit_status);
+  EXPECT_TRUE(blocked::same_text(r.err, clean.err));  // pixels and boxes
+  if (blocked::log_opens(f)) {
+    // The allocation trace: the consistency tests go with the log groups.
+    EXPECT_TRUE(blocked::same_text(without_addresses(r.out), without_addresses(clean.out)));
+  }
+  for (const char* file : {"log.txt", "draw_coordinates.txt"}) {
+    SCOPED_TRACE(file);
+    const std::string before = child::read_file(clean_dir / file);
+    ASSERT_NE(before, "");
+    if (blocked::blocks(f, file)) {
+      EXPECT_TRUE(blocked::untouched(dir, f, file));
+    } else {
+      EXPECT_TRUE(blocked::same_text(child::read_file(dir / file), before));
+    }
+  }
+  blocked::remove(dir);
+  blocked::remove(clean_dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, QuorvaneUnwritableFile,
+    ::testing::Values(
+        blocked::fault{"ReadOnlyFolder", "", blocked::how::read_only_folder},
+        blocked::fault{"ReadOnlyLog", "log.txt", blocked::how::read_only_file},
+        blocked::fault{"FullLog", "log.txt", blocked::how::full_device},
+        blocked::fault{"ReadOnlyDrawCoordinates", "draw_coordinates.txt",
+                       blocked::how::read_only_file},
+        blocked::fault{"FullDrawCoordinates", "draw_coordinates.txt", blocked::how::full_device}),
+    [](const ::testing::TestParamInfo<blocked::fault>& p) { return std::string(p.param.name); });
+
+}  // namespace
