@@ -4,11 +4,14 @@
 // number of pixels. The pass then meets WM_QUIT and ends the process with
 // status 0. Every painted pixel and every message box goes to standard error as
 // one line, so that two runs can be compared.
-//   quorvane_cut_pass <pixels>
-// A run whose pass ends before that many pixels shuts down normally and
-// returns 0 as well; it writes "pass complete" last.
+//   quorvane_cut_pass <pixels> [narrower]
+// With "narrower" the frame is made one pixel narrower after the start-up, so
+// that the pass meets a client size it does not support, shows its two boxes
+// and returns. A run whose pass ends before that many pixels shuts down
+// normally, writes "pass complete" last and returns 0 as well.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "Quorvane.h"
 #include "headless_backend.h"
@@ -35,11 +38,19 @@ class cutting_backend : public platform::HeadlessBackend {
   long painted_ = 0;
 };
 
+// Makes the window one pixel narrower, as a user dragging its edge would.
+void shrink_by_one_pixel(HWND hwnd) {
+  RECT r{0, 0, 0, 0};
+  ::GetWindowRect(hwnd, &r);
+  ::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left - 1, r.bottom - r.top, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <pixels>\n", argv[0]);
+  const bool narrower = argc == 3 && std::strcmp(argv[2], "narrower") == 0;
+  if (argc != 2 && !narrower) {
+    std::fprintf(stderr, "usage: %s <pixels> [narrower]\n", argv[0]);
     return 2;
   }
   cutting_backend backend(std::atol(argv[1]));
@@ -52,6 +63,7 @@ int main(int argc, char** argv) {
   AfxWinInit(1, program_only);
   CWinApp* app = AfxGetApp();
   if (app->InitInstance()) {
+    if (narrower) shrink_by_one_pixel(app->m_pMainWnd->m_hWnd);
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
       TranslateMessage(&msg);
