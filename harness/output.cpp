@@ -99,22 +99,23 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
 log_group::~log_group() {
   if (!open_) return;
   if (capture_) {
-    capture_->log += text_;
-    return;
+    return;  // the lines went straight into the capture
   }
   write_all(file_, text_);
   std::fclose(file_);
 }
 
+std::string& log_group::target() { return capture_ ? capture_->log : text_; }
+
 void log_group::append(const std::string& text) {
-  if (open_) text_ += text;
+  if (open_) target() += text;
 }
 
 void log_group::printf(const char* format, ...) {
   if (!open_) return;
   std::va_list args;
   va_start(args, format);
-  vappendf(text_, format, args);
+  vappendf(target(), format, args);
   va_end(args);
 }
 

@@ -43,6 +43,10 @@ class log_group {
   void append(const std::string& text);
 
  private:
+  // Where the lines are collected: a capture's log (nothing can fail there
+  // once the group is open), or the group's own text for the file.
+  std::string& target();
+
   output_capture* capture_;        // where the group goes when capturing
   std::FILE* file_;                 // the opened log.txt otherwise
   bool open_;
