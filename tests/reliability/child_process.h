@@ -39,6 +39,16 @@ inline bool drop_privileges() {
          ::setuid(kNobodyUser) == 0;
 }
 
+// Whether program can be started without the superuser's rights (a build
+// folder inside a private home folder cannot).
+inline bool runs_unprivileged(const std::string& program) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(drop_privileges() && ::access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Makes dir writable for an unprivileged child.
 inline void open_to_everyone(const fs::path& dir) {
   fs::permissions(dir, fs::perms::all);

@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PellinorStdin,
 class PellinorUnwritableFile : public ::testing::TestWithParam<blocked::fault> {};
 
 TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResults) {
+  if (!child::runs_unprivileged(PELLINOR_PATH)) GTEST_SKIP() << "the program cannot run unprivileged";
   const blocked::fault& f = GetParam();
   fs::path clean_dir = child::fresh_folder("_clean");
   child::open_to_everyone(clean_dir);

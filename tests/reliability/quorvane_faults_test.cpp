@@ -129,6 +129,7 @@ std::string without_addresses(const std::string& trace) {
 class QuorvaneUnwritableFile : public ::testing::TestWithParam<blocked::fault> {};
 
 TEST_P(QuorvaneUnwritableFile, PassGoesOnWithTheSamePixels) {
+  if (!child::runs_unprivileged(QUORVANE_CUT_PASS_PATH)) GTEST_SKIP() << "the program cannot run unprivileged";
   const blocked::fault& f = GetParam();
   fs::path clean_dir = child::fresh_folder("_clean");
   child::open_to_everyone(clean_dir);
