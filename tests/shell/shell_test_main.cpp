@@ -31,6 +31,14 @@ bool take_display_from_fixture() {
 
 }  // namespace
 
+// Read by LeakSanitizer in the sanitizer build: the memory that the desktop
+// libraries under wxWidgets keep until the process ends (font caches, GLib's
+// type system, the D-Bus connection) is theirs, not a leak of the layer. The
+// same list as lsan.supp, which the runs of the program use.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();

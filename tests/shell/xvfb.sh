@@ -12,17 +12,25 @@ if [ -z "$action" ] || [ -z "$state" ]; then
   exit 2
 fi
 
+# True when the lock file of display $1 names process $2, which still runs.
+owns_display() {
+  local lock="/tmp/.X$1-lock"
+  [ -f "$lock" ] && [ "$(tr -d ' \n' <"$lock")" = "$2" ] && kill -0 "$2" 2>/dev/null
+}
+
 start() {
   mkdir -p "$state"
   local n pid i
   for n in $(seq 90 160); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    # Its own session, and no pipe to the test runner, so that it outlives
-    # this script without holding the runner's output open.
-    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    # No pipe to the test runner, so that the server outlives this script
+    # without holding the runner's output open.
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
     pid=$!
     for i in $(seq 1 100); do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      # Ours only when the lock names our server: another one may have
+      # started on the same number at the same moment and answer instead.
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && owns_display "$n" "$pid"; then
         echo "$pid" >"$state/pid"
         echo ":$n" >"$state/display"
         echo "Xvfb on :$n (pid $pid)"
