@@ -166,6 +166,43 @@ TEST_F(PixelIterationTest, DisagreementShowsItsBoxesAndTheIterationGoesOn) {
   EXPECT_TRUE(ends_with(log, " Iterate 0 rounds.\n"));
 }
 
+// Replaces the truncated my_floatII real part of round `replaced_round` by
+// `replacement`, so that the two decimal types take different paths.
+int replaced_round = -1;
+const char* replacement = nullptr;
+void replace_real_part(int, int, int k, my_floatII& real_II_approx) {
+  if (k == replaced_round) real_II_approx = my_floatII(replacement);
+}
+
+// Only type II counts the rounds; a type I z that has escaped stays frozen
+// while type II goes on.
+TEST_F(PixelIterationTest, RoundsFollowTypeIIAloneAndAnEscapedTypeIStaysFrozen) {
+  struct Case {
+    const char* what;
+    PixelArgs args;
+    int round;
+    const char* real_II;
+    int rounds;
+  } cases[] = {
+      // Inside the set for type I; type II gets z = 3 + ... in round 2.
+      {"type II escapes alone", PixelArgs(-0.5, 0.5, "-0.5", "0.5"), 2, "3", 2},
+      // Both would escape in round 0; type II's |z|^2 becomes 0 + 2.0^2 = 4.
+      {"type I escapes alone", PixelArgs(-2.25, 2.0, "-2.25", "2.0"), 0, "0", 1},
+  };
+  pixel_iteration_testing::set_real_part_perturbation(&replace_real_part);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("log.txt");
+    replaced_round = c.round;
+    replacement = c.real_II;
+    EXPECT_EQ(run(0, 0, c.args), c.rounds);
+    EXPECT_EQ(pixel(0, 0), round_colours[c.rounds]);
+  }
+  // In the second case type I repeats round 0 in round 1: its z stayed 0.
+  const auto real_I = lines_starting(read_file("log.txt"), "my floatI approx: real_I(");
+  EXPECT_EQ(real_I, (std::vector<std::string>(2, "my floatI approx: real_I(len:4): -2.25, ")));
+}
+
 TEST_F(PixelIterationTest, UnwritableLogSkipsTheChecksButNotTheColours) {
   // A directory of that name cannot be opened for appending.
   std::filesystem::create_directory("log.txt");
