@@ -97,12 +97,12 @@ TEST(ParallelWalk, OutputsAreThoseOfTheSequentialWalk) {
   check_hooks::before_check = nullptr;
 }
 
-// The word-based kernels against the digit algorithms on three points of
-// column 98 (escaping in rounds 7 and 8, and one inside the set with digit
-// strings of some 2,000 digits): every output of the run is the same.
+// The word-based kernels against the digit algorithms on rows 93 to 95 of
+// columns 98 and 99 (escapes in rounds 7 and 8, and three points inside the
+// set with digit strings of some 2,000 digits): every output is the same.
 TEST(ParallelWalk, WordKernelsAndDigitAlgorithmsWriteTheSame) {
   walk_config config = edge_block(1);
-  config.end_column = 99;
+  config.end_column = 100;
   config.first_row = 93;
   config.end_row = 96;
   captured_run fast = capture_run([&] { return run_pellinor(config); });
