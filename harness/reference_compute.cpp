@@ -105,6 +105,26 @@ unsigned long fraction_digit_count(mpq_srcptr q) {
   return twos > fives ? twos : fives;
 }
 
+// q = n / 10^exponent in canonical form. The only common factors can be 2s
+// and 5s, so they are divided out directly instead of through a gcd.
+void set_over_power_of_ten(mpq_ptr q, mpz_ptr n, unsigned long exponent) {
+  if (mpz_sgn(n) == 0) {
+    mpq_set_ui(q, 0, 1);
+    return;
+  }
+  unsigned long twos = mpz_scan1(n, 0);
+  if (twos > exponent) twos = exponent;
+  mpz_tdiv_q_2exp(n, n, twos);
+  unsigned long fives = 0;
+  while (fives < exponent && mpz_divisible_ui_p(n, 5)) {
+    mpz_divexact_ui(n, n, 5);
+    ++fives;
+  }
+  mpz_swap(mpq_numref(q), n);
+  mpz_ui_pow_ui(mpq_denref(q), 5, exponent - fives);
+  mpz_mul_2exp(mpq_denref(q), mpq_denref(q), exponent - twos);
+}
+
 }  // namespace
 
 // Works on integers: with N = q * 10^count, zeroing the fraction digits from
@@ -125,15 +145,12 @@ bool cut_decimal_fraction(mpq_t q, int /*length*/, int keep_digits) {
   mpz_tdiv_q(n, n, scale);
   // q = truncated N * 10^(count - keep_digits) / 10^count = truncated N / 10^keep_digits.
   if (keep_digits >= 0) {
-    mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(keep_digits));
+    set_over_power_of_ten(q, n, static_cast<unsigned long>(keep_digits));
   } else {
     mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(-keep_digits));
-    mpz_mul(n, n, scale);
-    mpz_set_ui(scale, 1);
+    mpz_mul(mpq_numref(q), n, scale);
+    mpz_set_ui(mpq_denref(q), 1);
   }
-  mpz_swap(mpq_numref(q), n);
-  mpz_swap(mpq_denref(q), scale);
-  mpq_canonicalize(q);
   mpz_clear(n);
   mpz_clear(scale);
   return true;
