@@ -152,3 +152,5 @@ int decimal_rounds::decimal_round(int /*k*/) {
 }
 
 void decimal_rounds::release() { reference_release(ref_); }
+
+void decimal_rounds::skip_column(int /*height*/) { column_advance(); }

@@ -31,6 +31,9 @@ class decimal_rounds : public walk_extensions {
   void point_start() override;
   int decimal_round(int k) override;
   void release() override;
+  // Every column start puts y back at the top, so a skipped column only has to
+  // move x on.
+  void skip_column(int height) override;
 
   const my_floatI& delta_I() const { return delta_I_; }
   const my_floatII& delta_II() const { return delta_II_; }

@@ -97,14 +97,12 @@ void work(const walk_config& config, const extensions_factory& make_extensions,
   output_capture discarded;
   output_capture_begin(&discarded);
   double delta = 0.0;
-  walk_config quiet = config;
-  quiet.first_column = config.width;  // catch-up columns compute nothing
   walk_start(config, *ext, &delta);
   output_capture_begin(nullptr);
   int position = 0;  // the column this worker's extensions stand at
   for (int column = queue.take(); column >= 0; column = queue.take()) {
     output_capture_begin(&discarded);
-    for (; position < column; ++position) walk_column(quiet, position, delta, *ext);
+    for (; position < column; ++position) ext->skip_column(config.height);
     output_capture_begin(nullptr);
     discarded = output_capture();
     output_capture& out = queue.output_of(column);

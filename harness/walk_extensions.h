@@ -28,4 +28,13 @@ class walk_extensions {
   virtual int decimal_round(int /*k*/) { return round_go_on; }
   // After a complete walk.
   virtual void release() {}
+
+  // Brings the state past a whole column that computes no point, for a walk
+  // that jumps ahead: the same as its column start, one row advance per row
+  // and its column advance, which is what this default does.
+  virtual void skip_column(int height) {
+    column_start();
+    for (int j = 0; j < height; ++j) row_advance();
+    column_advance();
+  }
 };
