@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -10,9 +11,50 @@ namespace {
 
 thread_local output_capture* active_capture = nullptr;
 
-// Formats into a per-thread scratch buffer that keeps the largest size seen,
-// so a line is formatted once (twice only when it is longer than any before).
+// Whether format converts only with %d, %s and %%, which append_simple handles.
+bool is_simple_format(const char* format) {
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    if (*p != 'd' && *p != 's' && *p != '%') return false;
+  }
+  return true;
+}
+
+// Appends a simple format (see is_simple_format) with its arguments exactly as
+// printf would write them, copying strings straight into out.
+void append_simple(std::string& out, const char* format, std::va_list args) {
+  const char* text = format;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    out.append(text, static_cast<std::size_t>(p - text));
+    ++p;
+    if (*p == 'd') {
+      char digits[16];
+      std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, va_arg(args, int));
+      out.append(digits, r.ptr);
+    } else if (*p == 's') {
+      const char* s = va_arg(args, const char*);
+      out.append(s ? s : "(null)");
+    } else {
+      out.push_back('%');
+    }
+    text = p + 1;
+  }
+  out.append(text);
+}
+
+// Formats the rest through a per-thread scratch buffer that keeps the largest
+// size seen, so a line is formatted once (twice only when it is longer than
+// any before).
 void vappendf(std::string& out, const char* format, std::va_list args) {
+  if (is_simple_format(format)) {
+    std::va_list copy;
+    va_copy(copy, args);
+    append_simple(out, format, copy);
+    va_end(copy);
+    return;
+  }
   thread_local std::vector<char> scratch(4096);
   std::va_list copy;
   va_copy(copy, args);
