@@ -10,6 +10,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/settings.h>
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <tuple>
 
 #include "afx_bars.h"
 #include "afx_frame.h"
@@ -32,6 +35,13 @@ namespace {
 
 // How long a drawing may run before what it drew is shown again.
 constexpr std::chrono::milliseconds kProgressInterval(40);
+
+// Waiting for the window manager: a frame's geometry counts as settled when it
+// has stayed the same for kSettledSteps looks kSettleStepMs apart, and the
+// wait gives up after kSettleSteps looks.
+constexpr int kSettleStepMs = 10;
+constexpr int kSettledSteps = 5;
+constexpr int kSettleSteps = 100;
 
 wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
@@ -53,7 +63,24 @@ class FrameWindow : public wxFrame {
 
   void detach() { record_ = nullptr; }
 
+  // The frame's own area: its client area with the menu bar, toolbar and
+  // status bar, but without the window manager's title bar and borders, which
+  // the manager adds (and may change) once it frames the window. The layer's
+  // window rectangle of a frame has this size, so that what it measures and
+  // what it sets agree whatever the manager does.
+  wxSize own_size() const { return GetClientSize() + bars_size(); }
+  void set_own_size(const wxSize& size) { SetClientSize(size - bars_size()); }
+
  private:
+  // What the shown bars take of the frame's own area.
+  wxSize bars_size() const {
+    int height = 0;
+    if (GetMenuBar() && GetMenuBar()->IsShown()) height += GetMenuBar()->GetSize().y;
+    if (GetToolBar() && GetToolBar()->IsShown()) height += GetToolBar()->GetSize().y;
+    if (GetStatusBar() && GetStatusBar()->IsShown()) height += GetStatusBar()->GetSize().y;
+    return wxSize(0, height);
+  }
+
   void on_close(wxCloseEvent& event) {
     if (!record_) {
       event.Skip();
@@ -317,6 +344,11 @@ RECT WxBackend::client_rect(HWND hwnd) const {
 RECT WxBackend::window_rect(HWND hwnd) const {
   WxWindow* w = find(hwnd);
   if (!w) return RECT{0, 0, 0, 0};
+  if (w->kind == Kind::Frame) {
+    const wxPoint origin = w->wx->GetPosition();
+    const wxSize size = static_cast<FrameWindow*>(w->wx)->own_size();
+    return make_rect(origin.x, origin.y, size.x, size.y);
+  }
   wxWindow* parent = w->wx->GetParent();
   if (w->wx->IsTopLevel() || !parent) {
     const wxRect r = w->wx->GetScreenRect();
@@ -333,6 +365,13 @@ bool WxBackend::set_window_pos(HWND hwnd, int x, int y, int cx, int cy, UINT fla
   WxWindow* w = find(hwnd);
   if (!w) return false;
   if (w->kind == Kind::ToolBar || w->kind == Kind::StatusBar) return true;  // the frame places bars
+  if (w->kind == Kind::Frame) {
+    auto frame = static_cast<FrameWindow*>(w->wx);
+    if (!(flags & SWP_NOMOVE)) frame->Move(x, y, wxSIZE_ALLOW_MINUS_ONE);
+    if (!(flags & SWP_NOSIZE)) frame->set_own_size(wxSize(cx, cy));
+    if (frame->IsShown()) settle_frame(w);
+    return true;
+  }
   const wxRect now = w->wx->GetRect();
   const int nx = (flags & SWP_NOMOVE) ? now.x : x;
   const int ny = (flags & SWP_NOMOVE) ? now.y : y;
@@ -345,8 +384,40 @@ bool WxBackend::set_window_pos(HWND hwnd, int x, int y, int cx, int cy, UINT fla
 void WxBackend::show_window(HWND hwnd, int cmd_show) {
   WxWindow* w = find(hwnd);
   if (!w) return;
+  const bool was_shown = w->wx->IsShown();
   w->wx->Show(cmd_show != SW_HIDE);
-  if (w->kind == Kind::Frame && cmd_show != SW_HIDE) w->wx->Raise();
+  if (w->kind == Kind::Frame && cmd_show != SW_HIDE) {
+    w->wx->Raise();
+    if (!was_shown) settle_frame(w);
+  }
+}
+
+void WxBackend::settle_frame(WxWindow* frame) {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  std::unique_ptr<wxGUIEventLoop> own_loop;
+  std::unique_ptr<wxEventLoopActivator> activator;
+  if (!loop) {
+    own_loop.reset(new wxGUIEventLoop);
+    activator.reset(new wxEventLoopActivator(own_loop.get()));
+    loop = own_loop.get();
+  }
+  auto window = static_cast<FrameWindow*>(frame->wx);
+  auto geometry = [window] {
+    return std::make_tuple(window->GetPosition(), window->GetSize(), window->own_size(),
+                           window->GetClientSize());
+  };
+  holding_ = true;
+  auto last = geometry();
+  int unchanged = 0;
+  for (int step = 0; step < kSettleSteps && unchanged < kSettledSteps; ++step) {
+    while (loop->Pending()) loop->Dispatch();
+    wxMilliSleep(kSettleStepMs);
+    const auto now = geometry();
+    unchanged = now == last ? unchanged + 1 : 0;
+    last = now;
+  }
+  holding_ = false;
+  if (!queue_.empty()) schedule_drain();
 }
 
 bool WxBackend::is_visible(HWND hwnd) const {
@@ -489,7 +560,7 @@ void WxBackend::schedule_drain() {
 void WxBackend::drain_queue() {
   // Messages posted while a drain runs are taken by that drain (or by a pump
   // inside it); a second drain never nests inside the first.
-  if (draining_) return;
+  if (draining_ || holding_) return;
   draining_ = true;
   while (!queue_.empty() && !quit_) {
     const MSG msg = queue_.front();

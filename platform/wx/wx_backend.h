@@ -137,6 +137,11 @@ class WxBackend : public Backend, public ShellBackend {
   void retarget_page_dc(HDC hdc, wxDC* page);
   void release_page_dc(HDC hdc);
   void on_frame_close(WxWindow* frame);
+  // The window manager frames, places and sizes a top-level window in its own
+  // time; until it has, the sizes wxWidgets reports are guesses. Waits (a
+  // second at most) until the frame's geometry has stayed the same for a
+  // moment, handling wxWidgets' events but none of the layer's messages.
+  void settle_frame(WxWindow* frame);
   // The key indicators and the toolbar's button states, brought up to date.
   void refresh_bars();
 
@@ -145,6 +150,7 @@ class WxBackend : public Backend, public ShellBackend {
   std::deque<MSG> queue_;
   bool drain_scheduled_ = false;
   bool draining_ = false;
+  bool holding_ = false;  // while settle_frame waits: the queue is not drained
   bool quit_ = false;
   wxEventLoopBase* main_loop_ = nullptr;  // while run_message_loop runs
   int quit_code_ = 0;

@@ -6,22 +6,27 @@
 # from the keyboard while the pass runs and close it; then close the main
 # window as a window manager does and expect exit status 0.
 #
-#   smoke.sh QUORVANE WM_CLOSE XVFB_SH WORK_DIR
+#   smoke.sh QUORVANE WM_CLOSE XVFB_SH WORK_DIR [WINDOW_MANAGER]
 #
+# With WINDOW_MANAGER (a program such as openbox) the server gets that window
+# manager first, so the window is framed, placed and sized as on a desktop.
 # The screenshot is kept as WORK_DIR/screen.png.
 set -u
 quorvane=$1
 wm_close=$2
 xvfb_sh=$3
 work=$4
+window_manager=${5:-}
 
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 pid=""
+wm_pid=""
 
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   bash "$xvfb_sh" stop "$work/xvfb" >/dev/null
 }
 trap cleanup EXIT
@@ -58,6 +63,12 @@ exited() { ! kill -0 "$pid" 2>/dev/null; }
 bash "$xvfb_sh" start "$work/xvfb" >/dev/null || fail "no Xvfb"
 DISPLAY=$(cat "$work/xvfb/display")
 export DISPLAY
+if [ -n "$window_manager" ]; then
+  "$window_manager" >wm.log 2>&1 </dev/null &
+  wm_pid=$!
+  sleep 1
+  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager $window_manager did not start"
+fi
 
 # Standard output carries the decimal allocation trace: gigabytes per pass.
 "$quorvane" >/dev/null 2>stderr.txt </dev/null &
@@ -68,6 +79,14 @@ wait_for 600 column_started 12 || fail "the draw pass did not reach column 12"
 sleep 0.5  # the view shows what was drawn every few columns
 import -window root screen.png || fail "cannot capture the screen"
 
+# The main window at the top-left corner: at (0, 0) itself, or just inside
+# the window manager's frame there.
+geometry=$(xwininfo -id "$main")
+left=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$geometry")
+top=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$geometry")
+echo "main window at screen ($left, $top)"
+[ "$left" -le 10 ] && [ "$top" -le 40 ] || fail "the main window is at ($left, $top), not at the corner"
+
 # The view's pixel (0, 0): the topmost, then leftmost, pixel of the escape
 # colour near the top-left corner (column 0 of the image is all that colour).
 origin=$(convert screen.png -crop 40x200+0+0 txt:- | grep -i -m1 "#DEB887" | cut -d: -f1)
@@ -75,13 +94,15 @@ origin=$(convert screen.png -crop 40x200+0+0 txt:- | grep -i -m1 "#DEB887" | cut
 x=${origin%,*}
 y=${origin#*,}
 echo "view pixel (0, 0) is at screen ($x, $y)"
-[ "$x" -le 3 ] || fail "the view starts at screen x $x, not at the left edge"
-[ "$y" -ge 30 ] || fail "the view starts at screen y $y, above the menu bar and toolbar"
+[ "$x" -le $((left + 3)) ] || fail "the view starts at screen x $x, not at the window's left edge"
+[ "$y" -ge $((top + 30)) ] || fail "the view starts at screen y $y, above the menu bar and toolbar"
 column=$(convert screen.png -crop "1x250+$x+$y" txt:- | grep -ci "#DEB887")
 [ "$column" -eq 250 ] || fail "column 0 of the view has $column of 250 pixels in the escape colour"
+below=$(convert screen.png -crop "1x1+$x+$((y + 250))" txt:- | grep -ci "#DEB887")
+[ "$below" -eq 0 ] || fail "column 0 of the view goes on below row 249: the view is taller than 250"
 
 # The menu bar: its strip holds text (many shades) on a plain background.
-shades=$(convert screen.png -crop 300x24+0+0 -format %k info:)
+shades=$(convert screen.png -crop "300x24+$left+$top" -format %k info:)
 [ "$shades" -ge 8 ] || fail "the menu bar strip has only $shades colours: nothing drawn"
 
 # The window answers during the pass: the about box opens and closes.
