@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,6 +105,23 @@ TEST(PellinorArgumentParser, AgreesWithAtoiInRange) {
                          "",           "x12",         "2147483647",   "-2147483648",
                          "-0000000000002147483648",   "00000000000000000000000000000000000001"};
   for (const char* t : texts) EXPECT_EQ(parse_int_like_atoi(t), std::atoi(t)) << "\"" << t << "\"";
+}
+
+// Texts of blanks, signs, digits and other characters, in and far out of range:
+// the parser gives strtol's value (same blanks, sign and digits) clamped to the
+// range of int, so in range it is atoi and beyond it saturates.
+TEST(PellinorArgumentParser, IsStrtolClampedToIntOnRandomTexts) {
+  const char alphabet[] = " \t\n+-0123456789x.";
+  std::mt19937 random(2024);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % (sizeof alphabet - 1)]);
+    long long expected = std::strtoll(text.c_str(), nullptr, 10);
+    if (expected > INT_MAX) expected = INT_MAX;
+    if (expected < INT_MIN) expected = INT_MIN;
+    ASSERT_EQ(parse_int_like_atoi(text.c_str()), expected) << "\"" << text << "\"";
+  }
 }
 
 // ---------------------------------------------------------------------------
