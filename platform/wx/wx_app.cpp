@@ -21,11 +21,13 @@ class LayerApp : public wxApp {
 };
 
 bool g_started = false;
+int g_assertion_failures = 0;
 
 // A failed wxWidgets assertion is a fault of the layer: it is reported on
 // standard error, one line, instead of a modal box that would stop the program.
 void report_assertion(const wxString& file, int line, const wxString& func, const wxString& cond,
                       const wxString& msg) {
+  ++g_assertion_failures;
   std::fprintf(stderr, "wxWidgets assertion failed: %s:%d %s: %s %s\n",
                static_cast<const char*>(file.utf8_str()), line,
                static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
@@ -33,6 +35,8 @@ void report_assertion(const wxString& file, int line, const wxString& func, cons
 }
 
 }  // namespace
+
+int assertion_failures() { return g_assertion_failures; }
 
 bool start_wx(int argc, char** argv) {
   if (g_started) return true;

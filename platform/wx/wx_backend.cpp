@@ -406,6 +406,7 @@ void WxBackend::settle_frame(WxWindow* frame) {
     return std::make_tuple(window->GetPosition(), window->GetSize(), window->own_size(),
                            window->GetClientSize());
   };
+  const bool was_holding = holding_;
   holding_ = true;
   auto last = geometry();
   int unchanged = 0;
@@ -416,8 +417,8 @@ void WxBackend::settle_frame(WxWindow* frame) {
     unchanged = now == last ? unchanged + 1 : 0;
     last = now;
   }
-  holding_ = false;
-  if (!queue_.empty()) schedule_drain();
+  holding_ = was_holding;
+  if (!holding_ && !queue_.empty()) schedule_drain();
 }
 
 bool WxBackend::is_visible(HWND hwnd) const {

@@ -178,6 +178,9 @@ int run_on_display(int argc, char** argv);
 // (tests call this once, before creating a WxBackend).
 bool start_wx(int argc, char** argv);
 void stop_wx();
+// How many wxWidgets assertions have failed in this process (each one is also
+// reported on standard error); a fault of the layer when not zero.
+int assertion_failures();
 
 }  // namespace wx
 }  // namespace platform

@@ -49,10 +49,13 @@ class ShellTest : public ::testing::Test {
     previous_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(scratch_);
     setenv("XDG_CONFIG_HOME", (scratch_ / "config").c_str(), 1);
+    assertions_before_ = platform::wx::assertion_failures();
   }
 
   void TearDown() override {
     stop();
+    EXPECT_EQ(platform::wx::assertion_failures(), assertions_before_)
+        << "wxWidgets assertions failed (see standard error)";
     std::filesystem::current_path(previous_dir_);
     std::filesystem::remove_all(scratch_);
   }
@@ -167,6 +170,7 @@ class ShellTest : public ::testing::Test {
   }
 
   std::filesystem::path previous_dir_;
+  int assertions_before_ = 0;
   std::vector<std::string> args_;
   std::vector<char*> argv_;
 };
