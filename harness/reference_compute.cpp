@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "decimal_rational.h"
 #include "reference.h"
 
 check_buffers::~check_buffers() {
@@ -82,7 +83,7 @@ void sum_of_squares(mpq_ptr dst, mpq_srcptr a, mpq_srcptr b) {
   mpq_init(t);
   mpq_mul(t, b, b);
   mpq_mul(dst, a, a);
-  mpq_add(dst, dst, t);
+  decimal_add(dst, dst, t);
   mpq_clear(t);
 }
 
@@ -162,7 +163,7 @@ bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_
   mpq_init(t2);
   mpq_mul(t1, ref.ref_zr, ref.ref_zr);
   mpq_mul(t2, ref.ref_zi, ref.ref_zi);
-  mpq_sub(ref.ref_real, t1, t2);
+  decimal_sub(ref.ref_real, t1, t2);
   mpq_add(ref.ref_real, ref.ref_real, ref.ref_x);
   mpq_clear(t1);
   mpq_clear(t2);
@@ -170,7 +171,7 @@ bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_
 }
 
 bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* exponent_out) {
-  mpq_mul(ref.ref_imaginary, ref.ref_zr, ref.ref_zi);
+  decimal_mul(ref.ref_imaginary, ref.ref_zr, ref.ref_zi);
   mpq_mul(ref.ref_imaginary, ref.ref_imaginary, ref.ref_two);
   mpq_add(ref.ref_imaginary, ref.ref_imaginary, ref.ref_y);
   return write_reference_value(ref.ref_imaginary, buffers, exponent_out);

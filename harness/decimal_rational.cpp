@@ -1,0 +1,120 @@
+#include "decimal_rational.h"
+
+#include <cmath>
+
+namespace {
+
+// A canonical rational's denominator taken apart as 2^twos * 5^fives, with the
+// power of five itself.
+struct decimal_denominator {
+  unsigned long twos = 0, fives = 0;
+  mpz_t five_power;
+  decimal_denominator() { mpz_init(five_power); }
+  ~decimal_denominator() { mpz_clear(five_power); }
+  decimal_denominator(const decimal_denominator&) = delete;
+  decimal_denominator& operator=(const decimal_denominator&) = delete;
+};
+
+// Splits den into d; false when its odd part is not a power of five. 5^k has
+// floor(k * log2(5)) + 1 bits, and as log2(5) > 2 a bit length L can only
+// belong to k = ceil((L - 1) / log2(5)); that candidate is then checked
+// exactly.
+bool split_denominator(mpz_srcptr den, decimal_denominator& d) {
+  d.twos = mpz_scan1(den, 0);
+  mpz_tdiv_q_2exp(d.five_power, den, d.twos);
+  d.fives = 0;
+  if (mpz_cmp_ui(d.five_power, 1) == 0) return true;
+  const double log2_5 = 2.321928094887362;
+  const double bits = static_cast<double>(mpz_sizeinbase(d.five_power, 2));
+  const double k = std::ceil((bits - 1) / log2_5);
+  if (std::floor(k * log2_5) + 1 != bits) return false;
+  mpz_t candidate;
+  mpz_init(candidate);
+  mpz_ui_pow_ui(candidate, 5, static_cast<unsigned long>(k));
+  const bool power = mpz_cmp(candidate, d.five_power) == 0;
+  mpz_clear(candidate);
+  d.fives = static_cast<unsigned long>(k);
+  return power;
+}
+
+// r = n / (2^twos * five_power) in canonical form, five_power being 5^fives:
+// the only common factors are 2s and 5s, divided out of both.
+void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
+                   unsigned long fives) {
+  if (mpz_sgn(n) == 0) {
+    mpq_set_ui(r, 0, 1);
+    return;
+  }
+  unsigned long common_twos = mpz_scan1(n, 0);
+  if (common_twos > twos) common_twos = twos;
+  mpz_tdiv_q_2exp(n, n, common_twos);
+  unsigned long common_fives = 0;
+  while (common_fives < fives && mpz_divisible_ui_p(n, 5)) {
+    mpz_divexact_ui(n, n, 5);
+    mpz_divexact_ui(five_power, five_power, 5);
+    ++common_fives;
+  }
+  mpz_swap(mpq_numref(r), n);
+  mpz_mul_2exp(mpq_denref(r), five_power, twos - common_twos);
+}
+
+// n * 2^shift * 5^fives into out.
+void scale(mpz_ptr out, mpz_srcptr n, unsigned long shift, unsigned long fives) {
+  if (fives > 0) {
+    mpz_ui_pow_ui(out, 5, fives);
+    mpz_mul(out, out, n);
+  } else {
+    mpz_set(out, n);
+  }
+  mpz_mul_2exp(out, out, shift);
+}
+
+// r = a + b, or a - b when subtract is set, over the common denominator
+// 2^max(twos) * 5^max(fives).
+void add_or_subtract(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, bool subtract) {
+  decimal_denominator da, db;
+  if (!split_denominator(mpq_denref(a), da) || !split_denominator(mpq_denref(b), db)) {
+    if (subtract)
+      mpq_sub(r, a, b);
+    else
+      mpq_add(r, a, b);
+    return;
+  }
+  const unsigned long twos = da.twos > db.twos ? da.twos : db.twos;
+  const unsigned long fives = da.fives > db.fives ? da.fives : db.fives;
+  mpz_t n, t;
+  mpz_init(n);
+  mpz_init(t);
+  scale(n, mpq_numref(a), twos - da.twos, fives - da.fives);
+  scale(t, mpq_numref(b), twos - db.twos, fives - db.fives);
+  if (subtract)
+    mpz_sub(n, n, t);
+  else
+    mpz_add(n, n, t);
+  mpz_set(t, da.fives >= db.fives ? da.five_power : db.five_power);
+  set_canonical(r, n, twos, t, fives);
+  mpz_clear(n);
+  mpz_clear(t);
+}
+
+}  // namespace
+
+void decimal_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) { add_or_subtract(r, a, b, false); }
+
+void decimal_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) { add_or_subtract(r, a, b, true); }
+
+void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) {
+  decimal_denominator da, db;
+  if (!split_denominator(mpq_denref(a), da) || !split_denominator(mpq_denref(b), db)) {
+    mpq_mul(r, a, b);
+    return;
+  }
+  mpz_t n, p;
+  mpz_init(n);
+  mpz_init(p);
+  mpz_mul(n, mpq_numref(a), mpq_numref(b));
+  mpz_mul(p, da.five_power, db.five_power);
+  set_canonical(r, n, da.twos + db.twos, p, da.fives + db.fives);
+  mpz_clear(n);
+  mpz_clear(p);
+}

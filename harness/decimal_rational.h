@@ -1,0 +1,12 @@
+#pragma once
+// Sums, differences and products of rationals whose denominators are
+// 2^a * 5^b, as every value of the reference is. The results are GMP's
+// canonical rationals, the same as mpq_add, mpq_sub and mpq_mul give; the
+// common factors are found from the known primes of the denominators instead
+// of through general gcds, which dominate those operations on long values.
+// Operands with any other denominator are handed to GMP's operation.
+#include <gmp.h>
+
+void decimal_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b);
+void decimal_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b);
+void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b);

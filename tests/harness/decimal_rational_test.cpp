@@ -1,0 +1,66 @@
+// Sums, differences and products of decimal rationals against GMP's own
+// operations, which give the same canonical rationals by general gcds.
+#include <gmp.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "decimal_rational.h"
+
+namespace {
+
+// A random canonical rational n / (2^a * 5^b): numerators of up to `digits`
+// digits with either sign (zero included), exponents up to max_exponent; with
+// other_prime set the denominator also carries a factor 3 or 7.
+void random_rational(mpq_ptr q, std::mt19937_64& rng, int digits, int max_exponent,
+                     bool other_prime) {
+  std::string n = rng() % 2 ? "-" : "";
+  const int length = 1 + static_cast<int>(rng() % static_cast<unsigned>(digits));
+  for (int i = 0; i < length; ++i) n.push_back(static_cast<char>('0' + rng() % 10));
+  if (rng() % 16 == 0) n = "0";
+  mpz_set_str(mpq_numref(q), n.c_str(), 10);
+  mpz_t five;
+  mpz_init(five);
+  mpz_ui_pow_ui(five, 5, rng() % static_cast<unsigned>(max_exponent + 1));
+  mpz_mul_2exp(mpq_denref(q), five, rng() % static_cast<unsigned>(max_exponent + 1));
+  if (other_prime) mpz_mul_ui(mpq_denref(q), mpq_denref(q), rng() % 2 ? 3 : 7);
+  mpz_clear(five);
+  mpq_canonicalize(q);
+}
+
+TEST(DecimalRational, SameCanonicalRationalsAsGmp) {
+  const unsigned seed = std::random_device{}();
+  std::printf("seed %u\n", seed);
+  std::mt19937_64 rng(seed);
+  struct Case {
+    int digits, max_exponent;
+    bool other_prime;
+  } cases[] = {{3, 3, false}, {40, 60, false}, {1600, 2000, false}, {30, 30, true}};
+  mpq_t a, b, expected, actual;
+  for (mpq_ptr q : {a, b, expected, actual}) mpq_init(q);
+  for (const Case& c : cases) {
+    for (int i = 0; i < 200; ++i) {
+      random_rational(a, rng, c.digits, c.max_exponent, c.other_prime);
+      random_rational(b, rng, c.digits, c.max_exponent, false);
+      mpq_add(expected, a, b);
+      decimal_add(actual, a, b);
+      ASSERT_TRUE(mpq_equal(actual, expected)) << "sum, seed " << seed;
+      mpq_sub(expected, a, b);
+      decimal_sub(actual, a, b);
+      ASSERT_TRUE(mpq_equal(actual, expected)) << "difference, seed " << seed;
+      mpq_mul(expected, a, b);
+      decimal_mul(actual, a, b);
+      ASSERT_TRUE(mpq_equal(actual, expected)) << "product, seed " << seed;
+      // The result may be one of the operands.
+      mpq_add(expected, a, b);
+      decimal_add(a, a, b);
+      ASSERT_TRUE(mpq_equal(a, expected)) << "sum into an operand, seed " << seed;
+    }
+  }
+  for (mpq_ptr q : {a, b, expected, actual}) mpq_clear(q);
+}
+
+}  // namespace
