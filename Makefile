@@ -37,12 +37,18 @@ test: test-release test-sanitize
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# except the tests labelled no_sanitize (valgrind runs, the headless program's
+# whole pass) and the two draw-pass tests that compute whole 500 x 250 passes
+# (one of them two): about 12 minutes each under the sanitizers on this
+# project's machine, close to their 15-minute limit. They run in test-release;
+# the sanitizer run keeps the draw pass's shorter tests and the pixel tests.
+SANITIZE_EXCLUDE ?= ^DrawPassTest[.](WholePassMatchesAnExactModelOfTheTruncatedIteration|PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResumes)$$
 test-sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE no_sanitize
+		ctest --output-on-failure -j $(JOBS) -LE no_sanitize -E '$(SANITIZE_EXCLUDE)'
 
 # Short runs of both programs under valgrind memcheck: no leak, no invalid access,
 # no use of uninitialised memory (the tests labelled "valgrind").
