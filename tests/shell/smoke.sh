@@ -60,6 +60,8 @@ about_box_gone() { [ -z "$(window_named "关于 Quorvane")" ]; }
 column_started() { grep -q "(i,j)($1 0)" log.txt 2>/dev/null; }
 exited() { ! kill -0 "$pid" 2>/dev/null; }
 
+# The program's settings (the recent-file list) stay in the work folder.
+export XDG_CONFIG_HOME="$work/config"
 bash "$xvfb_sh" start "$work/xvfb" >/dev/null || fail "no Xvfb"
 DISPLAY=$(cat "$work/xvfb/display")
 export DISPLAY
