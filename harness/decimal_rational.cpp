@@ -37,6 +37,24 @@ bool split_denominator(mpz_srcptr den, decimal_denominator& d) {
   return power;
 }
 
+}  // namespace
+
+unsigned long remove_fives(mpz_ptr n, unsigned long at_most) {
+  if (at_most == 0 || mpz_sgn(n) == 0 || !mpz_divisible_ui_p(n, 5)) return 0;
+  mpz_t five;
+  mpz_init_set_ui(five, 5);
+  unsigned long removed = mpz_remove(n, n, five);
+  if (removed > at_most) {
+    mpz_ui_pow_ui(five, 5, removed - at_most);
+    mpz_mul(n, n, five);
+    removed = at_most;
+  }
+  mpz_clear(five);
+  return removed;
+}
+
+namespace {
+
 // r = n / (2^twos * five_power) in canonical form, five_power being 5^fives:
 // the only common factors are 2s and 5s, divided out of both.
 void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
@@ -48,11 +66,13 @@ void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
   unsigned long common_twos = mpz_scan1(n, 0);
   if (common_twos > twos) common_twos = twos;
   mpz_tdiv_q_2exp(n, n, common_twos);
-  unsigned long common_fives = 0;
-  while (common_fives < fives && mpz_divisible_ui_p(n, 5)) {
-    mpz_divexact_ui(n, n, 5);
-    mpz_divexact_ui(five_power, five_power, 5);
-    ++common_fives;
+  const unsigned long common_fives = remove_fives(n, fives);
+  if (common_fives > 0) {
+    mpz_t divisor;
+    mpz_init(divisor);
+    mpz_ui_pow_ui(divisor, 5, common_fives);
+    mpz_divexact(five_power, five_power, divisor);
+    mpz_clear(divisor);
   }
   mpz_swap(mpq_numref(r), n);
   mpz_mul_2exp(mpq_denref(r), five_power, twos - common_twos);

@@ -10,3 +10,7 @@
 void decimal_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b);
 void decimal_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b);
 void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b);
+
+// Divides n by 5 as often as it can, but at most at_most times; returns how
+// often it did.
+unsigned long remove_fives(mpz_ptr n, unsigned long at_most);

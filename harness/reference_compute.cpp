@@ -116,11 +116,7 @@ void set_over_power_of_ten(mpq_ptr q, mpz_ptr n, unsigned long exponent) {
   unsigned long twos = mpz_scan1(n, 0);
   if (twos > exponent) twos = exponent;
   mpz_tdiv_q_2exp(n, n, twos);
-  unsigned long fives = 0;
-  while (fives < exponent && mpz_divisible_ui_p(n, 5)) {
-    mpz_divexact_ui(n, n, 5);
-    ++fives;
-  }
+  const unsigned long fives = remove_fives(n, exponent);
   mpz_swap(mpq_numref(q), n);
   mpz_ui_pow_ui(mpq_denref(q), 5, exponent - fives);
   mpz_mul_2exp(mpq_denref(q), mpq_denref(q), exponent - twos);

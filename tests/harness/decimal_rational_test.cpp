@@ -63,4 +63,26 @@ TEST(DecimalRational, SameCanonicalRationalsAsGmp) {
   for (mpq_ptr q : {a, b, expected, actual}) mpq_clear(q);
 }
 
+TEST(DecimalRational, RemoveFivesStopsAtItsBound) {
+  struct Case {
+    const char* n;
+    unsigned long at_most, removed;
+    const char* rest;
+  } cases[] = {
+      {"0", 5, 0, "0"},          {"7", 5, 0, "7"},           {"234375", 10, 7, "3"},
+      {"234375", 4, 4, "375"},   {"-234375", 7, 7, "-3"},    {"25", 0, 0, "25"},
+  };
+  mpz_t n, rest;
+  mpz_init(n);
+  mpz_init(rest);
+  for (const Case& c : cases) {
+    mpz_set_str(n, c.n, 10);
+    mpz_set_str(rest, c.rest, 10);
+    EXPECT_EQ(remove_fives(n, c.at_most), c.removed) << c.n << " " << c.at_most;
+    EXPECT_EQ(mpz_cmp(n, rest), 0) << c.n << " " << c.at_most;
+  }
+  mpz_clear(n);
+  mpz_clear(rest);
+}
+
 }  // namespace
