@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgmp-dev libmpfr-dev
   libwxgtk3.2-dev libpng-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick openbox fonts-wqy-zenhei
   clang libclang-rt-14-dev valgrind
 )
 
