@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 OUT       ?= out
 
 .PHONY: setup configure build run test test-release test-sanitize viewer bench clean \
-        memcheck fuzz-build fuzz
+        memcheck fuzz-build fuzz fuzz-merge
 
 setup:
 	@bash scripts/install-deps.sh
@@ -66,6 +66,11 @@ fuzz-build: setup
 # the first fault, leaving the reproducer in $(FUZZ_BUILD)/artifacts/.
 fuzz: fuzz-build
 	@bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Adds what the last fuzz run found, as far as it reaches new edges, to the
+# saved corpus in tests/fuzz/corpus/.
+fuzz-merge: fuzz-build
+	@bash scripts/fuzz-merge.sh $(FUZZ_BUILD)
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
