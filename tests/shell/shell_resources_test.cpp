@@ -212,7 +212,11 @@ TEST_P(KeyIndicatorTest, IndicatorFollowsItsLockKey) {
 
 INSTANTIATE_TEST_SUITE_P(LockKeys, KeyIndicatorTest,
                          ::testing::Values(std::make_tuple(WXK_CAPITAL, 1, "大写"),
-                                           std::make_tuple(WXK_NUMLOCK, 2, "数字")));
+                                           std::make_tuple(WXK_NUMLOCK, 2, "数字")),
+                         [](const ::testing::TestParamInfo<KeyIndicatorTest::ParamType>& p) {
+                           return std::string(std::get<0>(p.param) == WXK_CAPITAL ? "CapsLock"
+                                                                                  : "NumLock");
+                         });
 
 TEST_F(ShellTest, AboutBoxShowsVersionAndOk) {
   ASSERT_TRUE(start());

@@ -80,4 +80,7 @@ TEST_P(BarHidingTest, NextPassShowsClientRegionThenUnsupportedBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolbarAndStatusBar, BarHidingTest,
-                         ::testing::Values(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR));
+                         ::testing::Values(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR),
+                         [](const ::testing::TestParamInfo<UINT>& p) {
+                           return std::string(p.param == ID_VIEW_TOOLBAR ? "Toolbar" : "StatusBar");
+                         });
