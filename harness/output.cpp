@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "zero_log.h"
@@ -81,12 +83,32 @@ void write_all(std::FILE* f, const std::string& text) {
 }
 
 // Appends text to the named file in one opening; a failed open drops it.
-void append_to_file(const char* name, const std::string& text) {
-  if (text.empty()) return;
+void append_to_file(const char* name, const char* text, std::size_t size) {
   std::FILE* f = open_append(name);
   if (!f) return;
-  write_all(f, text);
+  if (size > 0) std::fwrite(text, 1, size, f);
   std::fclose(f);
+}
+
+// Appends each group of log to log.txt with an opening of its own.
+void append_log_groups(const std::string& log, const std::vector<std::size_t>& ends) {
+  std::size_t begin = 0;
+  for (std::size_t end : ends) {
+    append_to_file("log.txt", log.data() + begin, end - begin);
+    begin = end;
+  }
+}
+
+// Appends each line of zero to log_zero.txt with an opening of its own, as the
+// zero test does when it writes the file itself.
+void append_zero_lines(const std::string& zero) {
+  std::size_t begin = 0;
+  while (begin < zero.size()) {
+    std::size_t end = zero.find('\n', begin);
+    end = end == std::string::npos ? zero.size() : end + 1;
+    append_to_file("log_zero.txt", zero.data() + begin, end - begin);
+    begin = end;
+  }
 }
 
 }  // namespace
@@ -141,7 +163,8 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
 log_group::~log_group() {
   if (!open_) return;
   if (capture_) {
-    return;  // the lines went straight into the capture
+    capture_->log_ends.push_back(capture_->log.size());  // the lines went straight in
+    return;
   }
   write_all(file_, text_);
   std::fclose(file_);
@@ -188,7 +211,11 @@ void append_capture(output_capture& to, const output_capture& from) {
   to.err += from.err;
   for (const auto& mark : from.err_marks)
     to.err_marks.emplace_back(out_base + mark.first, err_base + mark.second);
-  if (to.log_available) to.log += from.log;
+  if (to.log_available) {
+    const std::size_t log_base = to.log.size();
+    to.log += from.log;
+    for (std::size_t end : from.log_ends) to.log_ends.push_back(log_base + end);
+  }
   to.zero += from.zero;
 }
 
@@ -213,8 +240,16 @@ void output_emit(const output_capture& capture) {
     return;
   }
   write_streams(capture);
-  append_to_file("log.txt", capture.log);
-  append_to_file("log_zero.txt", capture.zero);
+  // The two files are independent and each costs one opening per group, so
+  // they are written side by side; each keeps its own order.
+  std::thread log_writer;
+  try {
+    log_writer = std::thread(append_log_groups, std::cref(capture.log), std::cref(capture.log_ends));
+  } catch (const std::system_error&) {
+    append_log_groups(capture.log, capture.log_ends);
+  }
+  append_zero_lines(capture.zero);
+  if (log_writer.joinable()) log_writer.join();
 }
 
 bool log_file_available() {

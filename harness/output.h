@@ -65,6 +65,9 @@ struct output_capture {
   std::string err;
   std::string log;
   std::string zero;
+  // Where each log group ends in log: a group is log[previous end, end). The
+  // groups are written one opening each, as they would have been uncaptured.
+  std::vector<std::size_t> log_ends;
   // Whether log groups count as opened; false behaves like an unopenable log.txt.
   bool log_available = true;
   // Where standard error text fell between the standard output text: after
@@ -78,9 +81,10 @@ void output_capture_begin(output_capture* capture);
 bool output_capturing();
 
 // Writes a capture where this thread's output goes: standard output and
-// standard error interleaved as they were written, then log.txt and
-// log_zero.txt, one opening each. When this thread is capturing itself, the
-// capture is appended to that one instead.
+// standard error interleaved as they were written, then every log.txt group
+// and every log_zero.txt line with an opening of its own, as the uncaptured
+// work would have written them (a group whose opening fails is dropped). When
+// this thread is capturing itself, the capture is appended to that one instead.
 void output_emit(const output_capture& capture);
 
 // Whether a log group opened now would find log.txt writable (it is opened
