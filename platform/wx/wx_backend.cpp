@@ -152,14 +152,23 @@ class ViewWindow : public wxWindow {
   void detach() { record_ = nullptr; }
 
  private:
+  // Copies the surface to the screen. A paint that the window system asks
+  // for (the view was uncovered, exposed or resized) also becomes a paint
+  // request in the layer's queue, so that a pass runs from there; one the
+  // backend itself caused to show the surface does not.
   void on_paint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    if (record_ && record_->image.IsOk()) {
-      dc.DrawBitmap(wxBitmap(record_->image), 0, 0);
-    } else {
-      dc.SetBackground(*wxWHITE_BRUSH);
-      dc.Clear();
+    {
+      wxPaintDC dc(this);
+      if (record_ && record_->image.IsOk()) {
+        dc.DrawBitmap(wxBitmap(record_->image), 0, 0);
+      } else {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+      }
     }
+    // InvalidateRect queues at most one request: a burst of exposes that
+    // arrives before the request is taken gives one pass.
+    if (record_ && !record_->showing) ::InvalidateRect(record_, nullptr, TRUE);
   }
 
   void on_size(wxSizeEvent& event) {
@@ -531,8 +540,10 @@ void WxBackend::show_progress(HWND hwnd) {
   WxWindow* w = find(hwnd);
   if (!w || w->kind != Kind::View) return;
   w->last_shown = std::chrono::steady_clock::now();
+  w->showing = true;
   w->wx->Refresh(false);
   w->wx->Update();
+  w->showing = false;
 }
 
 // --- Messages ----------------------------------------------------------------

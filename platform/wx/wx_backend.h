@@ -7,7 +7,10 @@
 // The layer's message queue lives here. Whatever is posted to it is handled
 // from wxWidgets' main loop (a CallAfter that drains the queue), never inside
 // a wxWidgets paint handler: the view's paint handler only copies its bitmap
-// to the screen. A pump of the layer (PeekMessage with no filter, removing)
+// to the screen, and when the window system asked for that paint (the view
+// was uncovered, exposed or resized) it queues the view's paint request, so
+// that a pass runs from the queue: a nested one when the pump of a running
+// pass takes it. A pump of the layer (PeekMessage with no filter, removing)
 // first lets the active wxWidgets event loop dispatch at most one pending
 // event, so the windows stay responsive while a long drawing runs, and the
 // drawing becomes visible every few columns through Refresh and Update.

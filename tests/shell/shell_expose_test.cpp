@@ -1,0 +1,180 @@
+// Paints that the window system asks for: uncovering a view, on the
+// wxWidgets backend, queues one paint request in the layer's queue, and the
+// pass runs from there; a new one when no pass runs, a complete nested one
+// when a pass runs, after which the outer pass goes on. The backend's own
+// refreshes, which show the surface as a pass goes, never ask for a pass.
+#include <wx/dcclient.h>
+#include <wx/popupwin.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "shell_fixture.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Handles wxWidgets' events (none of the layer's messages) until done()
+// holds, for a second at most.
+void dispatch_until(const std::function<bool()>& done) {
+  wxGUIEventLoop own;
+  std::unique_ptr<wxEventLoopActivator> active;
+  if (!wxEventLoopBase::GetActive()) active = std::make_unique<wxEventLoopActivator>(&own);
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  for (int step = 0; step < 200 && !done(); ++step) {
+    while (loop->Pending()) loop->Dispatch();
+    wxMilliSleep(5);
+  }
+}
+
+// Another top-level window over part of a window's screen rectangle: shown
+// until it has been painted on the screen, then taken away until the window
+// under it has been painted again, `times` times in a row. Each time the
+// window system exposes what lay under the cover.
+void cover_and_uncover(wxWindow* under, int times) {
+  const wxRect area = under->GetScreenRect();
+  int under_paints = 0;
+  auto count = [&under_paints](wxPaintEvent& event) {
+    ++under_paints;
+    event.Skip();
+  };
+  under->Bind(wxEVT_PAINT, count);
+  for (int n = 0; n < times; ++n) {
+    auto* cover = new wxPopupWindow(wxGetTopLevelParent(under), wxBORDER_NONE);
+    bool painted = false;
+    cover->Bind(wxEVT_PAINT, [cover, &painted](wxPaintEvent&) {
+      wxPaintDC dc(cover);
+      painted = true;
+    });
+    cover->SetSize(area.x + 10, area.y + 10, area.width / 2, area.height / 2);
+    cover->Show();
+    dispatch_until([&painted] { return painted; });
+    EXPECT_TRUE(painted) << "the covering window did not appear";
+    const int before = under_paints;
+    cover->Hide();
+    cover->Destroy();
+    dispatch_until([&] { return under_paints > before; });
+    EXPECT_GT(under_paints, before) << "uncovering did not expose the window";
+  }
+  under->Unbind(wxEVT_PAINT, count);
+}
+
+// A view whose pass walks a small client area the way the viewer's pass does
+// (one pumped message per pixel, pixels through a client device context) and
+// records where each pass starts and ends, with its depth and how many
+// columns it walked. A hook runs once, at a chosen column of the outermost
+// pass.
+class PassRecordingView : public CView {
+ public:
+  static constexpr int kColumns = 60;
+  static constexpr int kRows = 20;
+
+  std::vector<std::string> events;
+  int hook_column = -1;
+  std::function<void()> hook;
+
+  void OnDraw(CDC* pDC) override {
+    (void)pDC;
+    const int depth = ++depth_;
+    events.push_back("begin " + std::to_string(depth));
+    CClientDC dc(this);
+    int columns = 0;
+    for (int i = 0; i < kColumns; ++i, ++columns) {
+      if (depth == 1 && i == hook_column && hook) hook();
+      for (int j = 0; j < kRows; ++j) {
+        MSG msg;
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+          TranslateMessage(&msg);
+          DispatchMessage(&msg);
+        }
+        ::SetPixel(dc.m_hDC, i, j, RGB(0, 0, 255));
+        wxMicroSleep(400);
+      }
+    }
+    events.push_back("end " + std::to_string(depth) + " after " + std::to_string(columns));
+    --depth_;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace
+
+class ExposeTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    if (plain_frame_.m_hWnd) plain_frame_.DestroyWindow();
+    settle();
+    if (plain_) {
+      platform::set_backend(nullptr);
+      backend_.reset();
+    }
+    ShellTest::TearDown();
+  }
+
+  // A plain top-level window with a recording view in it, shown and settled,
+  // on a backend of its own that lets every message in.
+  PassRecordingView* start_recording_view() {
+    plain_ = true;
+    backend_ = std::make_unique<platform::wx::WxBackend>();
+    platform::set_backend(backend_.get());
+    EXPECT_TRUE(plain_frame_.CreateEx(0, nullptr, "Expose", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                      nullptr, 0));
+    auto* view = new PassRecordingView;
+    EXPECT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 100), &plain_frame_, 0));
+    plain_frame_.ShowWindow(SW_SHOW);
+    settle();
+    view->events.clear();
+    return view;
+  }
+
+  wxWindow* wx_of(CWnd* wnd) const { return backend_->wx_window(wnd->m_hWnd); }
+
+  CWnd plain_frame_;
+  bool plain_ = false;
+};
+
+// The viewer's own view, at a client size its pass refuses (a bar hidden), so
+// that each pass is short: its boxes and its line in draw_coordinates.txt
+// show every pass that ran.
+TEST_F(ExposeTest, UncoveringTheViewRunsOneMorePass) {
+  ASSERT_TRUE(start());
+  allow_paints_ = true;
+  command(ID_VIEW_STATUS_BAR);
+  ASSERT_EQ(box_texts().size(), 2u) << "the pass after hiding the bar";
+  ASSERT_EQ(read_file("draw_coordinates.txt"), "No input file yet\n");
+  backend_->clear_message_boxes();
+
+  settle();
+  EXPECT_TRUE(box_texts().empty()) << "showing the surface asks for no pass";
+
+  cover_and_uncover(wx_view(), 1);
+  settle();
+  CRect client;
+  view()->GetClientRect(&client);
+  const std::string region = "Client region:origin:(0,0)w:500,h:" + std::to_string(client.Height());
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{region, "width and height not supported"}));
+  EXPECT_EQ(read_file("draw_coordinates.txt"), "No input file yet\nNo input file yet\n");
+  allow_paints_ = false;
+}
+
+TEST_F(ExposeTest, BurstOfExposesDuringAPassRunsOneNestedPassThenTheOuterPassGoesOn) {
+  PassRecordingView* view = start_recording_view();
+  view->hook_column = 10;
+  view->hook = [this, view] { cover_and_uncover(wx_of(view), 3); };
+
+  view->Invalidate();
+  settle();
+  const std::string all = std::to_string(PassRecordingView::kColumns);
+  EXPECT_EQ(view->events, (std::vector<std::string>{"begin 1", "begin 2", "end 2 after " + all,
+                                                    "end 1 after " + all}));
+  EXPECT_EQ(backend_->queued_messages(), 0u);
+}
