@@ -36,6 +36,10 @@ namespace {
 // How long a drawing may run before what it drew is shown again.
 constexpr std::chrono::milliseconds kProgressInterval(40);
 
+// How long after one of the layer's message boxes has closed the view's
+// paints count as the repair of what the box covered.
+constexpr std::chrono::milliseconds kBoxRepairTime(500);
+
 // Waiting for the window manager: a frame's geometry counts as settled when it
 // has stayed the same for kSettledSteps looks kSettleStepMs apart, and the
 // wait gives up after kSettleSteps looks.
@@ -166,9 +170,13 @@ class ViewWindow : public wxWindow {
         dc.Clear();
       }
     }
+    if (!record_ || record_->showing) return;
+    // A box that a pass shows would otherwise start that pass again each time
+    // it closes, without end.
+    if (std::chrono::steady_clock::now() - record_->box_closed < kBoxRepairTime) return;
     // InvalidateRect queues at most one request: a burst of exposes that
     // arrives before the request is taken gives one pass.
-    if (record_ && !record_->showing) ::InvalidateRect(record_, nullptr, TRUE);
+    ::InvalidateRect(record_, nullptr, TRUE);
   }
 
   void on_size(wxSizeEvent& event) {
@@ -540,6 +548,9 @@ void WxBackend::show_progress(HWND hwnd) {
   WxWindow* w = find(hwnd);
   if (!w || w->kind != Kind::View) return;
   w->last_shown = std::chrono::steady_clock::now();
+  // What the window system has asked to repaint is painted first, as a paint
+  // of its own, so that it is not taken for the backend's refresh.
+  w->wx->Update();
   w->showing = true;
   w->wx->Refresh(false);
   w->wx->Update();
@@ -571,8 +582,13 @@ void WxBackend::schedule_drain() {
 
 void WxBackend::drain_queue() {
   // Messages posted while a drain runs are taken by that drain (or by a pump
-  // inside it); a second drain never nests inside the first.
-  if (draining_ || holding_) return;
+  // inside it); a second drain never nests inside the first, except for the
+  // paint requests that a message box's own loop handles.
+  if (holding_) return;
+  if (draining_) {
+    if (boxes_open_ > box_drains_) drain_paints();
+    return;
+  }
   draining_ = true;
   while (!queue_.empty() && !quit_) {
     const MSG msg = queue_.front();
@@ -587,6 +603,26 @@ void WxBackend::drain_queue() {
     DispatchMessage(&msg);
   }
   draining_ = false;
+}
+
+void WxBackend::drain_paints() {
+  ++box_drains_;
+  for (auto it = queue_.begin(); it != queue_.end();) {
+    if (it->message != WM_PAINT) {
+      ++it;
+      continue;
+    }
+    const MSG msg = *it;
+    queue_.erase(it);
+    DispatchMessage(&msg);
+    it = queue_.begin();  // the pass may have changed the queue
+  }
+  --box_drains_;
+}
+
+bool WxBackend::has_paint_request() const {
+  return std::any_of(queue_.begin(), queue_.end(),
+                     [](const MSG& msg) { return msg.message == WM_PAINT; });
 }
 
 bool WxBackend::peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT remove) {
@@ -626,7 +662,22 @@ int WxBackend::message_box(HWND owner, const std::string& text, const std::strin
   WxWindow* w = find(owner);
   wxWindow* parent = top_level_of(w ? w->wx : nullptr);
   if (!parent) parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  return box_answer(wxMessageBox(from_utf8(text), from_utf8(caption), box_style(type), parent));
+  // The box's own loop handles the paint requests queued meanwhile (a pass
+  // runs under the box); the rest of the queue waits until it closes.
+  ++boxes_open_;
+  if (has_paint_request()) schedule_drain();
+  const int answer = wxMessageBox(from_utf8(text), from_utf8(caption), box_style(type), parent);
+  --boxes_open_;
+  note_box_closed();
+  return box_answer(answer);
+}
+
+void WxBackend::note_box_closed() {
+  const auto closed = std::chrono::steady_clock::now();
+  for (WxWindow* view : windows_) {
+    if (view->kind == Kind::View) view->box_closed = closed;
+  }
+  if (!queue_.empty()) schedule_drain();
 }
 
 // --- Settings ------------------------------------------------------------------

@@ -135,6 +135,13 @@ class WxBackend : public Backend, public ShellBackend {
   WxWindow* find(HWND hwnd) const;
   WxDC* find_dc(HDC hdc) const;
   void schedule_drain();
+  // Dispatches the queued paint requests, oldest first, and leaves the rest
+  // queued: what a message box's loop does while a drain waits under it.
+  void drain_paints();
+  bool has_paint_request() const;
+  // After a message box has closed: the views treat their next paints as the
+  // repair of what it covered, and the queue is drained again.
+  void note_box_closed();
   // Device contexts for a printer or preview page (wx_print.cpp).
   HDC page_dc(wxDC* page);
   void retarget_page_dc(HDC hdc, wxDC* page);
@@ -154,6 +161,8 @@ class WxBackend : public Backend, public ShellBackend {
   bool drain_scheduled_ = false;
   bool draining_ = false;
   bool holding_ = false;  // while settle_frame waits: the queue is not drained
+  int boxes_open_ = 0;    // message boxes shown and not yet closed
+  int box_drains_ = 0;    // drains of paint requests running under those boxes
   bool quit_ = false;
   wxEventLoopBase* main_loop_ = nullptr;  // while run_message_loop runs
   int quit_code_ = 0;

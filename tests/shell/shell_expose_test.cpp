@@ -2,13 +2,18 @@
 // wxWidgets backend, queues one paint request in the layer's queue, and the
 // pass runs from there; a new one when no pass runs, a complete nested one
 // when a pass runs, after which the outer pass goes on. The backend's own
-// refreshes, which show the surface as a pass goes, never ask for a pass.
+// refreshes, which show the surface as a pass goes, never ask for a pass. A
+// message box's own loop still handles the queued paint request.
 #include <wx/dcclient.h>
 #include <wx/popupwin.h>
+#include <wx/timer.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "shell_fixture.h"
 
@@ -65,6 +70,30 @@ void cover_and_uncover(wxWindow* under, int times) {
   }
   under->Unbind(wxEVT_PAINT, count);
 }
+
+// Answers the message box with this caption with the Return key, as a user
+// at the keyboard does, once ready() holds (or after five seconds), polling
+// from the box's own loop.
+class BoxCloser : public wxTimer {
+ public:
+  BoxCloser(std::string caption, std::function<bool()> ready)
+      : caption_(std::move(caption)), ready_(std::move(ready)) {}
+
+  void Notify() override {
+    if (!ready_() && ++polls_ < 100) return;
+    Stop();
+    const std::string keys = "xdotool search --name '^" + caption_ +
+                             "$' windowfocus --sync key Return >/dev/null 2>&1";
+    pressed = std::system(keys.c_str()) == 0;
+  }
+
+  bool pressed = false;
+
+ private:
+  std::string caption_;
+  std::function<bool()> ready_;
+  int polls_ = 0;
+};
 
 // A view whose pass walks a small client area the way the viewer's pass does
 // (one pumped message per pixel, pixels through a client device context) and
@@ -176,5 +205,35 @@ TEST_F(ExposeTest, BurstOfExposesDuringAPassRunsOneNestedPassThenTheOuterPassGoe
   const std::string all = std::to_string(PassRecordingView::kColumns);
   EXPECT_EQ(view->events, (std::vector<std::string>{"begin 1", "begin 2", "end 2 after " + all,
                                                     "end 1 after " + all}));
+  EXPECT_EQ(backend_->queued_messages(), 0u);
+}
+
+// A message box shown by a pass runs its own loop, which handles the paint
+// request queued meanwhile: the nested pass runs under the box. What the
+// box uncovers when it closes is repaired from the surface without a further
+// pass, which would show the box again.
+TEST_F(ExposeTest, MessageBoxOfAPassLetsTheQueuedPaintRunAndItsCloseAsksForNoPass) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+  PassRecordingView* view = start_recording_view();
+  auto nested_done = [view] {
+    return std::find(view->events.begin(), view->events.end(), "end 2 after 60") !=
+           view->events.end();
+  };
+  BoxCloser closer("Expose box", nested_done);
+  view->hook_column = 10;
+  view->hook = [this, view, &closer] {
+    view->Invalidate();
+    closer.Start(50);
+    ::MessageBox(view->m_hWnd, "A box over the view", "Expose box", MB_OK);
+    view->events.push_back("box closed");
+    // However the window system reports what the box uncovered.
+    cover_and_uncover(wx_of(view), 1);
+  };
+
+  view->Invalidate();
+  settle();
+  EXPECT_TRUE(closer.pressed) << "the box was not answered";
+  EXPECT_EQ(view->events, (std::vector<std::string>{"begin 1", "begin 2", "end 2 after 60",
+                                                    "box closed", "end 1 after 60"}));
   EXPECT_EQ(backend_->queued_messages(), 0u);
 }
