@@ -11,7 +11,7 @@ namespace {
 
 enum class computing { real, real_approx, imaginary, imaginary_approx, z2, z2_approx };
 
-struct check_spec {
+struct check_texts {
   computing operation;
   const char* value_line;   // MPFR text, exponent, numerator, denominator
   const char* follow_line;
@@ -20,7 +20,7 @@ struct check_spec {
 };
 
 // Indexed by check number - 1, in the order a round runs them.
-const check_spec checks[6] = {
+const check_texts checks[6] = {
     {computing::real, "MPFR value of real:%s, exp:%d, [FRACTION: %s / %s]\n",
      " ----  to check againt real_partII...\n", "ERROR: no space for GMP/MPFR calculation at 1.\n",
      -3},
@@ -92,7 +92,7 @@ bool matches_fraction(const char* num, const char* den, const my_floatII& value)
 
 int run_reference_check(reference_state& ref, int check, const my_floatII& value, int length,
                         int kept) {
-  const check_spec& spec = checks[check - 1];
+  const check_texts& texts = checks[check - 1];
   check_buffers buffers;
   prepare_check_buffers(buffers, value);
   if (check_hooks::deny_buffers_at_check == check) {
@@ -101,19 +101,19 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
   }
   int exponent = 0;
   if (!buffers.complete() ||
-      !compute(ref, spec.operation, buffers, &exponent, length, kept)) {
-    out_stderr(spec.no_space);
+      !compute(ref, texts.operation, buffers, &exponent, length, kept)) {
+    out_stderr(texts.no_space);
     reference_release(ref);
     return -2;
   }
   {
     log_group log;
-    log.printf(spec.value_line, buffers.mpfr_text, exponent, buffers.num, buffers.den);
-    log.printf("%s", spec.follow_line);
+    log.printf(texts.value_line, buffers.mpfr_text, exponent, buffers.num, buffers.den);
+    log.printf("%s", texts.follow_line);
   }
   if (!matches_fraction(buffers.num, buffers.den, value)) {
     reference_release(ref);
-    return spec.exit_code;
+    return texts.exit_code;
   }
   return 0;
 }
