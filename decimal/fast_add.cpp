@@ -97,14 +97,7 @@ void fast_add_I(bool a_minus, const char* a_digits, bool b_minus, const char* b_
   }
   const int int_digits = lint + (s.carry ? 1 : 0);
   out.minus = s.minus;
-  out.digits.assign(s.digits, int_digits);
-  if (lfrac > 0) {
-    out.digits.push_back('.');
-    out.digits.append(s.digits + int_digits, lfrac);
-    out.point = int_digits;
-  } else {
-    out.point = -1;
-  }
+  set_result_I(out, s.digits, int_digits, lfrac);
 }
 
 void fast_add_II(bool a_minus, const char* a_digits, int a_point_pos_r, bool b_minus,

@@ -152,14 +152,7 @@ void fast_mul_I(bool a_minus, const char* a_digits, bool b_minus, const char* b_
     out.point = -1;
     return;
   }
-  out.digits.assign(p.digits, p.int_len);
-  if (p.frac_len > 0) {
-    out.digits.push_back('.');
-    out.digits.append(p.digits + p.int_len, p.frac_len);
-    out.point = p.int_len;
-  } else {
-    out.point = -1;
-  }
+  set_result_I(out, p.digits, p.int_len, p.frac_len);
 }
 
 void fast_mul_II(bool a_minus, const char* a_digits, int a_point_pos_r, bool b_minus,

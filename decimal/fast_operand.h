@@ -4,6 +4,8 @@
 // runs (without the point), and its sign.
 #include <cstring>
 
+#include "fast_kernels.h"
+
 struct fast_operand {
   bool minus;
   const char* int_digits;
@@ -48,4 +50,18 @@ inline fast_operand fast_operand_II(bool minus, const char* digits, int point_po
   v.frac_digits = digits + v.int_len;
   v.frac_len = point_pos_r;
   return v;
+}
+
+// Writes a type I result: the int_len integer digits at digits, then '.' and
+// the frac_len fraction digits after them when there are any; the point
+// stands at the '.' or is -1 without one.
+inline void set_result_I(fast_result& out, const char* digits, int int_len, int frac_len) {
+  out.digits.assign(digits, int_len);
+  if (frac_len > 0) {
+    out.digits.push_back('.');
+    out.digits.append(digits + int_len, frac_len);
+    out.point = int_len;
+  } else {
+    out.point = -1;
+  }
 }
