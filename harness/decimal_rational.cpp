@@ -53,10 +53,6 @@ unsigned long remove_fives(mpz_ptr n, unsigned long at_most) {
   return removed;
 }
 
-namespace {
-
-// r = n / (2^twos * five_power) in canonical form, five_power being 5^fives:
-// the only common factors are 2s and 5s, divided out of both.
 void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
                    unsigned long fives) {
   if (mpz_sgn(n) == 0) {
@@ -77,6 +73,8 @@ void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
   mpz_swap(mpq_numref(r), n);
   mpz_mul_2exp(mpq_denref(r), five_power, twos - common_twos);
 }
+
+namespace {
 
 // n * 2^shift * 5^fives into out.
 void scale(mpz_ptr out, mpz_srcptr n, unsigned long shift, unsigned long fives) {

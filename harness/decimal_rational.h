@@ -14,3 +14,9 @@ void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b);
 // Divides n by 5 as often as it can, but at most at_most times; returns how
 // often it did.
 unsigned long remove_fives(mpz_ptr n, unsigned long at_most);
+
+// r = n / (2^twos * five_power), five_power being 5^fives, in canonical form:
+// the only common factors can be 2s and 5s, so they are divided out directly.
+// n and five_power are used up (left with unspecified values).
+void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
+                   unsigned long fives);

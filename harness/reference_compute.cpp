@@ -106,20 +106,13 @@ unsigned long fraction_digit_count(mpq_srcptr q) {
   return twos > fives ? twos : fives;
 }
 
-// q = n / 10^exponent in canonical form. The only common factors can be 2s
-// and 5s, so they are divided out directly instead of through a gcd.
+// q = n / 10^exponent in canonical form; n is used up.
 void set_over_power_of_ten(mpq_ptr q, mpz_ptr n, unsigned long exponent) {
-  if (mpz_sgn(n) == 0) {
-    mpq_set_ui(q, 0, 1);
-    return;
-  }
-  unsigned long twos = mpz_scan1(n, 0);
-  if (twos > exponent) twos = exponent;
-  mpz_tdiv_q_2exp(n, n, twos);
-  const unsigned long fives = remove_fives(n, exponent);
-  mpz_swap(mpq_numref(q), n);
-  mpz_ui_pow_ui(mpq_denref(q), 5, exponent - fives);
-  mpz_mul_2exp(mpq_denref(q), mpq_denref(q), exponent - twos);
+  mpz_t five_power;
+  mpz_init(five_power);
+  mpz_ui_pow_ui(five_power, 5, exponent);
+  set_canonical(q, n, exponent, five_power, exponent);
+  mpz_clear(five_power);
 }
 
 }  // namespace
