@@ -3,6 +3,7 @@
 // algorithms: the widest integer and fraction of the operands, one more
 // integer digit on a final carry, and the positive one-digit zero when the
 // signs differ and the magnitudes are equal.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -78,16 +79,14 @@ sum_digits add_aligned(const fast_operand& a, const fast_operand& b, int lint, i
   return s;
 }
 
-int max_int(int x, int y) { return x > y ? x : y; }
-
 }  // namespace
 
 void fast_add_I(bool a_minus, const char* a_digits, bool b_minus, const char* b_digits,
                 fast_result& out) {
   const fast_operand a = fast_operand_I(a_minus, a_digits);
   const fast_operand b = fast_operand_I(b_minus, b_digits);
-  const int lint = max_int(a.int_len, b.int_len);
-  const int lfrac = max_int(a.frac_len, b.frac_len);
+  const int lint = std::max(a.int_len, b.int_len);
+  const int lfrac = std::max(a.frac_len, b.frac_len);
   const sum_digits s = add_aligned(a, b, lint, lfrac);
   if (s.equal) {
     out.minus = false;
@@ -104,8 +103,8 @@ void fast_add_II(bool a_minus, const char* a_digits, int a_point_pos_r, bool b_m
                  const char* b_digits, int b_point_pos_r, fast_result& out) {
   const fast_operand a = fast_operand_II(a_minus, a_digits, a_point_pos_r);
   const fast_operand b = fast_operand_II(b_minus, b_digits, b_point_pos_r);
-  const int lint = max_int(a.int_len, b.int_len);
-  const int lfrac = max_int(a.frac_len, b.frac_len);
+  const int lint = std::max(a.int_len, b.int_len);
+  const int lfrac = std::max(a.frac_len, b.frac_len);
   const sum_digits s = add_aligned(a, b, lint, lfrac);
   if (s.equal) {
     out.minus = false;

@@ -25,6 +25,7 @@
 //    partial products from the first non-zero digit on count. When every
 //    partial product is zero the product is the one-digit "0".
 //  - The sign is always that of the product, set at the end.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -35,8 +36,6 @@
 #include "fast_operand.h"
 
 namespace {
-
-int max_int(int x, int y) { return x > y ? x : y; }
 
 // Copies v's integer and fraction digits into one run in buf.
 const char* contiguous_digits(const fast_operand& v, std::string& buf) {
@@ -126,8 +125,8 @@ product_text multiply_shaped(const fast_operand& a, const fast_operand& b, int l
     nr = na + nb;
     value_digits = fast_limbs::count_digits(lr.data(), nr);
   }
-  const int value_int = max_int(0, static_cast<int>(value_digits) + trail - p.frac_len);
-  p.int_len = max_int(1, max_int(first_int, value_int));
+  const int value_int = std::max(0, static_cast<int>(value_digits) + trail - p.frac_len);
+  p.int_len = std::max(1, std::max(first_int, value_int));
 
   const int total = p.int_len + p.frac_len;
   text.resize(total);
@@ -143,8 +142,8 @@ void fast_mul_I(bool a_minus, const char* a_digits, bool b_minus, const char* b_
                 fast_result& out) {
   const fast_operand a = fast_operand_I(a_minus, a_digits);
   const fast_operand b = fast_operand_I(b_minus, b_digits);
-  const int lint = max_int(a.int_len, b.int_len);
-  const int lfrac = max_int(a.frac_len, b.frac_len);
+  const int lint = std::max(a.int_len, b.int_len);
+  const int lfrac = std::max(a.frac_len, b.frac_len);
   const product_text p = multiply_shaped(a, b, lint - b.int_len, lfrac - b.frac_len, lint);
   out.minus = a_minus != b_minus;
   if (p.one_digit_zero) {
