@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, only when some are missing.
+# Installs the Debian packages the project needs, only when some are missing.
+#   install-deps.sh run    what building and running both programs need
+#   install-deps.sh test   that, plus the tools of the test suite, the benchmarks and the report
 set -euo pipefail
 
-packages=(
+# Building and running Pellinor and Quorvane.
+run_packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libgmp-dev libmpfr-dev
-  libwxgtk3.2-dev libpng-dev
-  xvfb xauth x11-utils xdotool imagemagick openbox fonts-wqy-zenhei
-  clang libclang-rt-14-dev valgrind
+  libwxgtk3.2-dev libpng-dev fonts-wqy-zenhei
 )
+
+# The test suite (GoogleTest, sanitizers, valgrind, the window tests under Xvfb), the
+# benchmarks and the timing commands of the README.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth x11-utils xdotool imagemagick openbox
+  clang libclang-rt-14-dev valgrind time
+)
+
+packages=("${run_packages[@]}")
+case "${1:-test}" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
