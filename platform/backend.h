@@ -49,6 +49,20 @@ struct FileDialogRequest {
   std::string filter;        // "Name|*.ext|Name 2|*.x;*.y||" or empty for all files
 };
 
+// How deep paints may nest: while this many paints are running one inside
+// another (a pass pumps the queue, and each pump may start a paint), a further
+// paint request stays queued until the innermost paint ends.
+constexpr int kMaxNestedPaints = 32;
+
+// A flag of Backend::peek_message's remove argument: paint requests are passed
+// over (they stay queued), every other message is taken as usual.
+constexpr UINT kPeekSkipPaint = 0x8000;
+
+// True when a paint request may be dispatched now: fewer than kMaxNestedPaints
+// paints are running. Backends that dispatch paint requests from loops of
+// their own (a modal box's) ask before each one.
+bool paint_may_start();
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -82,6 +96,9 @@ class Backend {
   virtual COLORREF set_pixel(HDC hdc, int x, int y, COLORREF colour) = 0;
   virtual COLORREF get_pixel(HDC hdc, int x, int y) const = 0;
   virtual bool text_out(HDC hdc, int x, int y, const std::string& text) = 0;
+  // Clears the window's client area to its background (white): the erasing
+  // part of a paint that was asked for with erase.
+  virtual void erase_background(HWND hwnd) { (void)hwnd; }
   // Asks that what was drawn into the window so far becomes visible now; the
   // layer calls it when a device context is released. A backend may also show
   // progress on its own while a long drawing runs.
@@ -91,7 +108,7 @@ class Backend {
   // Appends a message to the layer's queue.
   virtual void post_message(const MSG& msg) = 0;
   // PeekMessage: the oldest matching message, removed when remove has
-  // PM_REMOVE. A backend with its own event loop may first let that loop handle
+  // PM_REMOVE; with kPeekSkipPaint in remove, WM_PAINT messages do not match. A backend with its own event loop may first let that loop handle
   // one pending event of its own.
   virtual bool peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT remove) = 0;
   // GetMessage: waits for the next message and removes it. False when no

@@ -13,6 +13,7 @@ struct HeadlessBackend::HeadlessWindow : Window {
   Surface surface;
   std::vector<DrawnText> texts;
   int progress = 0;
+  int erased = 0;
 };
 
 struct HeadlessBackend::HeadlessDC : DeviceContext {
@@ -202,6 +203,14 @@ bool HeadlessBackend::text_out(HDC hdc, int x, int y, const std::string& text) {
   return true;
 }
 
+void HeadlessBackend::erase_background(HWND hwnd) {
+  HeadlessWindow* w = find(hwnd);
+  if (!w) return;
+  w->surface = Surface(w->surface.width(), w->surface.height());
+  w->texts.clear();
+  ++w->erased;
+}
+
 void HeadlessBackend::show_progress(HWND hwnd) {
   if (HeadlessWindow* w = find(hwnd)) ++w->progress;
 }
@@ -212,6 +221,7 @@ bool HeadlessBackend::peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT
   const bool any_number = min == 0 && max == 0;
   for (auto it = queue_.begin(); it != queue_.end(); ++it) {
     if (hwnd && it->hwnd != hwnd) continue;
+    if ((remove & kPeekSkipPaint) && it->message == WM_PAINT) continue;
     if (!any_number && (it->message < min || it->message > max)) continue;
     if (out) *out = *it;
     if (remove & PM_REMOVE) queue_.erase(it);
@@ -288,6 +298,11 @@ std::vector<HeadlessBackend::DrawnText> HeadlessBackend::texts(HWND hwnd) const 
 std::string HeadlessBackend::window_text(HWND hwnd) const {
   const HeadlessWindow* w = find(hwnd);
   return w ? w->text : std::string();
+}
+
+int HeadlessBackend::erase_count(HWND hwnd) const {
+  const HeadlessWindow* w = find(hwnd);
+  return w ? w->erased : 0;
 }
 
 int HeadlessBackend::progress_count(HWND hwnd) const {

@@ -67,6 +67,7 @@ class HeadlessBackend : public Backend {
   COLORREF set_pixel(HDC hdc, int x, int y, COLORREF colour) override;
   COLORREF get_pixel(HDC hdc, int x, int y) const override;
   bool text_out(HDC hdc, int x, int y, const std::string& text) override;
+  void erase_background(HWND hwnd) override;
   void show_progress(HWND hwnd) override;
   void post_message(const MSG& msg) override;
   bool peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT remove) override;
@@ -88,6 +89,8 @@ class HeadlessBackend : public Backend {
   std::string window_text(HWND hwnd) const;
   // How often the window's drawing was asked to become visible.
   int progress_count(HWND hwnd) const;
+  // How often the window's background was erased (white, texts gone).
+  int erase_count(HWND hwnd) const;
   bool save_png(HWND hwnd, const std::string& path) const;
   // Posts WM_CLOSE, as the user closing the window does.
   void close_window(HWND hwnd);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "afx_wnd.h"
 #include "backend.h"
@@ -15,6 +16,16 @@ using platform::backend;
 
 namespace {
 
+// Paints running now, one inside another (BeginPaint to EndPaint).
+int g_paints_running = 0;
+
+// Windows whose waiting paint request asks for the background to be erased
+// first (an InvalidateRect with erase since the last BeginPaint).
+std::set<HWND>& erase_pending() {
+  static std::set<HWND> windows;
+  return windows;
+}
+
 bool paint_waiting(HWND hWnd) {
   MSG probe;
   return backend().peek_message(&probe, hWnd, WM_PAINT, WM_PAINT, PM_NOREMOVE);
@@ -22,7 +33,17 @@ bool paint_waiting(HWND hWnd) {
 
 }  // namespace
 
+namespace platform {
+
+bool paint_may_start() { return g_paints_running < kMaxNestedPaints; }
+
+}  // namespace platform
+
 BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeMsg) {
+  // At the nesting limit a paint request waits for the innermost paint to end
+  // instead of starting one more level (each level is a whole pass on the
+  // stack).
+  if (!platform::paint_may_start()) removeMsg |= platform::kPeekSkipPaint;
   return backend().peek_message(msg, hWnd, msgFilterMin, msgFilterMax, removeMsg) ? TRUE : FALSE;
 }
 
@@ -115,14 +136,15 @@ BOOL SetWindowText(HWND hWnd, LPCTSTR text) {
 
 BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL erase) {
   (void)rect;  // every paint repaints the whole client area
-  (void)erase;
   if (!IsWindow(hWnd)) return FALSE;
+  if (erase) erase_pending().insert(hWnd);
   if (!paint_waiting(hWnd)) backend().post_message(MSG{hWnd, WM_PAINT, 0, 0, 0, {0, 0}});
   return TRUE;
 }
 
 BOOL UpdateWindow(HWND hWnd) {
   if (!IsWindow(hWnd)) return FALSE;
+  if (!platform::paint_may_start()) return TRUE;  // the request stays queued
   MSG paint;
   if (backend().peek_message(&paint, hWnd, WM_PAINT, WM_PAINT, PM_REMOVE)) {
     SendMessage(hWnd, WM_PAINT, 0, 0);
@@ -132,6 +154,7 @@ BOOL UpdateWindow(HWND hWnd) {
 
 BOOL DestroyWindow(HWND hWnd) {
   if (!IsWindow(hWnd)) return FALSE;
+  erase_pending().erase(hWnd);
   if (CWnd* owner = CWnd::FromHandlePermanent(hWnd)) return owner->DestroyWindow();
   backend().destroy_window(hWnd);
   return TRUE;
@@ -151,17 +174,21 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps) {
   *ps = PAINTSTRUCT{nullptr, FALSE, RECT{0, 0, 0, 0}};
   if (!IsWindow(hWnd)) return nullptr;
   // The whole client area is painted now, so a further request waiting for
-  // it is answered by this paint.
+  // it is answered by this paint (the request is validated).
   MSG waiting;
   while (backend().peek_message(&waiting, hWnd, WM_PAINT, WM_PAINT, PM_REMOVE)) {
   }
+  // An erasing request clears the old picture before anything is drawn.
+  if (erase_pending().erase(hWnd) > 0) backend().erase_background(hWnd);
   ps->hdc = backend().get_dc(hWnd);
   ps->rcPaint = backend().client_rect(hWnd);
+  if (ps->hdc) ++g_paints_running;
   return ps->hdc;
 }
 
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
+  if (ps->hdc) --g_paints_running;
   ReleaseDC(hWnd, ps->hdc);
   return TRUE;
 }

@@ -234,7 +234,8 @@ BOOL IsWindowVisible(HWND hWnd);
 HWND GetParent(HWND hWnd);
 BOOL SetWindowText(HWND hWnd, LPCTSTR text);
 // Marks the client area for repainting: a WM_PAINT is queued unless one is
-// already waiting for that window.
+// already waiting for that window (requests coalesce). With erase, the paint
+// that answers it first clears the client area to its background.
 BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL erase);
 // Paints at once when a paint is waiting for the window (its WM_PAINT is
 // taken from the queue and sent).
@@ -245,6 +246,10 @@ BOOL DestroyWindow(HWND hWnd);
 // A device context for the window's client area; give it back with ReleaseDC.
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hdc);
+// Starts a paint: takes the window's waiting paint request from the queue,
+// erases the background when a request asked for it, and hands out a device
+// context. While paints nest as deep as the layer allows, PeekMessage leaves
+// further paint requests queued.
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps);
 // The window a device context draws into; null for one that belongs to no

@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   libgmp-dev libmpfr-dev
-  libwxgtk3.2-dev libpng-dev fonts-wqy-zenhei
+  libwxgtk3.2-dev libgtk-3-dev libpng-dev fonts-wqy-zenhei
 )
 
 # The test suite (GoogleTest, sanitizers, valgrind, the window tests under Xvfb), the

@@ -26,6 +26,9 @@
 #include "afx_bars.h"
 #include "afx_frame.h"
 #include "afx_view.h"
+#include "wx_box.h"
+#include "wx_expose.h"
+#include "wx_gtk.h"
 #include "wx_ids.h"
 #include "wx_window.h"
 
@@ -36,16 +39,16 @@ namespace {
 // How long a drawing may run before what it drew is shown again.
 constexpr std::chrono::milliseconds kProgressInterval(40);
 
-// How long after one of the layer's message boxes has closed the view's
-// paints count as the repair of what the box covered.
-constexpr std::chrono::milliseconds kBoxRepairTime(500);
-
 // Waiting for the window manager: a frame's geometry counts as settled when it
 // has stayed the same for kSettledSteps looks kSettleStepMs apart, and the
-// wait gives up after kSettleSteps looks.
+// wait gives up after kSettleSteps looks. A frame that is shown first waits
+// until the server has mapped it, which a window manager does in its own
+// time; kMapWaitSteps looks bound that wait only against a manager that
+// never answers.
 constexpr int kSettleStepMs = 10;
 constexpr int kSettledSteps = 5;
 constexpr int kSettleSteps = 100;
+constexpr int kMapWaitSteps = 12000;
 
 wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
@@ -156,27 +159,18 @@ class ViewWindow : public wxWindow {
   void detach() { record_ = nullptr; }
 
  private:
-  // Copies the surface to the screen. A paint that the window system asks
-  // for (the view was uncovered, exposed or resized) also becomes a paint
-  // request in the layer's queue, so that a pass runs from there; one the
-  // backend itself caused to show the surface does not.
+  // Copies the surface to the screen, and nothing else: GTK paints for
+  // reasons of its own too (a frame disabled under a modal box), so the
+  // paint requests of the layer come from the server's exposures instead
+  // (WxBackend::on_exposed) and from size changes.
   void on_paint(wxPaintEvent&) {
-    {
-      wxPaintDC dc(this);
-      if (record_ && record_->image.IsOk()) {
-        dc.DrawBitmap(wxBitmap(record_->image), 0, 0);
-      } else {
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-      }
+    wxPaintDC dc(this);
+    if (record_ && record_->image.IsOk()) {
+      dc.DrawBitmap(wxBitmap(record_->image), 0, 0);
+    } else {
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
     }
-    if (!record_ || record_->showing) return;
-    // A box that a pass shows would otherwise start that pass again each time
-    // it closes, without end.
-    if (std::chrono::steady_clock::now() - record_->box_closed < kBoxRepairTime) return;
-    // InvalidateRect queues at most one request: a burst of exposes that
-    // arrives before the request is taken gives one pass.
-    ::InvalidateRect(record_, nullptr, TRUE);
   }
 
   void on_size(wxSizeEvent& event) {
@@ -197,6 +191,8 @@ class ViewWindow : public wxWindow {
       record_->image.Destroy();
     }
     ::SendMessage(record_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.x, client.y));
+    // A new size asks for an erasing repaint, as it does on the platform the
+    // layer imitates.
     ::InvalidateRect(record_, nullptr, TRUE);
   }
 
@@ -218,40 +214,16 @@ long window_style_of(DWORD style) {
   return (style & WS_BORDER) ? wxBORDER_SIMPLE : wxBORDER_NONE;
 }
 
-int box_style(UINT type) {
-  int style = 0;
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: style = wxOK | wxCANCEL; break;
-    case MB_YESNO: style = wxYES_NO; break;
-    case MB_YESNOCANCEL: style = wxYES_NO | wxCANCEL; break;
-    default: style = wxOK; break;
-  }
-  switch (type & 0x00F0) {
-    case MB_ICONERROR: style |= wxICON_ERROR; break;
-    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
-    case MB_ICONEXCLAMATION: style |= wxICON_WARNING; break;
-    case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
-    default: break;
-  }
-  return style;
-}
-
-int box_answer(int wx_answer) {
-  switch (wx_answer) {
-    case wxYES: return IDYES;
-    case wxNO: return IDNO;
-    case wxCANCEL: return IDCANCEL;
-    default: return IDOK;
-  }
-}
-
 wxWindow* top_level_of(wxWindow* w) { return w ? wxGetTopLevelParent(w) : nullptr; }
 
 }  // namespace
 
-WxBackend::WxBackend() = default;
+WxBackend::WxBackend() {
+  if (wxTheApp) start_expose_watch([this](const Exposure& exposure) { on_exposed(exposure); });
+}
 
 WxBackend::~WxBackend() {
+  stop_expose_watch();
   for (WxDC* dc : dcs_) delete dc;
   for (WxWindow* w : windows_) delete w;
 }
@@ -386,7 +358,7 @@ bool WxBackend::set_window_pos(HWND hwnd, int x, int y, int cx, int cy, UINT fla
     auto frame = static_cast<FrameWindow*>(w->wx);
     if (!(flags & SWP_NOMOVE)) frame->Move(x, y, wxSIZE_ALLOW_MINUS_ONE);
     if (!(flags & SWP_NOSIZE)) frame->set_own_size(wxSize(cx, cy));
-    if (frame->IsShown()) settle_frame(w);
+    if (frame->IsShown()) settle_frame(w, false);
     return true;
   }
   const wxRect now = w->wx->GetRect();
@@ -405,11 +377,23 @@ void WxBackend::show_window(HWND hwnd, int cmd_show) {
   w->wx->Show(cmd_show != SW_HIDE);
   if (w->kind == Kind::Frame && cmd_show != SW_HIDE) {
     w->wx->Raise();
-    if (!was_shown) settle_frame(w);
+    if (!was_shown) settle_frame(w, true);
   }
 }
 
-void WxBackend::settle_frame(WxWindow* frame) {
+void WxBackend::on_exposed(const Exposure& exposure) {
+  const ScreenRect& area = exposure.area;
+  const wxRect exposed(area.x, area.y, area.width, area.height);
+  for (WxWindow* w : windows_) {
+    if (w->kind != Kind::View || !w->wx->IsShownOnScreen()) continue;
+    if (top_level_handle(w->wx) != exposure.top_level) continue;
+    const wxRect client(w->wx->ClientToScreen(wxPoint(0, 0)), w->wx->GetClientSize());
+    // The surface still holds the picture; the pass repaints all of it.
+    if (client.Intersects(exposed)) ::InvalidateRect(w, nullptr, FALSE);
+  }
+}
+
+void WxBackend::settle_frame(WxWindow* frame, bool wait_for_map) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   std::unique_ptr<wxGUIEventLoop> own_loop;
   std::unique_ptr<wxEventLoopActivator> activator;
@@ -425,6 +409,10 @@ void WxBackend::settle_frame(WxWindow* frame) {
   };
   const bool was_holding = holding_;
   holding_ = true;
+  for (int step = 0; wait_for_map && step < kMapWaitSteps && !mapped_on_screen(window); ++step) {
+    while (loop->Pending()) loop->Dispatch();
+    wxMilliSleep(kSettleStepMs);
+  }
   auto last = geometry();
   int unchanged = 0;
   for (int step = 0; step < kSettleSteps && unchanged < kSettledSteps; ++step) {
@@ -541,20 +529,23 @@ bool WxBackend::text_out(HDC hdc, int x, int y, const std::string& text) {
     draw(memory);
   }
   w->image = bitmap.ConvertToImage();
+  w->wx->Refresh(false);  // shown with the next repaint of the window
   return true;
+}
+
+void WxBackend::erase_background(HWND hwnd) {
+  WxWindow* w = find(hwnd);
+  if (!w || w->kind != Kind::View || !w->image.IsOk()) return;
+  w->image.SetRGB(wxRect(0, 0, w->image.GetWidth(), w->image.GetHeight()), 255, 255, 255);
+  show_progress(w);
 }
 
 void WxBackend::show_progress(HWND hwnd) {
   WxWindow* w = find(hwnd);
   if (!w || w->kind != Kind::View) return;
   w->last_shown = std::chrono::steady_clock::now();
-  // What the window system has asked to repaint is painted first, as a paint
-  // of its own, so that it is not taken for the backend's refresh.
-  w->wx->Update();
-  w->showing = true;
   w->wx->Refresh(false);
   w->wx->Update();
-  w->showing = false;
 }
 
 // --- Messages ----------------------------------------------------------------
@@ -591,6 +582,8 @@ void WxBackend::drain_queue() {
   }
   draining_ = true;
   while (!queue_.empty() && !quit_) {
+    // At the nesting limit the paint waits for the innermost one to end.
+    if (queue_.front().message == WM_PAINT && !paint_may_start()) break;
     const MSG msg = queue_.front();
     queue_.pop_front();
     if (msg.message == WM_QUIT) {
@@ -607,7 +600,7 @@ void WxBackend::drain_queue() {
 
 void WxBackend::drain_paints() {
   ++box_drains_;
-  for (auto it = queue_.begin(); it != queue_.end();) {
+  for (auto it = queue_.begin(); it != queue_.end() && paint_may_start();) {
     if (it->message != WM_PAINT) {
       ++it;
       continue;
@@ -634,6 +627,7 @@ bool WxBackend::peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT remov
   }
   for (auto it = queue_.begin(); it != queue_.end(); ++it) {
     if (hwnd && it->hwnd != hwnd) continue;
+    if ((remove & kPeekSkipPaint) && it->message == WM_PAINT) continue;
     if ((min || max) && (it->message < min || it->message > max)) continue;
     *out = *it;
     if (remove & PM_REMOVE) queue_.erase(it);
@@ -663,21 +657,14 @@ int WxBackend::message_box(HWND owner, const std::string& text, const std::strin
   wxWindow* parent = top_level_of(w ? w->wx : nullptr);
   if (!parent) parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   // The box's own loop handles the paint requests queued meanwhile (a pass
-  // runs under the box); the rest of the queue waits until it closes.
+  // runs under the box); the rest of the queue waits until it closes. What
+  // the box covered is restored from the surface when it goes.
   ++boxes_open_;
   if (has_paint_request()) schedule_drain();
-  const int answer = wxMessageBox(from_utf8(text), from_utf8(caption), box_style(type), parent);
+  const int answer = run_box(parent, text, caption, type);
   --boxes_open_;
-  note_box_closed();
-  return box_answer(answer);
-}
-
-void WxBackend::note_box_closed() {
-  const auto closed = std::chrono::steady_clock::now();
-  for (WxWindow* view : windows_) {
-    if (view->kind == Kind::View) view->box_closed = closed;
-  }
   if (!queue_.empty()) schedule_drain();
+  return answer;
 }
 
 // --- Settings ------------------------------------------------------------------

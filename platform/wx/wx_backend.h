@@ -39,6 +39,7 @@ class wxWindow;
 namespace platform {
 namespace wx {
 
+struct Exposure;
 struct WxWindow;
 struct WxDC;
 
@@ -77,6 +78,7 @@ class WxBackend : public Backend, public ShellBackend {
   COLORREF set_pixel(HDC hdc, int x, int y, COLORREF colour) override;
   COLORREF get_pixel(HDC hdc, int x, int y) const override;
   bool text_out(HDC hdc, int x, int y, const std::string& text) override;
+  void erase_background(HWND hwnd) override;
   void show_progress(HWND hwnd) override;
   void post_message(const MSG& msg) override;
   bool peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT remove) override;
@@ -139,19 +141,21 @@ class WxBackend : public Backend, public ShellBackend {
   // queued: what a message box's loop does while a drain waits under it.
   void drain_paints();
   bool has_paint_request() const;
-  // After a message box has closed: the views treat their next paints as the
-  // repair of what it covered, and the queue is drained again.
-  void note_box_closed();
+  // A real exposure reported by the X server: each view of that top-level
+  // window that it touches gets its paint request.
+  void on_exposed(const Exposure& exposure);
   // Device contexts for a printer or preview page (wx_print.cpp).
   HDC page_dc(wxDC* page);
   void retarget_page_dc(HDC hdc, wxDC* page);
   void release_page_dc(HDC hdc);
   void on_frame_close(WxWindow* frame);
   // The window manager frames, places and sizes a top-level window in its own
-  // time; until it has, the sizes wxWidgets reports are guesses. Waits (a
-  // second at most) until the frame's geometry has stayed the same for a
-  // moment, handling wxWidgets' events but none of the layer's messages.
-  void settle_frame(WxWindow* frame);
+  // time; until it has, the sizes wxWidgets reports are guesses. Waits, with
+  // wait_for_map, until the server has mapped the frame (however long the
+  // manager takes), then
+  // (a second at most) until its geometry has stayed the same for a moment,
+  // handling wxWidgets' events but none of the layer's messages.
+  void settle_frame(WxWindow* frame, bool wait_for_map);
   // The key indicators and the toolbar's button states, brought up to date.
   void refresh_bars();
 

@@ -32,12 +32,6 @@ struct WxWindow : Window {
   int last_column = -1;
   std::chrono::steady_clock::time_point last_shown;
   wxSize last_size;
-  // Set while the backend itself has the view repainted to show its surface;
-  // a paint event arriving then is the backend's own, not the window system's.
-  bool showing = false;
-  // When one of the layer's message boxes last closed: what it uncovered of
-  // the view is repaired from the surface and asks for no pass.
-  std::chrono::steady_clock::time_point box_closed;
 
   // Frames: where the recent-file entries sit in the menu.
   wxMenu* mru_menu = nullptr;

@@ -1,9 +1,10 @@
-// Paints that the window system asks for: uncovering a view, on the
-// wxWidgets backend, queues one paint request in the layer's queue, and the
-// pass runs from there; a new one when no pass runs, a complete nested one
-// when a pass runs, after which the outer pass goes on. The backend's own
-// refreshes, which show the surface as a pass goes, never ask for a pass. A
-// message box's own loop still handles the queued paint request.
+// Paints that the window system asks for: another program's window
+// uncovering a view, on the wxWidgets backend, queues one paint request in
+// the layer's queue, and the pass runs from there; a new one when no pass
+// runs, a complete nested one when a pass runs, after which the outer pass
+// goes on. What the program's own popups and boxes covered is restored from
+// the surface, and the backend's own refreshes never ask for a pass. A message
+// box's own loop still handles the queued paint request.
 #include <wx/dcclient.h>
 #include <wx/popupwin.h>
 #include <wx/timer.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foreign_window.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -29,23 +31,25 @@ std::string read_file(const std::string& path) {
 }
 
 // Handles wxWidgets' events (none of the layer's messages) until done()
-// holds, for a second at most.
-void dispatch_until(const std::function<bool()>& done) {
+// holds, for `steps` times 5 ms at most.
+void dispatch_until(const std::function<bool()>& done, int steps = 200) {
   wxGUIEventLoop own;
   std::unique_ptr<wxEventLoopActivator> active;
   if (!wxEventLoopBase::GetActive()) active = std::make_unique<wxEventLoopActivator>(&own);
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  for (int step = 0; step < 200 && !done(); ++step) {
+  for (int step = 0; step < steps && !done(); ++step) {
     while (loop->Pending()) loop->Dispatch();
     wxMilliSleep(5);
   }
 }
 
-// Another top-level window over part of a window's screen rectangle: shown
-// until it has been painted on the screen, then taken away until the window
-// under it has been painted again, `times` times in a row. Each time the
-// window system exposes what lay under the cover.
-void cover_and_uncover(wxWindow* under, int times) {
+// A window over part of another window's screen rectangle, shown until the
+// server has drawn it, then taken away until the window under it has been
+// painted again, `times` times in a row. Each time the server exposes what
+// lay under the cover. With `foreign` the cover belongs to another X client
+// (another program); otherwise it is one of this program's own popups, which
+// restores what it covered from the surface.
+void cover_and_uncover(wxWindow* under, int times, bool foreign = true) {
   const wxRect area = under->GetScreenRect();
   int under_paints = 0;
   auto count = [&under_paints](wxPaintEvent& event) {
@@ -53,20 +57,30 @@ void cover_and_uncover(wxWindow* under, int times) {
     event.Skip();
   };
   under->Bind(wxEVT_PAINT, count);
+  ForeignWindow other;
+  if (foreign) {
+    ASSERT_TRUE(other.connected()) << "cannot open a second connection to the display";
+  }
   for (int n = 0; n < times; ++n) {
-    auto* cover = new wxPopupWindow(wxGetTopLevelParent(under), wxBORDER_NONE);
-    bool painted = false;
-    cover->Bind(wxEVT_PAINT, [cover, &painted](wxPaintEvent&) {
-      wxPaintDC dc(cover);
-      painted = true;
-    });
-    cover->SetSize(area.x + 10, area.y + 10, area.width / 2, area.height / 2);
-    cover->Show();
-    dispatch_until([&painted] { return painted; });
-    EXPECT_TRUE(painted) << "the covering window did not appear";
     const int before = under_paints;
-    cover->Hide();
-    cover->Destroy();
+    if (foreign) {
+      other.show(area.x + 10, area.y + 10, area.width / 2, area.height / 2);
+      dispatch_until([] { return false; }, 100);
+      other.hide();
+    } else {
+      auto* cover = new wxPopupWindow(wxGetTopLevelParent(under), wxBORDER_NONE);
+      bool painted = false;
+      cover->Bind(wxEVT_PAINT, [cover, &painted](wxPaintEvent&) {
+        wxPaintDC dc(cover);
+        painted = true;
+      });
+      cover->SetSize(area.x + 10, area.y + 10, area.width / 2, area.height / 2);
+      cover->Show();
+      dispatch_until([&painted] { return painted; });
+      EXPECT_TRUE(painted) << "the covering window did not appear";
+      cover->Hide();
+      cover->Destroy();
+    }
     dispatch_until([&] { return under_paints > before; });
     EXPECT_GT(under_paints, before) << "uncovering did not expose the window";
   }
@@ -194,6 +208,11 @@ TEST_F(ExposeTest, UncoveringTheViewRunsOneMorePass) {
   const std::string region = "Client region:origin:(0,0)w:500,h:" + std::to_string(client.Height());
   EXPECT_EQ(box_texts(), (std::vector<std::string>{region, "width and height not supported"}));
   EXPECT_EQ(read_file("draw_coordinates.txt"), "No input file yet\nNo input file yet\n");
+
+  backend_->clear_message_boxes();
+  cover_and_uncover(wx_view(), 2, false);
+  settle();
+  EXPECT_TRUE(box_texts().empty()) << "what the program's own popup covered asks for no pass";
   allow_paints_ = false;
 }
 
@@ -228,8 +247,8 @@ TEST_F(ExposeTest, MessageBoxOfAPassLetsTheQueuedPaintRunAndItsCloseAsksForNoPas
     closer.Start(50);
     ::MessageBox(view->m_hWnd, "A box over the view", "Expose box", MB_OK);
     view->events.push_back("box closed");
-    // However the window system reports what the box uncovered.
-    cover_and_uncover(wx_of(view), 1);
+    // And one of the program's own popups over the view, then gone.
+    cover_and_uncover(wx_of(view), 1, false);
   };
 
   view->Invalidate();

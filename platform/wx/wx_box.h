@@ -1,0 +1,22 @@
+#pragma once
+// The layer's message box on wxWidgets: a dialog of its own rather than the
+// toolkit's native box, so that it goes from the screen the moment it is
+// answered, even while a drawing started under it still runs inside its loop,
+// and so that its frame has a close button only.
+#include <string>
+
+#include "win32.h"
+
+class wxWindow;
+
+namespace platform {
+namespace wx {
+
+// Shows the box over parent (all other top-level windows disabled while it is
+// up) and returns the button chosen: IDOK, IDCANCEL, IDYES or IDNO. Closing
+// the box from its frame chooses Cancel when it has one, otherwise its only
+// other answer (OK for an OK box).
+int run_box(wxWindow* parent, const std::string& text, const std::string& caption, UINT type);
+
+}  // namespace wx
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// The few things the wxWidgets backend asks of GTK and the X server directly,
+// which wxWidgets does not offer.
+class wxTopLevelWindow;
+class wxWindow;
+
+namespace platform {
+namespace wx {
+
+// True once the server has mapped the top-level window: with a window
+// manager, only after the manager has taken it and framed it.
+bool mapped_on_screen(wxTopLevelWindow* window);
+
+// Gives a top-level window a title bar with a close button only: no minimize
+// or maximize button and no resizing, as a box or a dialog of fixed size has.
+void use_fixed_frame(wxTopLevelWindow* window);
+
+// The size of the screen's work area (the screen without a window manager's
+// panels) that the window is on.
+void work_area_size(wxWindow* window, int* width, int* height);
+
+}  // namespace wx
+}  // namespace platform
