@@ -85,7 +85,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
   CFile file;
   if (!file.Open(lpszPathName, CFile::modeRead)) {
     CString text;
-    text.Format("Cannot open the document \"%s\".", lpszPathName);
+    text.Format("无法打开文档“%s”。", lpszPathName);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
@@ -108,7 +108,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
   }
   if (!ok) {
     CString text;
-    text.Format("Cannot save the document as \"%s\".", lpszPathName);
+    text.Format("无法将文档另存为“%s”。", lpszPathName);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
@@ -123,7 +123,7 @@ void CDocument::Serialize(CArchive& ar) { (void)ar; }
 BOOL CDocument::SaveModified() {
   if (!IsModified()) return TRUE;
   CString text;
-  text.Format("Save changes to %s?", m_strTitle.GetString());
+  text.Format("是否保存对 %s 的更改？", m_strTitle.GetString());
   switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL:
       return FALSE;

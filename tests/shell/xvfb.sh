@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Starts or stops a private Xvfb server for the tests that need a display.
 #
-#   xvfb.sh start STATE_DIR   picks a free display number, starts Xvfb on it and
-#                             writes ":N" to STATE_DIR/display once it answers
+#   xvfb.sh start STATE_DIR [WxHxD]
+#                             picks a free display number, starts Xvfb on it
+#                             (screen 1280x1024x24 unless given) and writes ":N"
+#                             to STATE_DIR/display once it answers
 #   xvfb.sh stop STATE_DIR    stops the server started with that STATE_DIR
 set -u
 action=${1:-}
 state=${2:-}
+screen=${3:-1280x1024x24}
 if [ -z "$action" ] || [ -z "$state" ]; then
   echo "usage: xvfb.sh start|stop STATE_DIR" >&2
   exit 2
@@ -25,7 +28,7 @@ start() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     # No pipe to the test runner, so that the server outlives this script
     # without holding the runner's output open.
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
     pid=$!
     for i in $(seq 1 100); do
       # Ours only when the lock names our server: another one may have

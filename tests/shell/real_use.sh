@@ -1,0 +1,535 @@
+#!/usr/bin/env bash
+# The built Quorvane used as a new user uses it: on a private 1024 x 768 Xvfb
+# server, with or without a window manager, driven only by real input (xdotool
+# clicks on menus, toolbar buttons and box buttons, and keys). Each scenario
+# counts the draw passes begun (every pass writes "No input file yet" to
+# draw_coordinates.txt, there being no arguments.txt) and the message boxes
+# shown, and requires exactly what the user caused; the process must stay
+# alive throughout and end with status 0 when the window manager closes it.
+# Nothing here depends on how long a pass takes: a pass may still run, or be
+# over, when the next step comes.
+#
+#   real_use.sh SCENARIO QUORVANE WM_CLOSE XVFB_SH WORK_DIR [WINDOW_MANAGER]
+#
+# Scenarios: bars, resize, slow_wm, popups, burst, failed_open, commands, erase.
+set -u
+scenario=$1
+quorvane=$2
+wm_close=$3
+xvfb_sh=$4
+work=$5
+window_manager=${6:-}
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+pid=""
+wm_pid=""
+
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill -CONT "$wm_pid" 2>/dev/null && kill "$wm_pid" 2>/dev/null
+  bash "$xvfb_sh" stop "$work/xvfb" >/dev/null
+  [ -f "$work/log.txt" ] && rm -f "$work/log.txt"  # gigabytes of trace
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($scenario${window_manager:+ under $(basename "$window_manager")}): $*" >&2
+  [ -f draw_coordinates.txt ] && sed 's/^/  draw_coordinates.txt: /' draw_coordinates.txt | tail -8 >&2
+  [ -f stderr.txt ] && sed 's/^/  program stderr: /' stderr.txt | tail -20 >&2
+  import -window root failure.png 2>/dev/null
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- What the program shows ----------------------------------------------------
+
+passes() { grep -c '^No input file yet$' draw_coordinates.txt 2>/dev/null || true; }
+last_region() { grep '^Client region' draw_coordinates.txt 2>/dev/null | tail -1; }
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program died (step: $step)"; }
+# The visible windows named exactly $1 (their UTF-8 name), one id a line.
+visible() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    [ "$(xprop -id "$id" _NET_WM_NAME 2>/dev/null |
+      sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')" = "$1" ] && echo "$id"
+  done
+}
+# The layer's message boxes carry the application title.
+boxes() { visible Quorvane | wc -l; }
+box_up() { [ "$(boxes)" -ge 1 ]; }
+no_box() { [ "$(boxes)" -eq 0 ]; }
+shown() { [ -n "$(visible "$1")" ]; }
+gone() { [ -z "$(visible "$1")" ]; }
+
+expect_passes() {
+  local now
+  now=$(passes)
+  [ "$now" -eq "$1" ] || fail "$now passes begun, expected $1 (step: $step)"
+}
+
+# Nothing new for $1 seconds: no pass begun, no box shown.
+expect_quiet() {
+  local before
+  before=$(passes)
+  sleep "$1"
+  alive
+  no_box || fail "$(boxes) boxes on screen that nobody asked for (step: $step)"
+  expect_passes "$before"
+}
+
+# --- Real input ------------------------------------------------------------------
+
+# The main window's client area on the screen: MX, MY.
+locate_main() {
+  main=$(visible "无标题 - Quorvane" | head -1)
+  [ -n "$main" ] || fail "no main window (step: $step)"
+  eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^X=/MX=/; s/^Y=/MY=/; s/^WIDTH=/MW=/; s/^HEIGHT=/MH=/')"
+}
+
+# A click at ($1, $2) of the main window's client area.
+click_main() {
+  locate_main
+  xdotool mousemove --sync $((MX + $1)) $((MY + $2)) click 1
+}
+
+# Menu titles on the menu bar, and the items of each menu, as offsets in the
+# main window's client area.
+declare -A MENU=([file]=30 [view]=150 [help]=211)
+declare -A ITEM_Y=([new]=39 [open]=64 [save]=90 [save_as]=116 [print]=143 [preview]=169
+                   [setup]=195 [recent]=221 [toolbar]=39 [status_bar]=64 [about]=39)
+declare -A ITEM_MENU=([new]=file [open]=file [save]=file [save_as]=file [print]=file
+                      [preview]=file [setup]=file [recent]=file [toolbar]=view
+                      [status_bar]=view [about]=help)
+# Toolbar buttons (while the toolbar is shown), x offsets at y 46.
+declare -A TOOL=([new]=22 [open]=59 [save]=96 [cut]=147 [copy]=184 [paste]=221 [print]=271
+                 [about]=322)
+
+# Opens a menu with a click on its title and clicks one of its items.
+menu() {
+  local item=$1 title_x=${MENU[${ITEM_MENU[$1]}]}
+  click_main "$title_x" 12
+  sleep 0.5
+  click_main $((title_x + 30)) "${ITEM_Y[$item]}"
+}
+
+tool() { click_main "${TOOL[$1]}" 46; }
+
+# Clicks the OK button of box $1 (centred at its foot) and requires the box to
+# leave the screen within a second.
+click_ok() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
+  local i
+  for ((i = 0; i < 10; i++)); do
+    visible Quorvane | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  fail "box $1 still on screen a second after its OK button was clicked (step: $step)"
+}
+
+# The two boxes of a refused size, one after the other, each answered with a
+# click on OK; the pass that showed them is the only one begun since $1.
+answer_size_boxes() {
+  local before=$1 first second
+  wait_for 300 box_up || fail "no box for the refused size (step: $step)"
+  [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes at once (step: $step)"
+  first=$(visible Quorvane)
+  expect_passes $((before + 1))
+  click_ok "$first"
+  other_box() { second=$(visible Quorvane | grep -vx "$first" | head -1); [ -n "$second" ]; }
+  wait_for 100 other_box || fail "the second box of the refused size did not follow (step: $step)"
+  [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes at once after the first OK (step: $step)"
+  click_ok "$second"
+  expect_quiet 2
+  expect_passes $((before + 1))
+}
+
+# A full pass at the start size begun since $1, and no box.
+expect_full_pass() {
+  local before=$1
+  more() { [ "$(passes)" -gt "$before" ]; }
+  wait_for 100 more || fail "no pass began (step: $step)"
+  sleep 1
+  expect_passes $((before + 1))
+  [ "$(last_region)" = "Client region:origin:(0,0)w:$2,h:$3" ] ||
+    fail "the last pass is \"$(last_region)\", not at $2 x $3 (step: $step)"
+  no_box || fail "a box during the full pass (step: $step)"
+}
+
+# --- The program -------------------------------------------------------------------
+
+start_server() {
+  export XDG_CONFIG_HOME="$work/config"
+  bash "$xvfb_sh" start "$work/xvfb" 1024x768x24 >/dev/null || fail "no Xvfb"
+  DISPLAY=$(cat "$work/xvfb/display")
+  export DISPLAY
+  if [ -n "$window_manager" ]; then
+    "$window_manager" >wm.log 2>&1 </dev/null &
+    wm_pid=$!
+    sleep 1
+    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager $window_manager did not start"
+  fi
+}
+
+# Starts the program and waits for its window and its first pass at 500 x 250.
+# Its log.txt is a folder, so that no pass writes the gigabytes of its trace
+# (a log that cannot be opened is skipped, the pass goes on), unless $1 is
+# "with_log". Standard output (the allocation trace) goes to /dev/null.
+start_program() {
+  [ "${1:-}" = with_log ] || mkdir -p log.txt
+  "$quorvane" >/dev/null 2>stderr.txt </dev/null &
+  pid=$!
+  step="start"
+  wait_for 300 shown "无标题 - Quorvane" || fail "the main window did not appear"
+  first_pass() { [ "$(passes)" -ge 1 ]; }
+  wait_for 300 first_pass || fail "no pass began at the start"
+  sleep 1
+  expect_passes 1
+  [ "$(last_region)" = "Client region:origin:(0,0)w:500,h:250" ] ||
+    fail "the first pass is \"$(last_region)\", not at 500 x 250"
+  no_box || fail "a box at the start"
+  locate_main
+  xdotool mousemove --sync $((MX + 250)) $((MY + 200))  # over the view, away from the bars
+}
+
+# Closes the main window as the window manager does; exit status 0 required.
+close_program() {
+  step="close"
+  alive
+  locate_main
+  "$wm_close" "$main" || fail "cannot send WM_DELETE_WINDOW"
+  exited() { ! kill -0 "$pid" 2>/dev/null; }
+  wait_for 150 exited || fail "the program did not end within 15 s of the close"
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status after the close"
+  grep -q "assertion failed" stderr.txt && fail "wxWidgets reported failed assertions"
+  echo "real use ($scenario${window_manager:+ under $(basename "$window_manager")}) passed"
+}
+
+# The view's pixels on the screen (a 500 x 250 crop at the view's origin) as
+# "x,y:#RRGGBB" lines; the view's origin is found as the topmost, then leftmost,
+# pixel of the escape colour of column 0.
+view_origin() {
+  import -window root screen.png || fail "cannot capture the screen"
+  local origin
+  origin=$(convert screen.png -crop 40x200+0+0 txt:- | grep -i -m1 "#DEB887" | cut -d: -f1)
+  [ -n "$origin" ] || return 1
+  VX=${origin%,*}
+  VY=${origin#*,}
+}
+
+# True when the first pass has drawn its last column (a full pass is over).
+last_column_drawn() {
+  view_origin || return 1
+  [ "$(convert screen.png -crop "1x250+$((VX + 499))+$VY" txt:- | grep -ci '#DEB887')" -eq 250 ]
+}
+
+# --- Scenarios -----------------------------------------------------------------------
+
+# Each bar hidden and shown twice from the View menu: a hide is one pass with
+# its two boxes and nothing more; a show is one full pass.
+scenario_bars() {
+  local round bar before
+  for round in 1 2; do
+    for bar in toolbar status_bar; do
+      step="hide $bar ($round)"
+      before=$(passes)
+      menu "$bar"
+      answer_size_boxes "$before"
+      step="show $bar ($round)"
+      before=$(passes)
+      menu "$bar"
+      expect_full_pass "$before" 500 250
+    done
+  done
+}
+
+# Sizes the frame so that its view gets $1 x $2: with the window manager's
+# maximize and restore for "maximize"/"restore", otherwise from outside.
+frame_dw=0
+frame_dh=0
+size_view() {
+  xdotool windowsize --sync "$main" $(($1 + frame_dw)) $(($2 + frame_dh)) 2>/dev/null ||
+    xdotool windowsize "$main" $(($1 + frame_dw)) $(($2 + frame_dh))
+}
+
+# Refused sizes (each one pass and its two boxes), supported ones (one full
+# pass each), and maximize and restore.
+scenario_resize() {
+  locate_main
+  frame_dw=$((MW - 500))
+  frame_dh=$((MH - 250))
+  local before
+  step="resize to 450 x 250"
+  before=$(passes)
+  size_view 450 250
+  answer_size_boxes "$before"
+  step="resize to 400 x 400"
+  before=$(passes)
+  size_view 400 400
+  expect_full_pass "$before" 400 400
+  step="resize to 1000 x 250"
+  before=$(passes)
+  size_view 1000 250
+  expect_full_pass "$before" 1000 250
+  step="back to 500 x 250"
+  before=$(passes)
+  size_view 500 250
+  expect_full_pass "$before" 500 250
+
+  step="maximize"
+  before=$(passes)
+  if [ -n "$window_manager" ]; then
+    # A double click on the title bar, as a user maximizes.
+    xdotool mousemove --sync $((MX + 200)) $((MY - 10)) click --repeat 2 --delay 80 1
+  else
+    xdotool windowsize "$main" 1024 768
+  fi
+  answer_size_boxes "$before"
+  step="restore"
+  before=$(passes)
+  locate_main
+  if [ -n "$window_manager" ]; then
+    xdotool mousemove --sync $((MX + 200)) $((MY - 10)) click --repeat 2 --delay 80 1
+  else
+    size_view 500 250
+  fi
+  expect_full_pass "$before" 500 250
+}
+
+# Menus opened and closed, and toolbar tooltips shown and gone, over the view
+# (during the first pass, or after it): no pass, no box.
+scenario_popups() {
+  local round
+  for round in 1 2 3; do
+    step="file menu then Escape ($round)"
+    click_main "${MENU[file]}" 12
+    sleep 0.6
+    xdotool key Escape
+    expect_quiet 1
+    step="view menu closed by a click on its title ($round)"
+    click_main "${MENU[view]}" 12
+    sleep 0.6
+    click_main "${MENU[view]}" 12
+    expect_quiet 1
+    step="tooltip of a toolbar button ($round)"
+    click_main 0 0 >/dev/null 2>&1 || true
+    locate_main
+    xdotool mousemove --sync $((MX + TOOL[open])) $((MY + 46))
+    sleep 2.5
+    xdotool mousemove --sync $((MX + 250)) $((MY + 200))
+    expect_quiet 1
+  done
+}
+
+# A few hundred Ctrl+N in a burst: passes nest (at most as deep as the layer
+# allows), the program survives, and after the burst nothing more begins than
+# the one pass its last request may still start.
+scenario_burst() {
+  step="ctrl+n burst"
+  locate_main
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  local keys=()
+  local i
+  for ((i = 0; i < 300; i++)); do keys+=(ctrl+n); done
+  xdotool key --delay 5 "${keys[@]}"
+  alive
+  local after
+  after=$(passes)
+  [ "$after" -ge 2 ] || fail "the burst began no pass"
+  [ "$after" -le 301 ] || fail "$after passes for 300 presses"
+  sleep 3
+  alive
+  # At most the paint request that waited for the innermost pass.
+  local later
+  later=$(passes)
+  [ "$later" -le $((after + 1)) ] || fail "passes went on after the burst: $after, then $later"
+  no_box || fail "a box after the burst"
+}
+
+# A recent file that is gone: choosing it shows one box, which leaves the
+# screen the moment OK is clicked; no pass.
+scenario_failed_open() {
+  step="open a vanished recent file"
+  menu recent
+  wait_for 100 box_up || fail "no box for the vanished document"
+  [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes for the vanished document"
+  expect_passes 1
+  click_ok "$(visible Quorvane)"
+  expect_quiet 2
+}
+
+# Cancels the dialog that command $1 ($2: menu or tool) opens, with Escape;
+# requires it to appear, go, and cost no pass.
+cancel_dialog() {
+  local before windows_before
+  before=$(passes)
+  windows_before=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
+  "$2" "$1"
+  new_window() {
+    dialog=$(comm -13 <(echo "$windows_before") \
+      <(xdotool search --onlyvisible --name '' 2>/dev/null | sort) | head -1)
+    [ -n "$dialog" ]
+  }
+  wait_for 200 new_window || fail "no dialog appeared (step: $step)"
+  sleep 0.5
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool key Escape
+  dialog_gone() { ! xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$dialog"; }
+  wait_for 50 dialog_gone || fail "the dialog did not close on Escape (step: $step)"
+  expect_quiet 1
+  expect_passes "$before"
+}
+
+# Help > About (or its tool) answered with a click on its OK button.
+about_ok() {
+  local before
+  before=$(passes)
+  "$1" about
+  wait_for 100 shown "关于 Quorvane" || fail "no about box (step: $step)"
+  local about X Y WIDTH HEIGHT
+  about=$(visible "关于 Quorvane")
+  eval "$(xdotool getwindowgeometry --shell "$about" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  # The OK button sits at 178..228 x 7..21 of the box's 235 x 55 dialog units.
+  xdotool mousemove --sync $((X + WIDTH * 203 / 235)) $((Y + HEIGHT * 14 / 55)) click 1
+  wait_for 10 gone "关于 Quorvane" || fail "the about box stayed a second after OK (step: $step)"
+  expect_quiet 1
+  expect_passes "$before"
+}
+
+# File > Print Preview: one pass, then the preview window; closed, the main
+# window works again.
+preview_and_close() {
+  local before
+  before=$(passes)
+  menu preview
+  more() { [ "$(passes)" -gt "$before" ]; }
+  wait_for 100 more || fail "print preview began no pass (step: $step)"
+  if wait_for "$1" shown "打印预览"; then
+    "$wm_close" "$(visible "打印预览")"
+    wait_for 50 gone "打印预览" || fail "the preview did not close (step: $step)"
+    expect_passes $((before + 1))
+    about_ok menu  # the main window answers again
+  else
+    echo "note: the preview's pass did not end within $(($1 / 10)) s; its page was not checked"
+  fi
+}
+
+# Every command a user reaches first, from the menus and the toolbar, during
+# the first pass and (when passes are quick enough to end) after one.
+commands_round() {
+  local before
+  step="file new from the menu ($1)"
+  before=$(passes)
+  menu new
+  expect_full_pass "$before" 500 250
+  step="new tool ($1)"
+  before=$(passes)
+  tool new
+  expect_full_pass "$before" 500 250
+  step="open, cancelled ($1)"
+  cancel_dialog open menu
+  step="open tool, cancelled ($1)"
+  cancel_dialog open tool
+  step="save as, cancelled ($1)"
+  cancel_dialog save_as menu
+  step="save tool, cancelled ($1)"
+  cancel_dialog save tool
+  step="print tool, cancelled ($1)"
+  cancel_dialog print tool
+  step="disabled edit tools ($1)"
+  tool cut
+  tool copy
+  tool paste
+  expect_quiet 1
+  step="help about ($1)"
+  about_ok menu
+  step="about tool ($1)"
+  about_ok tool
+  step="print preview ($1)"
+  preview_and_close "$2"
+}
+
+scenario_commands() {
+  commands_round "during a pass" 300
+  step="wait for a pass to end"
+  if wait_for 600 last_column_drawn; then
+    commands_round "after a pass" 300
+  else
+    echo "note: no pass ended within 60 s; the commands ran during passes only"
+  fi
+}
+
+# New while a pass has drawn part of the image: the view is cleared before the
+# new pass draws, so no column of the old image is left beyond the new pass.
+scenario_erase() {
+  step="new over a partly drawn image"
+  column_started() { grep -q "(i,j)($1 0)" log.txt 2>/dev/null; }
+  if ! wait_for 300 column_started 60; then
+    echo "note: the first pass did not reach column 60 in time"
+  fi
+  menu new
+  sleep 0.3
+  view_origin || fail "the view shows no column 0 after New"
+  # Columns the new pass has not reached are white; the first one with white
+  # below the caption is the new pass's frontier.
+  local frontier
+  frontier=$(convert screen.png -crop "500x230+$VX+$((VY + 20))" -depth 8 txt:- |
+    awk -F'[,: ]+' '/#FFFFFF/ { if (min == "" || $1 < min) min = $1 } END { print min }')
+  if [ -z "$frontier" ]; then
+    echo "note: the new pass had drawn the whole image before the screenshot"
+    return
+  fi
+  local left
+  left=$(convert screen.png -crop "$((500 - frontier - 2))x230+$((VX + frontier + 2))+$((VY + 20))" \
+    -depth 8 txt:- | grep -vc '#FFFFFF')
+  [ "$left" -le 1 ] || fail "$left pixels of the old image beyond column $frontier after New"
+}
+
+start_server
+case "$scenario" in
+  slow_wm)
+    [ -n "$wm_pid" ] || fail "slow_wm needs a window manager"
+    kill -STOP "$wm_pid"
+    ( sleep 5; kill -CONT "$wm_pid" ) &
+    start_program
+    step="after the slow start"
+    locate_main
+    [ "$MX" -le 10 ] && [ "$MY" -le 40 ] || fail "the main window is at ($MX, $MY), not at the corner"
+    expect_quiet 3
+    ;;
+  failed_open)
+    mkdir -p "config/Local AppWizard-Generated Applications"
+    printf '[Recent File List]\nFile1=%s\n' "$work/vanished.qrv" \
+      >"config/Local AppWizard-Generated Applications/Quorvane.ini"
+    start_program
+    scenario_failed_open
+    ;;
+  erase)
+    start_program with_log
+    scenario_erase
+    ;;
+  bars | resize | popups | burst | commands)
+    start_program
+    "scenario_$scenario"
+    ;;
+  *) fail "unknown scenario" ;;
+esac
+close_program
+exit 0
