@@ -1,7 +1,9 @@
 #include "wx_gtk.h"
 
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xlib.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
@@ -11,8 +13,12 @@ namespace wx {
 bool mapped_on_screen(wxTopLevelWindow* window) {
   GtkWidget* widget = window ? window->GetHandle() : nullptr;
   GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
-  // GDK clears the withdrawn state when the server's MapNotify arrives.
-  return gdk && !(gdk_window_get_state(gdk) & GDK_WINDOW_STATE_WITHDRAWN);
+  if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return gdk != nullptr;
+  // Asked of the server itself: GDK counts a window as shown as soon as it
+  // has asked for the map, which a window manager may grant much later.
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), &attributes)) return false;
+  return attributes.map_state == IsViewable;
 }
 
 void use_fixed_frame(wxTopLevelWindow* window) {

@@ -92,11 +92,18 @@ expect_quiet() {
 
 # --- Real input ------------------------------------------------------------------
 
-# The main window's client area on the screen: MX, MY.
+# "x y width height" of window $1 on the screen (xdotool's own answer counts
+# a reparenting window manager's frame twice).
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
+# The main window's client area on the screen: MX, MY, MW, MH.
 locate_main() {
   main=$(visible "无标题 - Quorvane" | head -1)
   [ -n "$main" ] || fail "no main window (step: $step)"
-  eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^X=/MX=/; s/^Y=/MY=/; s/^WIDTH=/MW=/; s/^HEIGHT=/MH=/')"
+  read -r MX MY MW MH <<<"$(geometry "$main")"
 }
 
 # A click at ($1, $2) of the main window's client area.
@@ -131,7 +138,7 @@ tool() { click_main "${TOOL[$1]}" 46; }
 # leave the screen within a second.
 click_ok() {
   local X Y WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  read -r X Y WIDTH HEIGHT <<<"$(geometry "$1")"
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
   local i
   for ((i = 0; i < 10; i++)); do
@@ -405,7 +412,7 @@ about_ok() {
   wait_for 100 shown "关于 Quorvane" || fail "no about box (step: $step)"
   local about X Y WIDTH HEIGHT
   about=$(visible "关于 Quorvane")
-  eval "$(xdotool getwindowgeometry --shell "$about" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  read -r X Y WIDTH HEIGHT <<<"$(geometry "$about")"
   # The OK button sits at 178..228 x 7..21 of the box's 235 x 55 dialog units.
   xdotool mousemove --sync $((X + WIDTH * 203 / 235)) $((Y + HEIGHT * 14 / 55)) click 1
   wait_for 10 gone "关于 Quorvane" || fail "the about box stayed a second after OK (step: $step)"
