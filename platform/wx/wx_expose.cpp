@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct Cover {
 struct Watch {
   std::function<void(const Exposure&)> exposed;
   std::vector<Cover> covers;
+  // The last known areas of the program's top-level windows: a window may be
+  // gone from GDK's table (destroyed) by the time its unmapping is read.
+  std::map<Window, ScreenRect> areas;
 };
 
 Watch* g_watch = nullptr;
@@ -66,14 +70,28 @@ ScreenRect last_known_area(GdkWindow* window) {
                     gdk_window_get_height(window) + 2 * kFrameMargin};
 }
 
-void note_unmapped(const XUnmapEvent& e) {
-  if (e.event != e.window) return;  // the copy sent to the parent
-  GdkWindow* window = own_window(e.window);
-  if (!window) return;
+// An own top-level window (a popup, menu, tooltip, box, dialog or frame), or
+// null.
+GdkWindow* own_top_level(Window xid) {
+  GdkWindow* window = own_window(xid);
+  if (!window) return nullptr;
   const GdkWindowType type = gdk_window_get_window_type(window);
-  if (type != GDK_WINDOW_TOPLEVEL && type != GDK_WINDOW_TEMP) return;
-  g_watch->covers.push_back(Cover{e.window, last_known_area(window), Clock::now() + kRepairWindow,
-                                  false});
+  return type == GDK_WINDOW_TOPLEVEL || type == GDK_WINDOW_TEMP ? window : nullptr;
+}
+
+void note_area(Window xid) {
+  if (GdkWindow* window = own_top_level(xid)) g_watch->areas[xid] = last_known_area(window);
+}
+
+// The window leaves the screen: what it covered is to be repaired.
+void note_unmapped(Window xid, bool destroyed) {
+  auto known = g_watch->areas.find(xid);
+  GdkWindow* window = own_top_level(xid);
+  if (window || known != g_watch->areas.end()) {
+    const ScreenRect area = window ? last_known_area(window) : known->second;
+    g_watch->covers.push_back(Cover{xid, area, Clock::now() + kRepairWindow, false});
+  }
+  if (destroyed && known != g_watch->areas.end()) g_watch->areas.erase(known);
 }
 
 // An exposure of an own window: a repair when an own window unmapped a
@@ -113,8 +131,20 @@ GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent* event, gpointer data) {
   if (!g_watch) return GDK_FILTER_CONTINUE;
   const XEvent* e = static_cast<const XEvent*>(xevent);
   switch (e->type) {
+    case MapNotify:
+      if (e->xmap.event == e->xmap.window) note_area(e->xmap.window);
+      break;
+    case ConfigureNotify:
+      if (e->xconfigure.event == e->xconfigure.window) note_area(e->xconfigure.window);
+      break;
     case UnmapNotify:
-      note_unmapped(e->xunmap);
+      // Only the window's own copy, not the one its parent gets.
+      if (e->xunmap.event == e->xunmap.window) note_unmapped(e->xunmap.window, false);
+      break;
+    case DestroyNotify:
+      if (e->xdestroywindow.event == e->xdestroywindow.window) {
+        note_unmapped(e->xdestroywindow.window, true);
+      }
       break;
     case Expose:
       note_exposed(e->xexpose);
@@ -135,7 +165,7 @@ const void* top_level_handle(wxWindow* window) {
 
 void start_expose_watch(std::function<void(const Exposure&)> exposed) {
   stop_expose_watch();
-  g_watch = new Watch{std::move(exposed), {}};
+  g_watch = new Watch{std::move(exposed), {}, {}};
   gdk_window_add_filter(nullptr, filter, nullptr);
 }
 

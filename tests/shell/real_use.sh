@@ -67,8 +67,23 @@ visible() {
       sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')" = "$1" ] && echo "$id"
   done
 }
-# The layer's message boxes carry the application title.
-boxes() { visible Quorvane | wc -l; }
+# The type a window tells the window manager: DIALOG, NORMAL, TOOLTIP, ...
+window_type() {
+  xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*_NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p'
+}
+# Visible dialogs and normal windows (no tooltips, menus or popups).
+visible_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    case "$(window_type "$id")" in DIALOG | NORMAL) echo "$id" ;; esac
+  done
+}
+# The layer's message boxes: dialogs that carry the application title.
+box_ids() {
+  local id
+  for id in $(visible Quorvane); do [ "$(window_type "$id")" = DIALOG ] && echo "$id"; done
+}
+boxes() { box_ids | wc -l; }
 box_up() { [ "$(boxes)" -ge 1 ]; }
 no_box() { [ "$(boxes)" -eq 0 ]; }
 shown() { [ -n "$(visible "$1")" ]; }
@@ -142,7 +157,7 @@ click_ok() {
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
   local i
   for ((i = 0; i < 10; i++)); do
-    visible Quorvane | grep -qx "$1" || return 0
+    box_ids | grep -qx "$1" || return 0
     sleep 0.1
   done
   fail "box $1 still on screen a second after its OK button was clicked (step: $step)"
@@ -154,10 +169,10 @@ answer_size_boxes() {
   local before=$1 first second
   wait_for 300 box_up || fail "no box for the refused size (step: $step)"
   [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes at once (step: $step)"
-  first=$(visible Quorvane)
+  first=$(box_ids)
   expect_passes $((before + 1))
   click_ok "$first"
-  other_box() { second=$(visible Quorvane | grep -vx "$first" | head -1); [ -n "$second" ]; }
+  other_box() { second=$(box_ids | grep -vx "$first" | head -1); [ -n "$second" ]; }
   wait_for 100 other_box || fail "the second box of the refused size did not follow (step: $step)"
   [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes at once after the first OK (step: $step)"
   click_ok "$second"
@@ -336,7 +351,6 @@ scenario_popups() {
     click_main "${MENU[view]}" 12
     expect_quiet 1
     step="tooltip of a toolbar button ($round)"
-    click_main 0 0 >/dev/null 2>&1 || true
     locate_main
     xdotool mousemove --sync $((MX + TOOL[open])) $((MY + 46))
     sleep 2.5
@@ -378,7 +392,7 @@ scenario_failed_open() {
   wait_for 100 box_up || fail "no box for the vanished document"
   [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes for the vanished document"
   expect_passes 1
-  click_ok "$(visible Quorvane)"
+  click_ok "$(box_ids)"
   expect_quiet 2
 }
 
@@ -387,18 +401,18 @@ scenario_failed_open() {
 cancel_dialog() {
   local before windows_before
   before=$(passes)
-  windows_before=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
+  windows_before=$(visible_windows | sort)
   "$2" "$1"
   new_window() {
     dialog=$(comm -13 <(echo "$windows_before") \
-      <(xdotool search --onlyvisible --name '' 2>/dev/null | sort) | head -1)
+      <(visible_windows | sort) | head -1)
     [ -n "$dialog" ]
   }
   wait_for 200 new_window || fail "no dialog appeared (step: $step)"
   sleep 0.5
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool key Escape
-  dialog_gone() { ! xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$dialog"; }
+  dialog_gone() { ! visible_windows | grep -qx "$dialog"; }
   wait_for 50 dialog_gone || fail "the dialog did not close on Escape (step: $step)"
   expect_quiet 1
   expect_passes "$before"
