@@ -218,6 +218,25 @@ wxWindow* top_level_of(wxWindow* w) { return w ? wxGetTopLevelParent(w) : nullpt
 
 }  // namespace
 
+void draw_text(wxDC& target, int x, int y, const std::string& text) {
+  target.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  target.SetTextForeground(*wxBLACK);
+  target.SetTextBackground(*wxWHITE);
+  target.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+  target.DrawText(from_utf8(text), x, y);
+}
+
+void replay(wxDC& target, const std::vector<PageOp>& ops) {
+  for (const PageOp& op : ops) {
+    if (!op.text.empty()) {
+      draw_text(target, op.x, op.y, op.text);
+      continue;
+    }
+    target.SetPen(wxPen(wxColour(GetRValue(op.colour), GetGValue(op.colour), GetBValue(op.colour))));
+    target.DrawPoint(op.x, op.y);
+  }
+}
+
 WxBackend::WxBackend() {
   if (wxTheApp) start_expose_watch([this](const Exposure& exposure) { on_exposed(exposure); });
 }
@@ -477,6 +496,10 @@ HWND WxBackend::window_from_dc(HDC hdc) const {
 COLORREF WxBackend::set_pixel(HDC hdc, int x, int y, COLORREF colour) {
   WxDC* dc = find_dc(hdc);
   if (!dc) return CLR_INVALID;
+  if (dc->recording) {
+    dc->recording->push_back(PageOp{x, y, std::string(), colour});
+    return colour;
+  }
   if (dc->page) {
     dc->page->SetPen(wxPen(wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour))));
     dc->page->DrawPoint(x, y);
@@ -509,14 +532,11 @@ COLORREF WxBackend::get_pixel(HDC hdc, int x, int y) const {
 bool WxBackend::text_out(HDC hdc, int x, int y, const std::string& text) {
   WxDC* dc = find_dc(hdc);
   if (!dc) return false;
-  // A fresh context writes black text on white in the default GUI font.
-  auto draw = [&](wxDC& target) {
-    target.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    target.SetTextForeground(*wxBLACK);
-    target.SetTextBackground(*wxWHITE);
-    target.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    target.DrawText(from_utf8(text), x, y);
-  };
+  if (dc->recording) {
+    dc->recording->push_back(PageOp{x, y, text, 0});
+    return true;
+  }
+  auto draw = [&](wxDC& target) { draw_text(target, x, y, text); };
   if (dc->page) {
     draw(*dc->page);
     return true;

@@ -19,6 +19,7 @@
 // showing them, and inspect what was shown.
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +41,7 @@ namespace platform {
 namespace wx {
 
 struct Exposure;
+struct PageOp;
 struct WxWindow;
 struct WxDC;
 
@@ -148,6 +150,9 @@ class WxBackend : public Backend, public ShellBackend {
   HDC page_dc(wxDC* page);
   void retarget_page_dc(HDC hdc, wxDC* page);
   void release_page_dc(HDC hdc);
+  // Print preview: has the view draw each page once, its calls kept in
+  // pages (the view's pass runs meanwhile, as from any paint).
+  void record_pages(CView* view, CPrintInfo* info, std::map<int, std::vector<PageOp>>* pages);
   void on_frame_close(WxWindow* frame);
   // The window manager frames, places and sizes a top-level window in its own
   // time; until it has, the sizes wxWidgets reports are guesses. Waits, with
@@ -164,6 +169,7 @@ class WxBackend : public Backend, public ShellBackend {
   std::deque<MSG> queue_;
   bool drain_scheduled_ = false;
   bool draining_ = false;
+  bool preview_recording_ = false;  // a preview's pages are being drawn
   bool holding_ = false;  // while settle_frame waits: the queue is not drained
   int boxes_open_ = 0;    // message boxes shown and not yet closed
   int box_drains_ = 0;    // drains of paint requests running under those boxes

@@ -4,11 +4,15 @@
 // and OnPrint for each page, OnEndPrinting; the view draws into a device
 // context that stands for the page.
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "afx_dc.h"
 #include "afx_ids.h"
@@ -20,6 +24,14 @@
 
 namespace platform {
 namespace wx {
+namespace {
+
+// The page a preview's recording is drawn on: A4 at 72 dots per inch (the
+// view draws only its caption at the top-left corner).
+constexpr int kRecordedPageWidth = 595;
+constexpr int kRecordedPageHeight = 842;
+
+}  // namespace
 
 // Drives one view through a print job or a preview.
 class ViewPrintout : public wxPrintout {
@@ -91,6 +103,73 @@ class ViewPrintout : public wxPrintout {
   HDC page_ = nullptr;
 };
 
+// The pages of a preview, drawn once by the view (a whole pass) and shown
+// from the recording as often as the preview repaints them.
+typedef std::map<int, std::vector<PageOp>> RecordedPages;
+
+class RecordedPrintout : public wxPrintout {
+ public:
+  RecordedPrintout(std::shared_ptr<const RecordedPages> pages, int min_page, int max_page)
+      : wxPrintout(wxString::FromUTF8(application_title())),
+        pages_(std::move(pages)),
+        min_page_(min_page),
+        max_page_(max_page) {}
+
+  bool OnPrintPage(int page) override {
+    auto it = pages_->find(page);
+    if (it != pages_->end() && GetDC()) replay(*GetDC(), it->second);
+    return true;
+  }
+
+  bool HasPage(int page) override { return page >= min_page_ && page <= max_page_; }
+
+  void GetPageInfo(int* min_page, int* max_page, int* from, int* to) override {
+    *min_page = *from = min_page_;
+    *max_page = *to = max_page_;
+  }
+
+ private:
+  std::shared_ptr<const RecordedPages> pages_;
+  int min_page_;
+  int max_page_;
+};
+
+// The preview's buttons in the program's language.
+class LayerPreviewBar : public wxPreviewControlBar {
+ public:
+  LayerPreviewBar(wxPrintPreviewBase* preview, long buttons, wxWindow* parent)
+      : wxPreviewControlBar(preview, buttons, parent) {}
+
+  void CreateButtons() override {
+    wxPreviewControlBar::CreateButtons();
+    if (m_closeButton) m_closeButton->SetLabel(wxString::FromUTF8("关闭"));
+    Layout();
+  }
+};
+
+// The preview window: its bar and its page line in the program's language.
+class LayerPreviewFrame : public wxPreviewFrame {
+ public:
+  LayerPreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title)
+      : wxPreviewFrame(preview, parent, title) {}
+
+  // The line the preview writes when it shows a page.
+  void SetStatusText(const wxString& text, int number = 0) override {
+    (void)text;
+    const wxPrintPreviewBase* preview = m_printPreview;
+    const int page = preview ? preview->GetCurrentPage() : 1;
+    const int pages = preview ? preview->GetMaxPage() : 1;
+    wxPreviewFrame::SetStatusText(
+        wxString::Format(wxString::FromUTF8("第 %d 页，共 %d 页"), page, pages), number);
+  }
+
+ protected:
+  void CreateControlBar() override {
+    m_controlBar = new LayerPreviewBar(m_printPreview, wxPREVIEW_DEFAULT, this);
+    m_controlBar->CreateButtons();
+  }
+};
+
 HDC WxBackend::page_dc(wxDC* page) {
   auto dc = new WxDC;
   dc->page = page;
@@ -138,11 +217,20 @@ void WxBackend::print_view(CView* view, bool preview) {
     printer.Print(top, &printout, false);
     return;
   }
-  auto job = new wxPrintPreview(new ViewPrintout(this, view, info),
-                                new ViewPrintout(this, view, info), &data);
+  // One preview at a time: a second request while the first one's pass runs
+  // is the same request.
+  if (preview_recording_) return;
+  preview_recording_ = true;
+  auto pages = std::make_shared<RecordedPages>();
+  record_pages(view, info.get(), pages.get());
+  preview_recording_ = false;
+  const int min_page = static_cast<int>(info->GetMinPage());
+  const int max_page = std::min(static_cast<int>(info->GetMaxPage()), min_page + 99);
+  auto job = new wxPrintPreview(new RecordedPrintout(pages, min_page, max_page),
+                                new RecordedPrintout(pages, min_page, max_page), &data);
   if (!job->IsOk()) {
     delete job;
-    message_box(view->m_hWnd, "Print preview is not available.", application_title(), MB_OK);
+    message_box(view->m_hWnd, "无法显示打印预览。", application_title(), MB_OK);
     return;
   }
   // The preview window's title is the command's tooltip text.
@@ -151,9 +239,35 @@ void WxBackend::print_view(CView* view, bool preview) {
     const std::string s = text;
     if (s.find('\n') != std::string::npos) title = s.substr(s.find('\n') + 1);
   }
-  auto frame = new wxPreviewFrame(job, top, wxString::FromUTF8(title.c_str()));
+  top = view->m_hWnd && find(view->m_hWnd) ? wxGetTopLevelParent(find(view->m_hWnd)->wx) : nullptr;
+  auto frame = new LayerPreviewFrame(job, top, wxString::FromUTF8(title.c_str()));
   frame->Initialize();
   frame->Show(true);
+}
+
+void WxBackend::record_pages(CView* view, CPrintInfo* info, std::map<int, std::vector<PageOp>>* pages) {
+  auto dc = new WxDC;
+  dcs_.insert(dc);
+  CDC cdc;
+  cdc.Attach(dc);
+  cdc.m_bPrinting = TRUE;
+  view->OnBeginPrinting(&cdc, info);
+  const UINT last = std::min(info->GetMaxPage(), info->GetMinPage() + 99);
+  for (UINT page = info->GetMinPage(); page <= last; ++page) {
+    std::vector<PageOp>& ops = (*pages)[static_cast<int>(page)];
+    dc->recording = &ops;
+    info->m_nCurPage = page;
+    info->m_rectDraw = CRect(0, 0, kRecordedPageWidth, kRecordedPageHeight);
+    view->OnPrepareDC(&cdc, info);
+    view->OnPrint(&cdc, info);  // the view's pass runs here, pumping as ever
+    if (!find_dc(dc) || !info->m_bContinuePrinting) break;
+  }
+  if (find_dc(dc)) {
+    dc->recording = nullptr;
+    view->OnEndPrinting(&cdc, info);
+  }
+  cdc.Detach();
+  release_page_dc(dc);
 }
 
 void WxBackend::print_setup() {

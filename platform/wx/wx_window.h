@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 
@@ -38,10 +39,27 @@ struct WxWindow : Window {
   int mru_position = -1;
 };
 
+// One drawing call made on a page: a text, or a pixel when text is empty.
+struct PageOp {
+  int x;
+  int y;
+  std::string text;
+  COLORREF colour;
+};
+
 struct WxDC : DeviceContext {
   WxWindow* window = nullptr;  // null for a printer page or a destroyed window
   wxDC* page = nullptr;        // a printer or preview page, not owned
+  // Set instead of page while a page is drawn once to be shown many times
+  // (print preview): the calls are kept, not drawn. Not owned.
+  std::vector<PageOp>* recording = nullptr;
 };
+
+// Text as a fresh device context writes it: black on white, in the default
+// GUI font.
+void draw_text(wxDC& target, int x, int y, const std::string& text);
+// The calls of a recorded page, drawn on a page.
+void replay(wxDC& target, const std::vector<PageOp>& ops);
 
 }  // namespace wx
 }  // namespace platform
