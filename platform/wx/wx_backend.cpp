@@ -216,6 +216,21 @@ long window_style_of(DWORD style) {
 
 wxWindow* top_level_of(wxWindow* w) { return w ? wxGetTopLevelParent(w) : nullptr; }
 
+// A dialog never larger than the screen's work area (without a window
+// manager GTK's file chooser would otherwise open wider and taller than a
+// small screen, its buttons out of reach), and placed on it.
+void fit_on_screen(wxTopLevelWindow* dialog) {
+  int width = 0;
+  int height = 0;
+  work_area_size(dialog, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  const wxSize wanted = dialog->GetSize();
+  const wxSize fitted(std::min(wanted.x, width * 9 / 10), std::min(wanted.y, height * 9 / 10));
+  dialog->SetMaxSize(wxSize(width, height));
+  if (fitted != wanted) dialog->SetSize(fitted);
+  dialog->CentreOnScreen();
+}
+
 }  // namespace
 
 void draw_text(wxDC& target, int x, int y, const std::string& text) {
@@ -739,6 +754,8 @@ bool WxBackend::file_dialog(const FileDialogRequest& request, std::string* chose
                       request.title.empty() ? wxString(wxFileSelectorPromptStr)
                                             : from_utf8(request.title),
                       initial.GetPath(), initial.GetFullName(), from_utf8(filter), style);
+  fit_on_screen(&dialog);
+  keep_on_screen(&dialog);
   if (dialog.ShowModal() != wxID_OK) return false;
   *chosen = std::string(dialog.GetPath().utf8_str());
   return true;

@@ -34,6 +34,39 @@ void use_fixed_frame(wxTopLevelWindow* window) {
       gdk, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
 }
 
+namespace {
+
+// Runs once the window is on the screen, when its own size is final.
+gboolean fit_when_mapped(GtkWidget* widget, GdkEvent* event, gpointer data) {
+  (void)event;
+  (void)data;
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr;
+  if (!monitor) return FALSE;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+  const int max_width = area.width * 9 / 10;
+  const int max_height = area.height * 9 / 10;
+  if (width <= max_width && height <= max_height) return FALSE;
+  width = width < max_width ? width : max_width;
+  height = height < max_height ? height : max_height;
+  gtk_window_resize(GTK_WINDOW(widget), width, height);
+  gtk_window_move(GTK_WINDOW(widget), area.x + (area.width - width) / 2,
+                  area.y + (area.height - height) / 2);
+  return FALSE;
+}
+
+}  // namespace
+
+void keep_on_screen(wxTopLevelWindow* window) {
+  GtkWidget* widget = window ? window->GetHandle() : nullptr;
+  if (widget) g_signal_connect(widget, "map-event", G_CALLBACK(fit_when_mapped), nullptr);
+}
+
 void work_area_size(wxWindow* window, int* width, int* height) {
   const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
   const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index))

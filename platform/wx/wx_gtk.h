@@ -15,6 +15,12 @@ bool mapped_on_screen(wxTopLevelWindow* window);
 // or maximize button and no resizing, as a box or a dialog of fixed size has.
 void use_fixed_frame(wxTopLevelWindow* window);
 
+// Keeps the window within the screen's work area each time it is mapped: no
+// larger than nine tenths of it, centred on it. For dialogs that choose their
+// own size when they appear (GTK's file chooser), after wxWidgets has sized
+// them.
+void keep_on_screen(wxTopLevelWindow* window);
+
 // The size of the screen's work area (the screen without a window manager's
 // panels) that the window is on.
 void work_area_size(wxWindow* window, int* width, int* height);

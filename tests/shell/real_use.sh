@@ -449,6 +449,7 @@ preview_and_close() {
     about_ok menu  # the main window answers again
   else
     echo "note: the preview's pass did not end within $(($1 / 10)) s; its page was not checked"
+    return 1
   fi
 }
 
@@ -484,14 +485,18 @@ commands_round() {
   step="about tool ($1)"
   about_ok tool
   step="print preview ($1)"
+  # Last: a preview whose pass is still running opens later, over everything.
   preview_and_close "$2"
 }
 
 scenario_commands() {
-  commands_round "during a pass" 300
+  if ! commands_round "during a pass" 300; then
+    echo "note: passes take longer than the test waits; the commands ran during passes only"
+    return
+  fi
   step="wait for a pass to end"
   if wait_for 600 last_column_drawn; then
-    commands_round "after a pass" 300
+    commands_round "after a pass" 300 || fail "the preview's pass outlasted the test after a pass"
   else
     echo "note: no pass ended within 60 s; the commands ran during passes only"
   fi
