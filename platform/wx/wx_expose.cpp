@@ -83,6 +83,18 @@ void note_area(Window xid) {
   if (GdkWindow* window = own_top_level(xid)) g_watch->areas[xid] = last_known_area(window);
 }
 
+// The window was moved or sized: what it covered before (GDK has not yet
+// seen the event) is to be repaired where it is now uncovered.
+void note_moved(Window xid) {
+  GdkWindow* window = own_top_level(xid);
+  if (!window) return;
+  if (gdk_window_is_visible(window)) {
+    g_watch->covers.push_back(Cover{xid, last_known_area(window), Clock::now() + kRepairWindow,
+                                    false});
+  }
+  note_area(xid);
+}
+
 // The window leaves the screen: what it covered is to be repaired.
 void note_unmapped(Window xid, bool destroyed) {
   auto known = g_watch->areas.find(xid);
@@ -135,7 +147,8 @@ GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent* event, gpointer data) {
       if (e->xmap.event == e->xmap.window) note_area(e->xmap.window);
       break;
     case ConfigureNotify:
-      if (e->xconfigure.event == e->xconfigure.window) note_area(e->xconfigure.window);
+      // A move or a new size uncovers part of what the window covered.
+      if (e->xconfigure.event == e->xconfigure.window) note_moved(e->xconfigure.window);
       break;
     case UnmapNotify:
       // Only the window's own copy, not the one its parent gets.
