@@ -1,4 +1,5 @@
 // Windows, device contexts and paint requests on the headless backend.
+#include <algorithm>
 #include <vector>
 
 #include "headless_fixture.h"
@@ -38,6 +39,31 @@ class PumpingView : public CView {
     --depth;
   }
   void PostNcDestroy() override {}  // lives on the test's stack
+};
+
+// A view whose every drawing asks for one more paint (while it has requests
+// left) and then pumps the queue a few times, as a pass pumps per pixel.
+class SelfRepaintingView : public CView {
+ public:
+  int requests_left = 0;
+  int draws = 0;
+  int depth = 0;
+  int deepest = 0;
+  void OnDraw(CDC* pDC) override {
+    (void)pDC;
+    ++draws;
+    deepest = std::max(deepest, ++depth);
+    if (requests_left > 0) {
+      --requests_left;
+      Invalidate(FALSE);
+    }
+    for (int pixel = 0; pixel < 3; ++pixel) {
+      MSG msg;
+      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    }
+    --depth;
+  }
+  void PostNcDestroy() override {}
 };
 
 using WindowTest = HeadlessTest;
@@ -120,6 +146,47 @@ TEST_F(WindowTest, APaintDispatchedDuringADrawingRunsACompleteNestedDrawing) {
   // The nested drawing (depth 2) finished before the outer one (depth 1).
   EXPECT_EQ(view.draws, (std::vector<int>{2, 1}));
   EXPECT_EQ(backend_.surface(view.m_hWnd)->get(2, 0), RGB(0, 0, 255));
+}
+
+// However many paints each drawing asks for, nesting stops at the limit: the
+// request made at the deepest level waits until that drawing ends, then runs
+// from the pump one level up. None is lost.
+TEST_F(WindowTest, NestedPaintsStopAtTheLimitAndTheWaitingRequestRunsAfterTheInnermost) {
+  SelfRepaintingView view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, 0));
+  backend_.clear_queue();
+  view.requests_left = 3 * platform::kMaxNestedPaints;
+  view.SendMessage(WM_PAINT);
+  pump_all();
+  EXPECT_EQ(view.deepest, platform::kMaxNestedPaints);
+  EXPECT_EQ(view.draws, 3 * platform::kMaxNestedPaints + 1);
+  EXPECT_EQ(backend_.queued_messages(), 0u);
+}
+
+// An erasing request clears the old picture before the paint draws; a plain
+// one leaves it, and the erase waits for the paint that answers it.
+TEST_F(WindowTest, ErasingPaintRequestsClearTheSurfaceFirst) {
+  struct Case {
+    BOOL erase;
+    COLORREF old_pixel_after;
+  };
+  for (const Case& c : {Case{FALSE, RGB(0, 0, 255)}, Case{TRUE, RGB(255, 255, 255)}}) {
+    SCOPED_TRACE(c.erase ? "erasing" : "plain");
+    PumpingView view;
+    ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, 0));
+    backend_.clear_queue();
+    view.SendMessage(WM_PAINT);  // paints (1, 0)
+    CClientDC dc(&view);
+    dc.SetPixel(5, 5, RGB(0, 0, 255));
+    view.Invalidate(c.erase);
+    view.Invalidate(FALSE);  // coalesces, and keeps the erase asked for
+    EXPECT_EQ(backend_.surface(view.m_hWnd)->get(5, 5), RGB(0, 0, 255)) << "erased before the paint";
+    view.UpdateWindow();
+    EXPECT_EQ(backend_.surface(view.m_hWnd)->get(5, 5), c.old_pixel_after);
+    EXPECT_EQ(backend_.surface(view.m_hWnd)->get(1, 0), RGB(0, 0, 255)) << "the paint's own pixel";
+    EXPECT_EQ(backend_.erase_count(view.m_hWnd), c.erase ? 1 : 0);
+    view.DestroyWindow();
+  }
 }
 
 TEST_F(WindowTest, MessageBoxesAreRecordedAndAnswered) {
