@@ -19,6 +19,7 @@
 #include "afx_frame.h"
 #include "afx_ids.h"
 #include "wx_backend.h"
+#include "wx_gtk.h"
 #include "wx_ids.h"
 #include "wx_keys.h"
 #include "wx_window.h"
@@ -299,6 +300,7 @@ std::unique_ptr<wxDialog> WxBackend::build_dialog(HWND owner, const DialogResour
   }
   dialog->SetClientSize(sized(res.cx, res.cy));
   dialog->CentreOnParent();
+  use_fixed_frame(dialog.get());  // a close button only, as a modal frame has
   return dialog;
 }
 
