@@ -26,7 +26,7 @@ constexpr int kFrameMargin = 48;
 
 // How long after an own window was unmapped the exposures it causes may
 // arrive (a window manager removes its frame in its own time).
-constexpr std::chrono::milliseconds kRepairWindow(2000);
+constexpr std::chrono::milliseconds kRepairWindow(5000);
 
 // The area one of the program's windows covered until it was unmapped.
 struct Cover {

@@ -11,7 +11,8 @@
 #
 #   real_use.sh SCENARIO QUORVANE WM_CLOSE XVFB_SH WORK_DIR [WINDOW_MANAGER]
 #
-# Scenarios: bars, resize, slow_wm, popups, burst, failed_open, commands, erase.
+# Scenarios: bars, resize, slow_wm, popups, burst, failed_open, commands, erase,
+# box_pass.
 set -u
 scenario=$1
 quorvane=$2
@@ -528,6 +529,33 @@ scenario_erase() {
   [ "$left" -le 1 ] || fail "$left pixels of the old image beyond column $frontier after New"
 }
 
+# A pass running inside a box's loop: the toolbar hidden (a refused size, its
+# first box up), then the frame resized from outside to a supported size,
+# whose pass runs under the box. OK takes the box off the screen at once
+# although that pass goes on, and the window manager's close then ends the
+# program as at any other time.
+scenario_box_pass() {
+  step="hide the toolbar"
+  local before first
+  before=$(passes)
+  menu toolbar
+  wait_for 300 box_up || fail "no box for the refused size"
+  first=$(box_ids)
+  step="resize under the box"
+  locate_main
+  xdotool windowsize "$main" "$MW" $((MH - 42))
+  more() { [ "$(passes)" -gt $((before + 1)) ]; }
+  wait_for 100 more || fail "no pass began under the box"
+  step="OK while the pass under the box runs"
+  click_ok "$first"
+  sleep 2
+  # Quick passes may have ended, and the refused pass shown its second box.
+  if box_up; then
+    step="the second box"
+    click_ok "$(box_ids)"
+  fi
+}
+
 start_server
 case "$scenario" in
   slow_wm)
@@ -551,7 +579,7 @@ case "$scenario" in
     start_program with_log
     scenario_erase
     ;;
-  bars | resize | popups | burst | commands)
+  bars | resize | popups | burst | commands | box_pass)
     start_program
     "scenario_$scenario"
     ;;
