@@ -10,6 +10,7 @@
 
 #include "Quorvane.h"
 #include "headless_backend.h"
+#include "output_probe.h"
 #include "wx_backend.h"
 
 namespace {
@@ -46,6 +47,7 @@ int run_headless(int argc, char** argv, const char* png_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  decide_trace_from_stdout();
   std::vector<char*> args;
   const char* png_path = nullptr;
   for (int i = 0; i < argc; ++i) {
