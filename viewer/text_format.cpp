@@ -3,12 +3,17 @@
 #include <cstdarg>
 #include <cstdio>
 
-// Formats straight into the string's spare room; when that is too small it
-// grows the string to the exact size and formats once more.
+namespace {
+// Room given to a line at first: most lines fit; a longer one is formatted a
+// second time at its exact size.
+constexpr std::size_t kFirstRoom = 512;
+}  // namespace
+
+// Formats straight onto the end of the string (growing it as std::string
+// grows, so appending stays linear).
 void appendf(std::string& out, const char* format, ...) {
   const std::size_t at = out.size();
-  std::size_t room = out.capacity() - at;
-  if (room < 256) room = 256;
+  const std::size_t room = kFirstRoom;
   out.resize(at + room);
   std::va_list args;
   va_start(args, format);

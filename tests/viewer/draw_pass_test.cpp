@@ -1,11 +1,15 @@
 // The draw pass: the size test, the files it probes and appends to, the
-// pitches, the column-major walk with its pump, nested passes and WM_QUIT,
-// and a whole image against an exact model of the iteration.
+// pitches, the column-major walk with its pump, nested passes, WM_QUIT and
+// disagreement boxes, and a whole image against an exact model of the
+// iteration; the walk on the pass thread alone and with pixels computed ahead
+// on worker threads give the same files, boxes and pixels.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expected_logs.h"
+#include "pixel_iteration.h"
 #include "truncated_reference.h"
 #include "viewer_constants.h"
 #include "viewer_fixture.h"
@@ -13,6 +17,9 @@
 namespace {
 
 using DrawPassTest = ViewerTest;
+
+// The pass thread alone, and pixels computed ahead by four workers.
+const int kJobCounts[] = {1, 4};
 
 TEST_F(DrawPassTest, EveryStepLiteralIsExactlyOneOverItsSize) {
   for (const ClientSizeStep& s : client_size_steps) {
@@ -75,6 +82,20 @@ void paint_then_quit(CQuorvaneView* view, int pixels) {
   view->SendMessage(WM_PAINT);
 }
 
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Every case with every job count.
+template <typename Case, std::size_t N>
+std::vector<std::pair<Case, int>> cases_by_jobs(const Case (&cases)[N]) {
+  std::vector<std::pair<Case, int>> out;
+  for (const Case& c : cases) {
+    for (int jobs : kJobCounts) out.emplace_back(c, jobs);
+  }
+  return out;
+}
+
 std::vector<std::string> lines_starting(const std::string& log, const std::string& prefix) {
   std::vector<std::string> out;
   for (std::size_t at = 0; at < log.size();) {
@@ -100,8 +121,9 @@ TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
       {400, 400, "(i,j)(0 1)\n(x0I y0I) is (-2.25, 1.988750)\n(x0II y0II) is (-225, 1988750)\n",
        1.98875},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+  for (const auto& [c, jobs] : cases_by_jobs(cases)) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", jobs " << jobs);
+    set_jobs(jobs);
     std::filesystem::remove("draw_coordinates.txt");
     std::filesystem::remove("log.txt");
     if (frame_.m_hWnd) frame_.DestroyWindow();
@@ -126,15 +148,22 @@ TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
 
 TEST_F(DrawPassTest, ClosingTheMainWindowDuringAPassEndsTheProcessWithStatusZero) {
   CQuorvaneView* view = make_view(500, 250);
-  EXPECT_EXIT(
-      {
-        QuietStdout quiet;
-        backend_.close_window(frame_.m_hWnd);
-        view->SendMessage(WM_PAINT);
-      },
-      ::testing::ExitedWithCode(0), "");
-  // The close came with the first pixel's pump, WM_QUIT with the second's.
-  EXPECT_EQ(lines_starting(read_file("log.txt"), "(i,j)"), (std::vector<std::string>{"(i,j)(0 0)"}));
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    EXPECT_EXIT(
+        {
+          QuietStdout quiet;
+          backend_.close_window(frame_.m_hWnd);
+          view->SendMessage(WM_PAINT);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // The close came with the first pixel's pump, WM_QUIT with the second's.
+    const std::string log = read_file("log.txt");
+    EXPECT_EQ(lines_starting(log, "(i,j)"), (std::vector<std::string>{"(i,j)(0 0)"}));
+    EXPECT_EQ(log, std::string("To calc delta...\nEnded calc delta\n") + kTopLeftLog);
+  }
 }
 
 // A view that asks for a repaint as soon as its pass starts, and ends the
@@ -160,52 +189,129 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
   ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
   auto* view = new RepaintingView;
   ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
-  backend_.clear_queue();
-  EXPECT_EXIT(
-      {
-        QuietStdout quiet;
-        view->SendMessage(WM_PAINT);
-      },
-      ::testing::ExitedWithCode(0), "");
+  std::string single_thread_log;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    backend_.clear_queue();
+    EXPECT_EXIT(
+        {
+          QuietStdout quiet;
+          view->SendMessage(WM_PAINT);
+        },
+        ::testing::ExitedWithCode(0), "");
 
-  const std::string log = read_file("log.txt");
-  EXPECT_EQ(lines_starting(log, "To calc delta...").size(), 2u);
-  const auto starts = lines_starting(log, "(i,j)");
-  ASSERT_EQ(starts.size(), 200u * 200u + 2u);
-  EXPECT_EQ(starts.front(), "(i,j)(0 0)");
-  EXPECT_EQ(starts[200 * 200 - 1], "(i,j)(199 199)");
-  EXPECT_EQ(starts[200 * 200], "(i,j)(0 0)") << "the outer pass goes on where it was";
-  EXPECT_EQ(starts[200 * 200 + 1], "(i,j)(0 1)");
-  // With its own running start values: column 0, rows 0 and 1 (pitch 0.02250).
-  const auto points = lines_starting(log, "(x0I y0I) is ");
-  ASSERT_EQ(points.size(), starts.size());
-  EXPECT_EQ(points[200 * 200], "(x0I y0I) is (-2.25, 2.0)");
-  EXPECT_EQ(points[200 * 200 + 1], "(x0I y0I) is (-2.25, 1.97750)");
+    const std::string log = read_file("log.txt");
+    EXPECT_EQ(lines_starting(log, "To calc delta...").size(), 2u);
+    const auto starts = lines_starting(log, "(i,j)");
+    ASSERT_EQ(starts.size(), 200u * 200u + 2u);
+    EXPECT_EQ(starts.front(), "(i,j)(0 0)");
+    EXPECT_EQ(starts[200 * 200 - 1], "(i,j)(199 199)");
+    EXPECT_EQ(starts[200 * 200], "(i,j)(0 0)") << "the outer pass goes on where it was";
+    EXPECT_EQ(starts[200 * 200 + 1], "(i,j)(0 1)");
+    // With its own running start values: column 0, rows 0 and 1 (pitch 0.02250).
+    const auto points = lines_starting(log, "(x0I y0I) is ");
+    ASSERT_EQ(points.size(), starts.size());
+    EXPECT_EQ(points[200 * 200], "(x0I y0I) is (-2.25, 2.0)");
+    EXPECT_EQ(points[200 * 200 + 1], "(x0I y0I) is (-2.25, 1.97750)");
+    if (jobs == 1) {
+      single_thread_log = log;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+    }
+  }
+}
+
+// Makes the truncated type II real part of pixel (3, 17), round 0, one unit
+// larger in its last digit, so that the pass shows two boxes there.
+void perturb_one_pixel(int i, int j, int k, my_floatII& real_II_approx) {
+  if (i == 3 && j == 17 && k == 0) {
+    const std::size_t last = std::strlen(real_II_approx.digits) - 1;
+    real_II_approx.digits[last] = static_cast<char>(real_II_approx.digits[last] + 1);
+  }
+}
+
+TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
+  pixel_iteration_testing::set_real_part_perturbation(&perturb_one_pixel);
+  CQuorvaneView* view = make_view(200, 200);
+  std::vector<std::string> tails;  // the end of log.txt as each box is shown
+  backend_.set_box_handler([&](const platform::HeadlessBackend::RecordedBox&) {
+    const std::string log = read_file("log.txt");
+    tails.push_back(log.substr(log.size() > 80 ? log.size() - 80 : 0));
+    return IDOK;
+  });
+  std::string single_thread_log;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    tails.clear();
+    backend_.clear_message_boxes();
+    paint(view);
+
+    std::vector<std::string> texts;
+    for (const auto& box : backend_.message_boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"ERROR: (approx of) real_I and real_II NOT consistent!",
+                                               "ERROR: (approx of) z2_I and z2_II NOT consistent!"}));
+    ASSERT_EQ(tails.size(), 2u);
+    EXPECT_TRUE(ends_with(tails[0], "---ERROR---: real_I_approx and real_II_approx NOT consistent.\n\n"))
+        << tails[0];
+    EXPECT_TRUE(ends_with(tails[1], "---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n"))
+        << tails[1];
+    const std::string log = read_file("log.txt");
+    if (jobs == 1) {
+      single_thread_log = log;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+    }
+  }
+  pixel_iteration_testing::set_real_part_perturbation(nullptr);
 }
 
 TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
   CQuorvaneView* view = make_view(200, 200);
-  paint(view);
-  EXPECT_TRUE(backend_.message_boxes().empty()) << backend_.message_boxes()[0].text;
-  ASSERT_TRUE(backend_.save_png(view->m_hWnd, "pass.png"));
-  EXPECT_GT(std::filesystem::file_size("pass.png"), 0u);
+  std::string single_thread_log;
+  std::vector<COLORREF> single_thread_image;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    paint(view);
+    EXPECT_TRUE(backend_.message_boxes().empty()) << backend_.message_boxes()[0].text;
+    ASSERT_TRUE(backend_.save_png(view->m_hWnd, "pass.png"));
+    EXPECT_GT(std::filesystem::file_size("pass.png"), 0u);
 
-  // A block across the edge of the set near -0.75 + 0.2i.
-  const ModelDecimal pitch = model_pitch(200, 200);
-  const platform::Surface& image = *backend_.surface(view->m_hWnd);
-  std::vector<int> seen(11, 0);
-  for (int i = 56; i < 72; ++i) {
-    for (int j = 72; j < 88; ++j) {
-      const int rounds = model_rounds(i, j, pitch);
-      ++seen[rounds];
-      const COLORREF expected = rounds < 10 ? round_colours[rounds] : RGB(0, 0, 0);
-      ASSERT_EQ(image.get(i, j), expected) << "pixel (" << i << ", " << j << "), " << rounds << " rounds";
+    // A block across the edge of the set near -0.75 + 0.2i.
+    const ModelDecimal pitch = model_pitch(200, 200);
+    const platform::Surface& image = *backend_.surface(view->m_hWnd);
+    std::vector<int> seen(11, 0);
+    for (int i = 56; i < 72; ++i) {
+      for (int j = 72; j < 88; ++j) {
+        const int rounds = model_rounds(i, j, pitch);
+        ++seen[rounds];
+        const COLORREF expected = rounds < 10 ? round_colours[rounds] : RGB(0, 0, 0);
+        ASSERT_EQ(image.get(i, j), expected) << "pixel (" << i << ", " << j << "), " << rounds << " rounds";
+      }
+    }
+    int distinct = 0;
+    for (int n : seen) distinct += n > 0;
+    EXPECT_GE(distinct, 4) << "the block should cross several escape rounds";
+    EXPECT_EQ(image.get(0, 0), 0x0087B8DEu);
+
+    std::vector<COLORREF> pixels;
+    for (int i = 0; i < 200; ++i) {
+      for (int j = 0; j < 200; ++j) pixels.push_back(image.get(i, j));
+    }
+    const std::string log = read_file("log.txt");
+    if (jobs == 1) {
+      single_thread_log = log;
+      single_thread_image = pixels;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
     }
   }
-  int distinct = 0;
-  for (int n : seen) distinct += n > 0;
-  EXPECT_GE(distinct, 4) << "the block should cross several escape rounds";
-  EXPECT_EQ(image.get(0, 0), 0x0087B8DEu);
 }
 
 }  // namespace
