@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -10,9 +12,9 @@ namespace {
 std::atomic<bool> trace_switch{true};
 thread_local std::string* capture_sink = nullptr;
 
-// Appends the formatted text to sink, growing it once when the first try
-// does not fit.
-void append_formatted(std::string& sink, const char* format, std::va_list args) {
+// Appends the formatted text to sink through vsnprintf, growing it once when
+// the first try does not fit.
+void append_vsnprintf(std::string& sink, const char* format, std::va_list args) {
   char small[256];
   std::va_list again;
   va_copy(again, args);
@@ -32,6 +34,77 @@ void append_formatted(std::string& sink, const char* format, std::va_list args) 
   va_end(again);
 }
 
+// Whether format holds only the conversions the trace lines use (%s, %p, %d
+// and %%, without flags or widths).
+bool plain_conversions(const char* format) {
+  for (const char* c = format; *c; ++c) {
+    if (*c != '%') continue;
+    ++c;
+    if (*c != 's' && *c != 'p' && *c != 'd' && *c != '%') return false;
+  }
+  return true;
+}
+
+void append_hex(std::string& sink, std::uintptr_t v) {
+  char text[2 + 2 * sizeof v];
+  char* end = text + sizeof text;
+  char* at = end;
+  do {
+    *--at = "0123456789abcdef"[v & 0xf];
+    v >>= 4;
+  } while (v != 0);
+  *--at = 'x';
+  *--at = '0';
+  sink.append(at, static_cast<std::size_t>(end - at));
+}
+
+void append_int(std::string& sink, int d) {
+  char text[12];
+  char* end = text + sizeof text;
+  char* at = end;
+  long long v = d;
+  const bool negative = v < 0;
+  if (negative) v = -v;
+  do {
+    *--at = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (negative) *--at = '-';
+  sink.append(at, static_cast<std::size_t>(end - at));
+}
+
+// Appends the formatted text to sink, byte for byte as glibc's printf writes
+// it: the trace's few conversions are done here (the general formatter is
+// several times slower on long digit strings), anything else by vsnprintf.
+void append_formatted(std::string& sink, const char* format, std::va_list args) {
+  if (!plain_conversions(format)) {
+    append_vsnprintf(sink, format, args);
+    return;
+  }
+  const char* run = format;
+  for (const char* c = std::strchr(format, '%'); c; c = std::strchr(c + 1, '%')) {
+    sink.append(run, static_cast<std::size_t>(c - run));
+    ++c;
+    if (*c == 's') {
+      const char* text = va_arg(args, const char*);
+      sink.append(text ? text : "(null)");
+    } else if (*c == 'p') {
+      const void* p = va_arg(args, const void*);
+      if (p) {
+        append_hex(sink, reinterpret_cast<std::uintptr_t>(p));
+      } else {
+        sink.append("(nil)");
+      }
+    } else if (*c == 'd') {
+      append_int(sink, va_arg(args, int));
+    } else {
+      sink.push_back('%');
+    }
+    run = c + 1;
+  }
+  sink.append(run);
+}
+
 }  // namespace
 
 namespace decimal_output_detail {
@@ -46,7 +119,10 @@ void decimal_trace_printf(const char* format, ...) {
   if (capture_sink) {
     append_formatted(*capture_sink, format, args);
   } else {
-    std::vprintf(format, args);
+    thread_local std::string line;
+    line.clear();
+    append_formatted(line, format, args);
+    std::fwrite(line.data(), 1, line.size(), stdout);
   }
   va_end(args);
 }
