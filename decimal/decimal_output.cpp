@@ -12,8 +12,20 @@ namespace {
 std::atomic<bool> trace_switch{true};
 thread_local std::string* capture_sink = nullptr;
 
+// Standard output as a sink for the formatter: the pieces go straight into
+// its buffer, in order with everything else printed there.
+struct StdoutSink {
+  void append(const char* text, std::size_t size) { std::fwrite(text, 1, size, stdout); }
+  void append(const char* text) { std::fputs(text, stdout); }
+  void push_back(char c) { std::putchar(c); }
+};
+
 // Appends the formatted text to sink through vsnprintf, growing it once when
 // the first try does not fit.
+void append_vsnprintf(StdoutSink&, const char* format, std::va_list args) {
+  std::vprintf(format, args);
+}
+
 void append_vsnprintf(std::string& sink, const char* format, std::va_list args) {
   char small[256];
   std::va_list again;
@@ -45,7 +57,8 @@ bool plain_conversions(const char* format) {
   return true;
 }
 
-void append_hex(std::string& sink, std::uintptr_t v) {
+template <typename Sink>
+void append_hex(Sink& sink, std::uintptr_t v) {
   char text[2 + 2 * sizeof v];
   char* end = text + sizeof text;
   char* at = end;
@@ -58,7 +71,8 @@ void append_hex(std::string& sink, std::uintptr_t v) {
   sink.append(at, static_cast<std::size_t>(end - at));
 }
 
-void append_int(std::string& sink, int d) {
+template <typename Sink>
+void append_int(Sink& sink, int d) {
   char text[12];
   char* end = text + sizeof text;
   char* at = end;
@@ -76,7 +90,8 @@ void append_int(std::string& sink, int d) {
 // Appends the formatted text to sink, byte for byte as glibc's printf writes
 // it: the trace's few conversions are done here (the general formatter is
 // several times slower on long digit strings), anything else by vsnprintf.
-void append_formatted(std::string& sink, const char* format, std::va_list args) {
+template <typename Sink>
+void append_formatted(Sink& sink, const char* format, std::va_list args) {
   if (!plain_conversions(format)) {
     append_vsnprintf(sink, format, args);
     return;
@@ -119,10 +134,8 @@ void decimal_trace_printf(const char* format, ...) {
   if (capture_sink) {
     append_formatted(*capture_sink, format, args);
   } else {
-    thread_local std::string line;
-    line.clear();
-    append_formatted(line, format, args);
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    StdoutSink out;
+    append_formatted(out, format, args);
   }
   va_end(args);
 }
