@@ -156,11 +156,16 @@ void PassWorkers::work() {
   int unit = 0;
   while (claim(unit)) {
     compute(unit);
-    std::lock_guard<std::mutex> lock(mutex_);
-    Unit& u = slot(unit);
-    u.done = true;
-    bytes_ += u.bytes;
-    unit_done_.notify_all();
+    bool awaited = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      Unit& u = slot(unit);
+      u.done = true;
+      bytes_ += u.bytes;
+      awaited = unit == awaited_;
+    }
+    // Only the unit the pass waits for wakes it.
+    if (awaited) unit_done_.notify_one();
   }
 }
 
@@ -208,8 +213,11 @@ void PassWorkers::compute(int unit) {
   }
 }
 
+// Releasing one unit lets one more start; releasing several (or many bytes)
+// may let every waiting worker start.
 void PassWorkers::release_before(int unit) {
   if (unit <= consumed_) return;
+  const int released = unit - consumed_;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (; consumed_ < unit; ++consumed_) {
@@ -222,7 +230,11 @@ void PassWorkers::release_before(int unit) {
       u.done = false;
     }
   }
-  work_ready_.notify_all();
+  if (released == 1) {
+    work_ready_.notify_one();
+  } else {
+    work_ready_.notify_all();
+  }
 }
 
 const PixelRecord& PassWorkers::take(int i, int j) {
@@ -231,7 +243,9 @@ const PixelRecord& PassWorkers::take(int i, int j) {
   Unit& u = slot(unit);
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    awaited_ = unit;
     unit_done_.wait(lock, [&u] { return u.done; });
+    awaited_ = -1;
   }
   return u.pixels[static_cast<std::size_t>(j % rows_per_unit_)];
 }

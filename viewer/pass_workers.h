@@ -95,6 +95,7 @@ class PassWorkers {
   std::condition_variable unit_done_;
   int next_claim_ = 0;
   int consumed_ = 0;
+  int awaited_ = -1;  // the unit the pass waits for, or -1
   std::size_t bytes_ = 0;
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
