@@ -9,5 +9,5 @@ bool output_observable(int fd);
 
 // Decides once, at start-up, whether the decimal allocation trace is written:
 // only when standard output is observable. Without it the decimal operators
-// run the word kernels.
+// run the word kernels. A pipe on standard output is asked for a 1 MiB buffer.
 void decide_trace_from_stdout();
