@@ -168,11 +168,17 @@ TEST_F(DrawPassTest, ClosingTheMainWindowDuringAPassEndsTheProcessWithStatusZero
 
 // A view that asks for a repaint as soon as its pass starts, and ends the
 // process two pixels after the nested pass has finished.
+// With a size, the view takes that client size before asking, as a user
+// dragging the window's edge would.
 class RepaintingView : public CQuorvaneView {
  public:
+  explicit RepaintingView(int resize_to = 0) : resize_to_(resize_to) {}
   void OnDraw(CDC* pDC) override {
     ++depth_;
-    if (depth_ == 1) PostMessage(WM_PAINT);
+    if (depth_ == 1) {
+      if (resize_to_) ::SetWindowPos(m_hWnd, nullptr, 0, 0, resize_to_, resize_to_, 0);
+      PostMessage(WM_PAINT);
+    }
     CQuorvaneView::OnDraw(pDC);
     if (depth_ == 2) {
       ::PostMessage(nullptr, WM_USER, 0, 0);
@@ -182,6 +188,7 @@ class RepaintingView : public CQuorvaneView {
   }
 
  private:
+  int resize_to_;
   int depth_ = 0;
 };
 
@@ -215,6 +222,44 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
     ASSERT_EQ(points.size(), starts.size());
     EXPECT_EQ(points[200 * 200], "(x0I y0I) is (-2.25, 2.0)");
     EXPECT_EQ(points[200 * 200 + 1], "(x0I y0I) is (-2.25, 1.97750)");
+    if (jobs == 1) {
+      single_thread_log = log;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+    }
+  }
+}
+
+// The nested pass of a new size leaves its pitch behind (0.018 at 250 x 250);
+// the outer pass goes on at its own size with it, whether its pixels were
+// being computed ahead or not.
+TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
+  ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
+  auto* view = new RepaintingView(250);
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
+  std::string single_thread_log;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    ::SetWindowPos(view->m_hWnd, nullptr, 0, 0, 200, 200, 0);
+    backend_.clear_queue();
+    EXPECT_EXIT(
+        {
+          QuietStdout quiet;
+          view->SendMessage(WM_PAINT);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    const std::string log = read_file("log.txt");
+    const auto starts = lines_starting(log, "(i,j)");
+    ASSERT_EQ(starts.size(), 250u * 250u + 2u);
+    EXPECT_EQ(starts[250 * 250 - 1], "(i,j)(249 249)");
+    EXPECT_EQ(starts[250 * 250 + 1], "(i,j)(0 1)");
+    // Row 1 of the outer pass lies one new pitch below the top.
+    const auto points = lines_starting(log, "(x0I y0I) is ");
+    ASSERT_EQ(points.size(), starts.size());
+    EXPECT_EQ(points[250 * 250 + 1], "(x0I y0I) is (-2.25, 1.98200)");
     if (jobs == 1) {
       single_thread_log = log;
     } else {
