@@ -23,7 +23,7 @@ help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
 	@echo "                  (ARGS=499: first column; OUT=folder: run there, appending to its files)"
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
-	@echo "make test         install the test tools, build, run every test (release, then ASan/UBSan)"
+	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
 	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
 	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
