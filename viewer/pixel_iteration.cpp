@@ -29,7 +29,7 @@ int length(const char* digits) { return static_cast<int>(std::strlen(text(digits
 
 void log_pixel_start(PixelOutput& out, int i, int j) {
   if (!out.log_available()) return;
-  appendf(out.group_begin(), "(i,j)(%d %d)\n", i, j);
+  append_pieces(out.group_begin(), "(i,j)(", i, " ", j, ")\n");
   out.group_end();
 }
 
@@ -37,10 +37,10 @@ void log_start_point(PixelOutput& out, const my_floatI& x0I, const my_floatI& y0
                      const my_floatII& x0II, const my_floatII& y0II) {
   if (!out.log_available()) return;
   std::string& g = out.group_begin();
-  appendf(g, "(x0I y0I) is (%s%s,%s%s)\n", sign_mark(x0I.minus), text(x0I.digits),
-          sign_mark(y0I.minus), text(y0I.digits));
-  appendf(g, "(x0II y0II) is (%s%s,%s%s)\n", sign_mark(x0II.minus), text(x0II.digits),
-          sign_mark(y0II.minus), text(y0II.digits));
+  append_pieces(g, "(x0I y0I) is (", sign_mark(x0I.minus), text(x0I.digits), ",",
+                sign_mark(y0I.minus), text(y0I.digits), ")\n");
+  append_pieces(g, "(x0II y0II) is (", sign_mark(x0II.minus), text(x0II.digits), ",",
+                sign_mark(y0II.minus), text(y0II.digits), ")\n");
   out.group_end();
 }
 
@@ -60,15 +60,15 @@ void log_part(PixelOutput& out, const char* name, const my_floatI& part_I,
   const bool consistent = is_consistent(part_I, part_II);
   std::string& g = out.group_begin();
   if (consistent) {
-    appendf(g, "my floatI(==II) approx: %s_I_approx(len:%d): %s%s, \n", name,
-            length(part_I.digits), sign_mark(part_I.minus), text(part_I.digits));
+    append_pieces(g, "my floatI(==II) approx: ", name, "_I_approx(len:", length(part_I.digits),
+                  "): ", sign_mark(part_I.minus), text(part_I.digits), ", \n");
     out.group_end();
     return;
   }
-  appendf(g, "my floatI approx: %s_I(len:%d): %s%s, \n", name, length(part_I.digits),
-          sign_mark(part_I.minus), text(part_I.digits));
-  appendf(g, "my floatII approx: %s_II(len:%d): %s%s, \n", name, length(part_II.digits),
-          sign_mark(part_II.minus), text(part_II.digits));
+  append_pieces(g, "my floatI approx: ", name, "_I(len:", length(part_I.digits), "): ",
+                sign_mark(part_I.minus), text(part_I.digits), ", \n");
+  append_pieces(g, "my floatII approx: ", name, "_II(len:", length(part_II.digits), "): ",
+                sign_mark(part_II.minus), text(part_II.digits), ", \n");
   appendf(g, "---ERROR---: %s_I_approx and %s_II_approx NOT consistent.\n\n", name, name);
   out.group_end();
   out.box(box_text);
@@ -85,9 +85,10 @@ void log_z2(PixelOutput& out, const my_floatI& z2_I, const my_floatII& z2_II) {
   copy_logged_digits(z2_I_text, z2_I.digits);
   copy_logged_digits(z2_II_text, z2_II.digits);
   std::string& g = out.group_begin();
-  appendf(g, " z2_I(len:%d):%s%s\n", length(z2_I.digits), sign_mark(z2_I.minus), z2_I_text);
-  appendf(g, " z2_II(len:%d, point_pos_r:%d):%s%s\n\n", length(z2_II.digits), z2_II.point_pos_r,
-          sign_mark(z2_II.minus), z2_II_text);
+  append_pieces(g, " z2_I(len:", length(z2_I.digits), "):", sign_mark(z2_I.minus), z2_I_text,
+                "\n");
+  append_pieces(g, " z2_II(len:", length(z2_II.digits), ", point_pos_r:", z2_II.point_pos_r, "):",
+                sign_mark(z2_II.minus), z2_II_text, "\n\n");
   out.group_end();
   // The test's operands are built after the group's lines, as its trace shows.
   if (!is_consistent(z2_I, z2_II)) {
@@ -102,16 +103,16 @@ void log_lengths(PixelOutput& out, const my_floatI& real_I, const my_floatI& ima
                  const my_floatII& z2_II) {
   if (!out.log_available()) return;
   std::string& g = out.group_begin();
-  appendf(g, " I.THREE NUMBERS LENGTHS ARE:%d,%d,%d\n", length(real_I.digits),
-          length(imaginary_I.digits), length(z2_I.digits));
-  appendf(g, "II.THREE NUMBERS LENGTHS ARE:%d,%d,%d\n\n", length(real_II.digits),
-          length(imaginary_II.digits), length(z2_II.digits));
+  append_pieces(g, " I.THREE NUMBERS LENGTHS ARE:", length(real_I.digits), ",",
+                length(imaginary_I.digits), ",", length(z2_I.digits), "\n");
+  append_pieces(g, "II.THREE NUMBERS LENGTHS ARE:", length(real_II.digits), ",",
+                length(imaginary_II.digits), ",", length(z2_II.digits), "\n\n");
   out.group_end();
 }
 
 void log_end(PixelOutput& out, int rounds) {
   if (!out.log_available()) return;
-  appendf(out.group_begin(), " Iterate %d rounds.\n", rounds);
+  append_pieces(out.group_begin(), " Iterate ", rounds, " rounds.\n");
   out.group_end();
 }
 

@@ -1,5 +1,6 @@
 #include "text_format.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -31,4 +32,10 @@ void appendf(std::string& out, const char* format, ...) {
     out.resize(at + static_cast<std::size_t>(n));
   }
   va_end(again);
+}
+
+void append_piece(std::string& out, int number) {
+  char text[12];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, number);
+  out.append(text, end.ptr);
 }
