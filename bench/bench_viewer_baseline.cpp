@@ -206,7 +206,9 @@ RoundCounts iterate_pass() {
 void BM_viewer_pass_gmp_baseline(benchmark::State& state) {
   RoundCounts counts{};
   for (auto _ : state) counts = iterate_pass();
-  for (int k = 0; k <= 10; ++k) state.counters["rounds_" + std::to_string(k)] = static_cast<double>(counts[static_cast<std::size_t>(k)]);
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    state.counters["rounds_" + std::to_string(k)] = static_cast<double>(counts[k]);
+  }
 }
 BENCHMARK(BM_viewer_pass_gmp_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -15,10 +15,11 @@
 
 namespace {
 
-// Handles at most one waiting message; returns whether one was dispatched. The column's lines go out first: the
-// message may run a nested pass, whose lines must follow them. WM_QUIT (the
-// main window was closed) ends the process here: the framework's shutdown
-// cannot run from inside a pass.
+// Handles at most one waiting message; returns whether one was dispatched.
+// The column's lines go out first: the message may run a nested pass, whose
+// lines must follow them. WM_QUIT (the main window was closed) ends the
+// process here, after the workers of every pass under way have stopped: the
+// framework's shutdown cannot run from inside a pass.
 bool pump_one_message(ColumnLog& log) {
   MSG msg;
   if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;

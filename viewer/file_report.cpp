@@ -31,4 +31,6 @@ bool append_text(const char* path, const char* text, std::size_t size) {
   return true;
 }
 
-bool append_line(const char* path, const char* line) { return append_text(path, line, std::strlen(line)); }
+bool append_line(const char* path, const char* line) {
+  return append_text(path, line, std::strlen(line));
+}
