@@ -23,6 +23,8 @@ constexpr int kPixelsPerWorker = 64;
 // A released record keeps its storage for the next unit up to this size.
 constexpr std::size_t kKeptCapacity = std::size_t{256} << 10;
 
+std::atomic<std::size_t> g_max_waiting_bytes{0};
+
 // Runs f with this thread's trace and error lines dropped.
 template <typename F>
 void without_trace(F&& f) {
@@ -116,7 +118,8 @@ PassWorkers::PassWorkers(std::unique_ptr<PassPlan> plan, int jobs, bool trace)
   rows_per_unit_ = trace_ ? 1 : (p.h > 0 ? p.h : 1);
   units_per_column_ = (p.h + rows_per_unit_ - 1) / rows_per_unit_;
   units_total_ = (p.w - p.first_column) * units_per_column_;
-  max_bytes_ = kMaxWaitingBytes;
+  const std::size_t bound = g_max_waiting_bytes.load();
+  max_bytes_ = bound ? bound : kMaxWaitingBytes;
   const int per_worker = trace_ ? kPixelsPerWorker : kColumnsPerWorker;
   slots_.resize(static_cast<std::size_t>(jobs * per_worker + 1));
   for (Unit& u : slots_) u.pixels.resize(static_cast<std::size_t>(rows_per_unit_));
@@ -147,6 +150,10 @@ void PassWorkers::stop() {
     if (t.joinable()) t.join();
   }
 }
+
+namespace pass_workers_testing {
+void set_max_waiting_bytes(std::size_t bytes) { g_max_waiting_bytes.store(bytes); }
+}  // namespace pass_workers_testing
 
 void PassWorkers::stop_all() {
   for (PassWorkers* w : running_workers()) w->stop();
@@ -213,13 +220,15 @@ void PassWorkers::compute(int unit) {
   }
 }
 
-// Releasing one unit lets one more start; releasing several (or many bytes)
-// may let every waiting worker start.
+// Releasing one unit lets one more start; releasing several, or bytes while
+// they were over their bound, may let every waiting worker start.
 void PassWorkers::release_before(int unit) {
   if (unit <= consumed_) return;
   const int released = unit - consumed_;
+  bool was_over = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    was_over = bytes_ >= max_bytes_;
     for (; consumed_ < unit; ++consumed_) {
       Unit& u = slot(consumed_);
       bytes_ -= u.bytes;
@@ -230,7 +239,7 @@ void PassWorkers::release_before(int unit) {
       u.done = false;
     }
   }
-  if (released == 1) {
+  if (released == 1 && !was_over) {
     work_ready_.notify_one();
   } else {
     work_ready_.notify_all();

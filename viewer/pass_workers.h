@@ -46,6 +46,12 @@ std::unique_ptr<PassPlan> make_pass_plan(int first_column, int w, int h, double 
 // to 1024 is said on standard error (once) and the default taken.
 int pass_jobs();
 
+namespace pass_workers_testing {
+// Bytes of waiting records beyond which no further unit starts (0: the
+// program's 256 MiB), for the passes started from now on.
+void set_max_waiting_bytes(std::size_t bytes);
+}  // namespace pass_workers_testing
+
 class PassWorkers {
  public:
   // Starts jobs threads on plan. Each record carries its pixel's error lines

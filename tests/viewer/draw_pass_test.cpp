@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "expected_logs.h"
+#include "pass_workers.h"
 #include "pixel_iteration.h"
 #include "truncated_reference.h"
 #include "viewer_constants.h"
@@ -314,13 +315,21 @@ TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
   pixel_iteration_testing::set_real_part_perturbation(nullptr);
 }
 
+// Four workers are also run with a bound of one byte on what may wait, so
+// that every column waits until the pass needs it.
 TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
   CQuorvaneView* view = make_view(200, 200);
   std::string single_thread_log;
   std::vector<COLORREF> single_thread_image;
-  for (int jobs : kJobCounts) {
-    SCOPED_TRACE(jobs);
+  struct Run {
+    int jobs;
+    std::size_t max_waiting_bytes;
+  };
+  for (const Run run : {Run{1, 0}, Run{4, 0}, Run{4, 1}}) {
+    const int jobs = run.jobs;
+    SCOPED_TRACE(testing::Message() << jobs << " jobs, bound " << run.max_waiting_bytes);
     set_jobs(jobs);
+    pass_workers_testing::set_max_waiting_bytes(run.max_waiting_bytes);
     std::filesystem::remove("log.txt");
     paint(view);
     EXPECT_TRUE(backend_.message_boxes().empty()) << backend_.message_boxes()[0].text;
@@ -357,6 +366,7 @@ TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
       EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
     }
   }
+  pass_workers_testing::set_max_waiting_bytes(0);
 }
 
 }  // namespace
