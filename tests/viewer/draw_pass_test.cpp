@@ -315,6 +315,61 @@ TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
   pixel_iteration_testing::set_real_part_perturbation(nullptr);
 }
 
+// Makes pixels (3, 17) and (10, 5) disagree in round 0, as above.
+void perturb_two_pixels(int i, int j, int k, my_floatII& real_II_approx) {
+  if (k == 0 && ((i == 3 && j == 17) || (i == 10 && j == 5))) {
+    const std::size_t last = std::strlen(real_II_approx.digits) - 1;
+    real_II_approx.digits[last] = static_cast<char>(real_II_approx.digits[last] + 1);
+  }
+}
+
+// log.txt stops opening during the pass (it becomes a folder while the first
+// box is shown): column 3 keeps what its opening decided, later columns skip
+// their groups and consistency tests, so pixel (10, 5) shows no box, also
+// when its pixel had been computed ahead with the log assumed writable.
+TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
+  pixel_iteration_testing::set_real_part_perturbation(&perturb_two_pixels);
+  CQuorvaneView* view = make_view(200, 200);
+  backend_.set_box_handler([&](const platform::HeadlessBackend::RecordedBox&) {
+    if (!std::filesystem::is_directory("log.txt")) {
+      std::filesystem::rename("log.txt", "log_before.txt");
+      std::filesystem::create_directory("log.txt");
+    }
+    return IDOK;
+  });
+  std::string single_thread_log;
+  std::vector<COLORREF> single_thread_image;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove_all("log.txt");
+    std::filesystem::remove("log_before.txt");
+    backend_.clear_message_boxes();
+    paint(view);
+
+    std::vector<std::string> texts;
+    for (const auto& box : backend_.message_boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"ERROR: (approx of) real_I and real_II NOT consistent!",
+                                               "ERROR: (approx of) z2_I and z2_II NOT consistent!"}));
+    const std::string log = read_file("log_before.txt");
+    EXPECT_TRUE(ends_with(log, "---ERROR---: real_I_approx and real_II_approx NOT consistent.\n\n"));
+    std::vector<COLORREF> pixels;
+    const platform::Surface& image = *backend_.surface(view->m_hWnd);
+    for (int i = 0; i < 200; ++i) {
+      for (int j = 0; j < 200; ++j) pixels.push_back(image.get(i, j));
+    }
+    if (jobs == 1) {
+      single_thread_log = log;
+      single_thread_image = pixels;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
+    }
+  }
+  pixel_iteration_testing::set_real_part_perturbation(nullptr);
+  std::filesystem::remove_all("log.txt");
+}
+
 // Four workers are also run with a bound of one byte on what may wait, so
 // that every column waits until the pass needs it.
 TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
