@@ -169,17 +169,15 @@ TEST_F(DrawPassTest, ClosingTheMainWindowDuringAPassEndsTheProcessWithStatusZero
 
 // A view that asks for a repaint as soon as its pass starts, and ends the
 // process two pixels after the nested pass has finished.
-// With a size, the view takes that client size before asking, as a user
-// dragging the window's edge would.
+// With a size, the view takes that client size when the nested pass starts,
+// as a user dragging the window's edge during the pass would.
 class RepaintingView : public CQuorvaneView {
  public:
   explicit RepaintingView(int resize_to = 0) : resize_to_(resize_to) {}
   void OnDraw(CDC* pDC) override {
     ++depth_;
-    if (depth_ == 1) {
-      if (resize_to_) ::SetWindowPos(m_hWnd, nullptr, 0, 0, resize_to_, resize_to_, 0);
-      PostMessage(WM_PAINT);
-    }
+    if (depth_ == 1) PostMessage(WM_PAINT);
+    if (depth_ == 2 && resize_to_) ::SetWindowPos(m_hWnd, nullptr, 0, 0, resize_to_, resize_to_, 0);
     CQuorvaneView::OnDraw(pDC);
     if (depth_ == 2) {
       ::PostMessage(nullptr, WM_USER, 0, 0);
@@ -231,9 +229,9 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
   }
 }
 
-// The nested pass of a new size leaves its pitch behind (0.018 at 250 x 250);
-// the outer pass goes on at its own size with it, whether its pixels were
-// being computed ahead or not.
+// The nested pass of a new size leaves its pitch behind (0.018 at 250 x 250
+// instead of 0.0225 at 200 x 200); the outer pass goes on at its own size with
+// it, whether its pixels were being computed ahead or not.
 TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
   ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
   auto* view = new RepaintingView(250);
@@ -252,15 +250,19 @@ TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
         },
         ::testing::ExitedWithCode(0), "");
 
+    // The resize asks for a repaint of its own, so the nested pass runs one
+    // more inside it: two whole 250 x 250 passes, then the outer pass's last
+    // two pixels.
     const std::string log = read_file("log.txt");
     const auto starts = lines_starting(log, "(i,j)");
-    ASSERT_EQ(starts.size(), 250u * 250u + 2u);
-    EXPECT_EQ(starts[250 * 250 - 1], "(i,j)(249 249)");
-    EXPECT_EQ(starts[250 * 250 + 1], "(i,j)(0 1)");
+    ASSERT_EQ(starts.size(), 2u * 250u * 250u + 2u);
+    EXPECT_EQ(starts[starts.size() - 3], "(i,j)(249 249)");
+    EXPECT_EQ(starts[starts.size() - 2], "(i,j)(0 0)");
+    EXPECT_EQ(starts.back(), "(i,j)(0 1)");
     // Row 1 of the outer pass lies one new pitch below the top.
     const auto points = lines_starting(log, "(x0I y0I) is ");
     ASSERT_EQ(points.size(), starts.size());
-    EXPECT_EQ(points[250 * 250 + 1], "(x0I y0I) is (-2.25, 1.98200)");
+    EXPECT_EQ(points.back(), "(x0I y0I) is (-2.25, 1.98200)");
     if (jobs == 1) {
       single_thread_log = log;
     } else {
