@@ -1,0 +1,110 @@
+#include "csv_files.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "report_stats.h"
+#include "summary_facts.h"
+
+namespace {
+
+// Opens folder/name, lets `body` write, closes; false with `error` on failure.
+bool write_file(const std::string& folder, const char* name, std::string& error,
+                const std::function<void(std::FILE*)>& body) {
+  std::string path = folder + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  body(f);
+  bool ok = !std::ferror(f);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) error = path + ": write failed";
+  return ok;
+}
+
+void points_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "i,j,x,y,escape_round,machine_escape_round,logged_rounds,agree_last");
+  for (int r = 0; r < rounds_per_point; ++r) std::fprintf(f, ",agree_r%d", r);
+  std::fprintf(f, "\n");
+  for (const point_record& p : in.log.points) {
+    std::fprintf(f, "%d,%d,%s,%s,%d,%d,%d,%s", p.i, p.j, point_x(p.i).c_str(), point_y(p.j).c_str(),
+                 p.escape_round, p.machine_escape_round, p.logged_rounds,
+                 agreement_text(last_agreement(p)).c_str());
+    for (int r = 0; r < rounds_per_point; ++r) std::fprintf(f, ",%s", agreement_text(p.agree[r]).c_str());
+    std::fprintf(f, "\n");
+  }
+}
+
+void wrong_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "i,j,x,y,escape_round,machine_escape_round,line\n");
+  for (const point_record& p : wrong_points(in.log.points)) {
+    std::fprintf(f, "%d,%d,%s,%s,%d,%d,%ld\n", p.i, p.j, point_x(p.i).c_str(), point_y(p.j).c_str(),
+                 p.escape_round, p.machine_escape_round, p.line);
+  }
+}
+
+void survivors_csv(std::FILE* f, const report_input& in) {
+  survivor_counts s = count_survivors(in.log.points);
+  std::fprintf(f, "round,exact_survivors,machine_survivors\n");
+  for (int r = 0; r < rounds_per_point; ++r) std::fprintf(f, "%d,%ld,%ld\n", r, s.exact[r], s.machine[r]);
+}
+
+void agreement_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "round,points,exact,min,mean,max\n");
+  auto a = agreement_by_round(in.log.points);
+  for (int r = 0; r < rounds_per_point; ++r) {
+    if (a[r].points == a[r].exact) {
+      std::fprintf(f, "%d,%ld,%ld,,,\n", r, a[r].points, a[r].exact);
+    } else {
+      std::fprintf(f, "%d,%ld,%ld,%d,%.3f,%d\n", r, a[r].points, a[r].exact, a[r].min, a[r].mean, a[r].max);
+    }
+  }
+}
+
+void growth_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "round,points");
+  for (const char* name : length_series_names) std::fprintf(f, ",%s_mean,%s_max", name, name);
+  std::fprintf(f, "\n");
+  for (int r = 0; r < rounds_per_point; ++r) {
+    const round_length_stats& s = in.log.lengths[r];
+    if (s.points == 0) continue;
+    std::fprintf(f, "%d,%ld", r, s.points);
+    for (int n = 0; n < length_series; ++n) {
+      std::fprintf(f, ",%.3f,%d", static_cast<double>(s.sum[n]) / static_cast<double>(s.points), s.max[n]);
+    }
+    std::fprintf(f, "\n");
+  }
+}
+
+void zero_csv(std::FILE* f, const report_input& in) {
+  zero_origin z = zero_test_origin(in);
+  std::fprintf(f, "source,lines\n");
+  std::fprintf(f, "log_zero.txt,%ld\n", in.zero.lines);
+  std::fprintf(f, "reference check equalities,%ld\n", z.reference_checks);
+  std::fprintf(f, "type comparisons,%ld\n", z.type_comparisons);
+  std::fprintf(f, "other,%ld\n", z.other);
+}
+
+void summary_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "item,value\n");
+  for (const summary_fact& fact : summary_facts(in)) {
+    std::fprintf(f, "%s,\"%s\"\n", fact.key.c_str(), fact.value.c_str());
+  }
+}
+
+}  // namespace
+
+bool write_csv_files(const std::string& folder, const report_input& in, std::string& error) {
+  using writer = void (*)(std::FILE*, const report_input&);
+  const std::pair<const char*, writer> files[] = {
+      {"points.csv", points_csv},       {"wrong.csv", wrong_csv},   {"survivors.csv", survivors_csv},
+      {"agreement.csv", agreement_csv}, {"growth.csv", growth_csv}, {"zero_tests.csv", zero_csv},
+      {"summary.csv", summary_csv},
+  };
+  for (const auto& [name, body] : files) {
+    if (!write_file(folder, name, error, [&](std::FILE* f) { body(f, in); })) return false;
+  }
+  return true;
+}
