@@ -16,11 +16,12 @@ struct anchor {
   rgb colour;
 };
 
-// From dark red (nothing agrees) through orange and yellow to green and blue
-// (as many digits as a double carries).
+// From dark red (nothing agrees) through orange and yellow to green, blue and
+// purple: a double carries 15 to 17 digits, so the steps are finest there.
 const anchor agreement_anchors[] = {
-    {0, {103, 0, 31}},    {4, {214, 47, 39}},  {8, {244, 165, 82}},  {11, {250, 230, 120}},
-    {14, {140, 210, 130}}, {16, {26, 152, 80}}, {17, {33, 102, 172}},
+    {0, {103, 0, 31}},     {5, {214, 47, 39}},   {9, {244, 165, 82}},  {11, {250, 230, 120}},
+    {13, {166, 217, 106}}, {14, {102, 189, 99}}, {15, {26, 152, 80}},  {16, {53, 151, 192}},
+    {17, {33, 102, 172}},  {18, {84, 39, 143}},
 };
 
 std::uint8_t mix(std::uint8_t a, std::uint8_t b, int num, int den) {

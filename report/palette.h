@@ -15,7 +15,7 @@ constexpr rgb wrong_marker_colour{255, 0, 255};      // a point where double esc
 rgb round_colour(int k);
 
 // Agreement digits are shown in classes 0, 1, ..., top_digit_class (that many or more).
-constexpr int top_digit_class = 17;
+constexpr int top_digit_class = 18;
 
 // The colour of an agreement of `digits` significant digits (not exact).
 rgb agreement_colour(int digits);
