@@ -61,6 +61,14 @@ viewer: configure-run
 	@STDOUT_TO=$(VIEWER_TRACE) bash scripts/run-in-folder.sh quorvane $(OUT_ROOT) "$(OUT)" \
 	 $(BUILD)/viewer/Quorvane $(ARGS)
 
+# The laboratory report of a run (the latest unless REPORT_IN names a run's folder):
+# index.html with its pictures and CSV files in REPORT_IN/report/.
+REPORT_IN ?= $(OUT_ROOT)/pellinor-latest
+.PHONY: report
+report: configure-run
+	@$(call cmake_build,$(BUILD),--target pellinor-report)
+	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
+
 test: test-release test-sanitize
 
 test-release: build
