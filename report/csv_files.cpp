@@ -1,6 +1,8 @@
 #include "csv_files.h"
 
+#include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <functional>
 
 #include "report_stats.h"
@@ -24,17 +26,41 @@ bool write_file(const std::string& folder, const char* name, std::string& error,
   return ok;
 }
 
+void append_int(std::string& out, long v) {
+  char text[24];
+  auto r = std::to_chars(text, text + sizeof text, v);
+  out.append(text, r.ptr);
+}
+
+void append_agreement(std::string& out, int digits) {
+  if (digits == agree_exact) out += "exact";
+  else if (digits != agree_none) append_int(out, digits);
+}
+
+// One row per point; formatted into memory first, as it is the longest table.
 void points_csv(std::FILE* f, const report_input& in) {
-  std::fprintf(f, "i,j,x,y,escape_round,machine_escape_round,logged_rounds,agree_last");
-  for (int r = 0; r < rounds_per_point; ++r) std::fprintf(f, ",agree_r%d", r);
-  std::fprintf(f, "\n");
+  std::string out = "i,j,x,y,escape_round,machine_escape_round,logged_rounds,agree_last";
+  for (int r = 0; r < rounds_per_point; ++r) out += ",agree_r" + std::to_string(r);
+  out += '\n';
   for (const point_record& p : in.log.points) {
-    std::fprintf(f, "%d,%d,%s,%s,%d,%d,%d,%s", p.i, p.j, point_x(p.i).c_str(), point_y(p.j).c_str(),
-                 p.escape_round, p.machine_escape_round, p.logged_rounds,
-                 agreement_text(last_agreement(p)).c_str());
-    for (int r = 0; r < rounds_per_point; ++r) std::fprintf(f, ",%s", agreement_text(p.agree[r]).c_str());
-    std::fprintf(f, "\n");
+    append_int(out, p.i);
+    out += ',';
+    append_int(out, p.j);
+    out += ',' + point_x(p.i) + ',' + point_y(p.j) + ',';
+    append_int(out, p.escape_round);
+    out += ',';
+    append_int(out, p.machine_escape_round);
+    out += ',';
+    append_int(out, p.logged_rounds);
+    out += ',';
+    append_agreement(out, last_agreement(p));
+    for (int r = 0; r < rounds_per_point; ++r) {
+      out += ',';
+      append_agreement(out, p.agree[r]);
+    }
+    out += '\n';
   }
+  std::fwrite(out.data(), 1, out.size(), f);
 }
 
 void wrong_csv(std::FILE* f, const report_input& in) {
@@ -94,17 +120,25 @@ void summary_csv(std::FILE* f, const report_input& in) {
   }
 }
 
-}  // namespace
+using csv_writer = void (*)(std::FILE*, const report_input&);
 
-bool write_csv_files(const std::string& folder, const report_input& in, std::string& error) {
-  using writer = void (*)(std::FILE*, const report_input&);
-  const std::pair<const char*, writer> files[] = {
-      {"points.csv", points_csv},       {"wrong.csv", wrong_csv},   {"survivors.csv", survivors_csv},
-      {"agreement.csv", agreement_csv}, {"growth.csv", growth_csv}, {"zero_tests.csv", zero_csv},
-      {"summary.csv", summary_csv},
-  };
+bool write_files(const std::string& folder, const report_input& in, std::string& error,
+                 std::initializer_list<std::pair<const char*, csv_writer>> files) {
   for (const auto& [name, body] : files) {
     if (!write_file(folder, name, error, [&](std::FILE* f) { body(f, in); })) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool write_chart_csv(const std::string& folder, const report_input& in, std::string& error) {
+  return write_files(folder, in, error,
+                     {{"survivors.csv", survivors_csv}, {"agreement.csv", agreement_csv}, {"growth.csv", growth_csv}});
+}
+
+bool write_table_csv(const std::string& folder, const report_input& in, std::string& error) {
+  return write_files(folder, in, error,
+                     {{"points.csv", points_csv}, {"wrong.csv", wrong_csv}, {"zero_tests.csv", zero_csv},
+                      {"summary.csv", summary_csv}});
 }

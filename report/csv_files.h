@@ -4,6 +4,10 @@
 
 #include "report_input.h"
 
-// Writes points.csv, wrong.csv, survivors.csv, agreement.csv, growth.csv,
-// zero_tests.csv and summary.csv into `folder`. False (with `error`) on failure.
-bool write_csv_files(const std::string& folder, const report_input& in, std::string& error);
+// Writes the charts' numbers into `folder`: survivors.csv, agreement.csv and
+// growth.csv. False (with `error`) on failure.
+bool write_chart_csv(const std::string& folder, const report_input& in, std::string& error);
+
+// Writes the tables into `folder`: points.csv, wrong.csv, zero_tests.csv and
+// summary.csv. False (with `error`) on failure.
+bool write_table_csv(const std::string& folder, const report_input& in, std::string& error);

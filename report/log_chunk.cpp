@@ -57,16 +57,34 @@ const line_kind kinds[] = {
 };
 
 const line_kind unknown_kind{"", kind::unknown, 0};
+const line_kind blank_kind{"", kind::blank, 0};
+
+// The kinds whose prefix begins with a given pair of characters, so that a line
+// is compared with a few prefixes only (most lines are met millions of times).
+class kind_index {
+ public:
+  kind_index() {
+    for (const line_kind& k : kinds) buckets_[key(k.prefix[0], k.prefix[1])].push_back(&k);
+  }
+  const line_kind& classify(std::string_view text) const {
+    if (text.empty()) return blank_kind;
+    if (text.size() < 2) return unknown_kind;
+    for (const line_kind* k : buckets_[key(text[0], text[1])]) {
+      if (text.substr(0, k->prefix.size()) == k->prefix) return *k;
+    }
+    return unknown_kind;
+  }
+
+ private:
+  static std::size_t key(char a, char b) {
+    return static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
+  }
+  std::vector<const line_kind*> buckets_[1 << 16];
+};
 
 const line_kind& classify(std::string_view text) {
-  if (text.empty()) {
-    static const line_kind blank{"", kind::blank, 0};
-    return blank;
-  }
-  for (const line_kind& k : kinds) {
-    if (text.substr(0, k.prefix.size()) == k.prefix) return k;
-  }
-  return unknown_kind;
+  static const kind_index index;
+  return index.classify(text);
 }
 
 // Reads a decimal int at the front of text and drops it; false when none is there.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "charts.h"
 #include "csv_files.h"
@@ -47,12 +48,38 @@ bool read_run(const report_options& o, int jobs, report_input& in) {
   return true;
 }
 
-// Writes every file of the report into `folder`.
+// A part of the report written on a thread of its own, with its error text.
+struct part_result {
+  bool ok = true;
+  std::string error;
+};
+
+template <typename F>
+std::future<part_result> write_part(F body) {
+  return std::async(std::launch::async, [body] {
+    part_result r;
+    r.ok = body(r.error);
+    return r;
+  });
+}
+
+// Writes every file of the report into `folder`: the charts' numbers first, then
+// gnuplot, the tables and the maps side by side, and the page, which embeds the
+// pictures, last.
 bool write_report(const std::string& folder, const report_input& in, std::string& error) {
-  if (!write_csv_files(folder, in, error) || !write_maps(folder, in.log.points, error)) return false;
+  if (!write_chart_csv(folder, in, error)) return false;
   bool charts = !in.log.points.empty();
-  if (charts && !draw_charts(folder, error)) return false;
-  return write_html_page(folder, in, charts, error);
+  std::vector<std::future<part_result>> parts;
+  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, e); }));
+  parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
+  parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log.points, e); }));
+  bool ok = true;
+  for (auto& part : parts) {
+    part_result r = part.get();
+    if (!r.ok && ok) error = r.error;
+    ok = ok && r.ok;
+  }
+  return ok && write_html_page(folder, in, charts, error);
 }
 
 }  // namespace
