@@ -44,17 +44,17 @@ set ylabel "digit-string length"
 set key top left
 set multiplot layout 1,2 title "Length of the exact values and of their approx cuts"
 set title "my_floatI" noenhanced
-plot "growth.csv" using 1:8 with linespoints lw 2 pt 7 title "z^2 largest", \
-     "" using 1:7 with linespoints lw 2 pt 6 title "z^2 mean", \
-     "" using 1:4 with linespoints lw 2 pt 5 title "real largest", \
-     "" using 1:14 with linespoints lw 2 pt 9 dt 2 title "approx z^2 largest", \
-     "" using 1:10 with linespoints lw 2 pt 11 dt 2 title "approx real largest"
+plot "growth.csv" using 1:8 with linespoints lw 2 pt 7 lc rgb "#1b5e20" title "z^2 largest", \
+     "" using 1:7 with linespoints lw 2 pt 6 lc rgb "#66bb6a" title "z^2 mean", \
+     "" using 1:4 with linespoints lw 2 pt 5 lc rgb "#1565c0" title "real largest", \
+     "" using 1:14 with linespoints lw 2 pt 9 dt 2 lc rgb "#c62828" title "approx z^2 largest", \
+     "" using 1:10 with linespoints lw 2 pt 11 dt 2 lc rgb "#ef6c00" title "approx real largest"
 set title "my_floatII" noenhanced
-plot "growth.csv" using 1:20 with linespoints lw 2 pt 7 title "z^2 largest", \
-     "" using 1:19 with linespoints lw 2 pt 6 title "z^2 mean", \
-     "" using 1:16 with linespoints lw 2 pt 5 title "real largest", \
-     "" using 1:26 with linespoints lw 2 pt 9 dt 2 title "approx z^2 largest", \
-     "" using 1:22 with linespoints lw 2 pt 11 dt 2 title "approx real largest"
+plot "growth.csv" using 1:20 with linespoints lw 2 pt 7 lc rgb "#1b5e20" title "z^2 largest", \
+     "" using 1:19 with linespoints lw 2 pt 6 lc rgb "#66bb6a" title "z^2 mean", \
+     "" using 1:16 with linespoints lw 2 pt 5 lc rgb "#1565c0" title "real largest", \
+     "" using 1:26 with linespoints lw 2 pt 9 dt 2 lc rgb "#c62828" title "approx z^2 largest", \
+     "" using 1:22 with linespoints lw 2 pt 11 dt 2 lc rgb "#ef6c00" title "approx real largest"
 unset multiplot
 )";
 
@@ -70,7 +70,9 @@ std::string first_lines(const std::string& path) {
 bool draw_charts(const std::string& folder, std::string& error) {
   std::string script = folder + "/charts.gp";
   std::FILE* f = std::fopen(script.c_str(), "w");
-  if (!f || std::fputs(chart_script, f) < 0 || std::fclose(f) != 0) {
+  bool written = f && std::fputs(chart_script, f) >= 0;
+  if (f && std::fclose(f) != 0) written = false;
+  if (!written) {
     error = script + ": cannot be written";
     return false;
   }

@@ -215,9 +215,8 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
   page += files_section() + "</body></html>\n";
   std::string path = folder + "/index.html";
   std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f || std::fwrite(page.data(), 1, page.size(), f) != page.size() || std::fclose(f) != 0) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  bool ok = f && std::fwrite(page.data(), 1, page.size(), f) == page.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) error = path + ": cannot be written";
+  return ok;
 }

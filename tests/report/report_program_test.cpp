@@ -325,6 +325,26 @@ TEST_F(ReportOfAShortRun, AnOlderReportIsReplacedOnlyByAWholeNewOne) {
   EXPECT_TRUE(fs::exists(dir / "report/index.html"));
 }
 
+// A run that a reference check ended: the log stops inside the point after the
+// check's mismatch report, and standard output has no key prompt.
+TEST_F(ReportOfAShortRun, AFailedReferenceCheckIsReadAsTheExitCode) {
+  fs::path dir = copy_of_run("failed");
+  std::string log = read_text(dir / "log.txt");
+  std::size_t follow = log.find(" ----  to check againt imaginary_partII...\n", log.size() / 2);
+  std::size_t end = log.find('\n', follow) + 1;
+  long error_line = 1 + static_cast<long>(std::count(log.begin(), log.begin() + end, '\n'));
+  write_text(dir / "log.txt", log.substr(0, end) + "ERROR: MPFR calculation not consistent! \n"
+                                                   "     GMP result: 1 / 2 \n but,fII result: 3, point_pos_r:  0 \n");
+  std::string out = read_text(dir / "stdout.txt");
+  write_text(dir / "stdout.txt", out.substr(0, out.rfind("Hit any key")));
+  report_result r = run_report({dir.string()}, dir);
+  EXPECT_EQ(r.status, 3) << r.err;
+  std::string page = read_text(dir / "report/index.html");
+  EXPECT_NE(page.find("a reference check failed (exit code -5)"), std::string::npos);
+  EXPECT_NE(page.find("log.txt:" + std::to_string(error_line) + ": ERROR: MPFR calculation not consistent!"),
+            std::string::npos);
+}
+
 TEST(ReportOfAnEmptyWalk, SaysNoPointWasComputed) {
   fs::path dir = fresh_folder("empty");
   make_run(dir, 500, 500, 0, 250);
