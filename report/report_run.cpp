@@ -1,6 +1,7 @@
 #include "report_run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <thread>
 #include <vector>
@@ -27,6 +28,11 @@ void print_fault(const input_fault& f) {
 // Reads the three files, log.txt on `jobs` threads and the other two beside it.
 bool read_run(const report_options& o, int jobs, report_input& in) {
   in.run_folder = o.run_folder;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.run_folder, ec)) {
+    print_fault({true, {o.run_folder, 0, "no such run folder (make run leaves one under out/)"}});
+    return false;
+  }
   input_fault zero_fault, out_fault, log_fault;
   auto side = std::async(std::launch::async, [&] {
     in.zero = scan_zero_log(o.run_folder + "/log_zero.txt", zero_fault);
@@ -110,6 +116,8 @@ int run_report(const report_options& o) {
                  in.log.points.size(), out.c_str());
     return report_partial;
   }
-  std::printf("Report of %zu points: %s/index.html\n", in.log.points.size(), out.c_str());
+  std::error_code ec;
+  std::string shown = std::filesystem::weakly_canonical(out, ec).string();
+  std::printf("Report of %zu points: %s/index.html\n", in.log.points.size(), (ec ? out : shown).c_str());
   return report_ok;
 }

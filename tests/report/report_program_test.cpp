@@ -284,6 +284,11 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
          fs::remove(d / "log.txt");
          return std::string("log.txt: cannot be read");
        }},
+      {"missing run folder",
+       [](const fs::path& d, const std::string&) {
+         fs::remove_all(d);
+         return d.string() + ": no such run folder";
+       }},
       {"missing zero log",
        [](const fs::path& d, const std::string&) {
          fs::remove(d / "log_zero.txt");
@@ -297,13 +302,15 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
        }},
   };
   std::string log = read_text(*run_dir_ / "log.txt");
+  fs::path messages = fresh_folder("messages");
   for (const bad_input_case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::path dir = copy_of_run(std::to_string(&c - cases));
     std::string where = c.change(dir, log);
-    report_result r = run_report({"--jobs", "5", dir.string()}, dir);
+    report_result r = run_report({"--jobs", "5", dir.string()}, messages);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(where), std::string::npos) << r.err;
+    if (!fs::exists(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) {
       EXPECT_EQ(entry.path().filename().string().rfind("report", 0), std::string::npos) << entry.path();
     }
