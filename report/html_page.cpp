@@ -1,6 +1,7 @@
 #include "html_page.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -154,12 +155,16 @@ std::string zero_section(const report_input& in) {
   return s;
 }
 
-std::string files_section() {
+// Links to the report's files that were written.
+std::string files_section(const std::string& folder) {
   const char* files[] = {"points.csv", "wrong.csv", "survivors.csv", "agreement.csv", "growth.csv",
                          "zero_tests.csv", "summary.csv", "escape_map.png", "precision_map.png",
                          "wrong_map.png", "survivors.png", "agreement.png", "growth.png", "charts.gp"};
   std::string s = "<h2>Files</h2>\n<p>";
-  for (const char* f : files) s += "<a href=\"" + std::string(f) + "\">" + f + "</a> ";
+  for (const char* f : files) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder + "/" + f, ec)) s += "<a href=\"" + std::string(f) + "\">" + f + "</a> ";
+  }
   return s + "</p>\n";
 }
 
@@ -212,7 +217,7 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
   page += summary_section(in) + escape_section(folder) + precision_section(folder, charts) +
           wrong_section(folder, in) + growth_section(folder, in, charts) + zero_section(in);
   if (charts) page += "<h2>Survivors</h2>\n<p>" + image(folder, "survivors.png", "chart", "survivors") + "</p>\n";
-  page += files_section() + "</body></html>\n";
+  page += files_section(folder) + "</body></html>\n";
   std::string path = folder + "/index.html";
   std::FILE* f = std::fopen(path.c_str(), "w");
   bool ok = f && std::fwrite(page.data(), 1, page.size(), f) == page.size();

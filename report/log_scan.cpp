@@ -74,7 +74,7 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
     add_line_base(c.notes, base);
     sum.points.insert(sum.points.end(), c.points.begin(), c.points.end());
     for (source_note& n : c.notes) {
-      if (sum.notes.size() < 200) sum.notes.push_back(std::move(n));
+      if (sum.notes.size() < notes_kept) sum.notes.push_back(std::move(n));
     }
     sum.notes_total += c.notes_total;
     for (long h : c.headers) headers.push_back(h + base);
