@@ -111,7 +111,9 @@ std::string excerpt(std::string_view text) {
   return text.size() > shown ? s + "..." : s;
 }
 
-// True when the machine value text is the double as "%.32lf" writes it.
+// True when the machine value text stands for the double: it reads back as it,
+// or it is what "%.32lf" writes for it (a tiny value, whose 32 fixed decimals do
+// not pin the double down).
 bool same_double(std::string_view text, double value) {
   std::string t(text);
   char* end = nullptr;

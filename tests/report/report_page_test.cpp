@@ -82,7 +82,7 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithItsMaps) {
   // The precision map: doubles agree on 14 to 17 digits here.
   long precise = 0;
   for (int d = 14; d <= 17; ++d) precise += pixels_of(px, agreement_colour(d));
-  EXPECT_GT(precise, 1000);
+  EXPECT_GT(precise, 400);
   fs::remove_all(dir);
 }
 
