@@ -116,7 +116,9 @@ void zero_csv(std::FILE* f, const report_input& in) {
 void summary_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "item,value\n");
   for (const summary_fact& fact : summary_facts(in)) {
-    std::fprintf(f, "%s,\"%s\"\n", fact.key.c_str(), fact.value.c_str());
+    std::string quoted;
+    for (char c : fact.value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    std::fprintf(f, "%s,\"%s\"\n", fact.key.c_str(), quoted.c_str());
   }
 }
 
