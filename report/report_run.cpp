@@ -27,12 +27,13 @@ void print_fault(const input_fault& f) {
 
 // Reads the three files, log.txt on `jobs` threads and the other two beside it.
 bool read_run(const report_options& o, int jobs, report_input& in) {
-  in.run_folder = o.run_folder;
   std::error_code ec;
   if (!std::filesystem::is_directory(o.run_folder, ec)) {
     print_fault({true, {o.run_folder, 0, "no such run folder (make run leaves one under out/)"}});
     return false;
   }
+  in.run_folder = std::filesystem::weakly_canonical(o.run_folder, ec).string();
+  if (ec) in.run_folder = o.run_folder;
   input_fault zero_fault, out_fault, log_fault;
   auto side = std::async(std::launch::async, [&] {
     in.zero = scan_zero_log(o.run_folder + "/log_zero.txt", zero_fault);
