@@ -26,12 +26,14 @@ bool write_file(const std::string& folder, const char* name, std::string& error,
   return ok;
 }
 
+// Appends v in decimal.
 void append_int(std::string& out, long v) {
   char text[24];
   auto r = std::to_chars(text, text + sizeof text, v);
   out.append(text, r.ptr);
 }
 
+// Appends an agreement count, "exact", or nothing for a round not logged.
 void append_agreement(std::string& out, int digits) {
   if (digits == agree_exact) out += "exact";
   else if (digits != agree_none) append_int(out, digits);
@@ -63,6 +65,7 @@ void points_csv(std::FILE* f, const report_input& in) {
   std::fwrite(out.data(), 1, out.size(), f);
 }
 
+// The points where double escapes in another round than the exact value.
 void wrong_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "i,j,x,y,escape_round,machine_escape_round,line\n");
   for (const point_record& p : wrong_points(in.log.points)) {
@@ -71,12 +74,14 @@ void wrong_csv(std::FILE* f, const report_input& in) {
   }
 }
 
+// Points still inside after each round, exact and machine double.
 void survivors_csv(std::FILE* f, const report_input& in) {
   survivor_counts s = count_survivors(in.log.points);
   std::fprintf(f, "round,exact_survivors,machine_survivors\n");
   for (int r = 0; r < rounds_per_point; ++r) std::fprintf(f, "%d,%ld,%ld\n", r, s.exact[r], s.machine[r]);
 }
 
+// Per round: points, exact matches, fewest, mean and most agreeing digits.
 void agreement_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "round,points,exact,min,mean,max\n");
   auto a = agreement_by_round(in.log.points);
@@ -89,6 +94,7 @@ void agreement_csv(std::FILE* f, const report_input& in) {
   }
 }
 
+// Per round: mean and largest of the twelve digit-string lengths.
 void growth_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "round,points");
   for (const char* name : length_series_names) std::fprintf(f, ",%s_mean,%s_max", name, name);
@@ -104,6 +110,7 @@ void growth_csv(std::FILE* f, const report_input& in) {
   }
 }
 
+// The lines of log_zero.txt by where they come from.
 void zero_csv(std::FILE* f, const report_input& in) {
   zero_origin z = zero_test_origin(in);
   std::fprintf(f, "source,lines\n");
@@ -113,6 +120,7 @@ void zero_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "other,%ld\n", z.other);
 }
 
+// The summary facts as item,value.
 void summary_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "item,value\n");
   for (const summary_fact& fact : summary_facts(in)) {
@@ -124,6 +132,7 @@ void summary_csv(std::FILE* f, const report_input& in) {
 
 using csv_writer = void (*)(std::FILE*, const report_input&);
 
+// Writes each named file with its writer; stops at the first failure.
 bool write_files(const std::string& folder, const report_input& in, std::string& error,
                  std::initializer_list<std::pair<const char*, csv_writer>> files) {
   for (const auto& [name, body] : files) {

@@ -25,6 +25,7 @@ figure{display:inline-block;margin:4px} figcaption{font-size:0.85em;text-align:c
 .note{font-family:monospace;font-size:0.9em}
 )";
 
+// The whole content of a small file (a picture of the report).
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -32,15 +33,18 @@ std::string read_bytes(const std::string& path) {
   return s.str();
 }
 
+// An <img> of folder/name with the picture inside the page as a data URI.
 std::string image(const std::string& folder, const std::string& name, const char* cls, const std::string& alt) {
   return "<img class=\"" + std::string(cls) + "\" alt=\"" + html_escape(alt) + "\" src=\"data:image/png;base64," +
          base64(read_bytes(folder + "/" + name)) + "\">";
 }
 
+// A colour sample with its label, for a legend.
 std::string swatch(rgb c, const std::string& label) {
   return "<span class=\"sw\" style=\"background:" + css_colour(c) + "\"></span>" + html_escape(label);
 }
 
+// The summary table and the lines that report errors or inconsistencies.
 std::string summary_section(const report_input& in) {
   std::string s = "<h2>Summary</h2>\n<table>\n";
   for (const summary_fact& f : summary_facts(in)) {
@@ -60,6 +64,7 @@ std::string summary_section(const report_input& in) {
   return s + "</ul>\n";
 }
 
+// The escape map with the legend of the round colours.
 std::string escape_section(const std::string& folder) {
   std::string s = "<h2>Escape map</h2>\n<p>The 500 &times; 250 grid, one pixel per point (column i to the right, row j down), "
                   "coloured by the round in which the exact |z|&sup2; first exceeds 4, in the viewer's colours.</p>\n";
@@ -69,6 +74,7 @@ std::string escape_section(const std::string& folder) {
   return s;
 }
 
+// The colour scale of the precision maps.
 std::string agreement_legend() {
   std::string s = "<p class=\"legend\">";
   for (int d = 0; d <= top_digit_class; ++d) {
@@ -79,6 +85,7 @@ std::string agreement_legend() {
   return s;
 }
 
+// The precision map at the last round, the maps of rounds 0 to 9 and the chart.
 std::string precision_section(const std::string& folder, bool charts) {
   std::string s = "<h2>Precision map</h2>\n<p>For each point, the number of significant decimal digits on which "
                   "machine double's z&sup2; agrees with the exact reference value (the reference's fraction in "
@@ -95,6 +102,7 @@ std::string precision_section(const std::string& folder, bool charts) {
   return s;
 }
 
+// The points where double escapes in another round: map and table, or "none".
 std::string wrong_section(const std::string& folder, const report_input& in) {
   std::vector<point_record> wrong = wrong_points(in.log.points);
   std::string s = "<h2>Where double is wrong</h2>\n";
@@ -118,6 +126,7 @@ std::string wrong_section(const std::string& folder, const report_input& in) {
   return s;
 }
 
+// The growth chart and a table of the longest values per round.
 std::string growth_section(const std::string& folder, const report_input& in, bool charts) {
   std::string s = "<h2>Growth</h2>\n<p>Per round, the mean and the largest digit-string lengths of the exact "
                   "parts and of their approx cuts, for both decimal types (logarithmic axis): the exact values "
@@ -137,6 +146,7 @@ std::string growth_section(const std::string& folder, const report_input& in, bo
   return s + "</table>\n";
 }
 
+// What log_zero.txt holds and where its lines come from.
 std::string zero_section(const report_input& in) {
   std::string s = "<h2>Zero tests</h2>\n";
   if (!in.zero.present) return s + "<p>No log_zero.txt in the run folder.</p>\n";

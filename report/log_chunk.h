@@ -40,15 +40,25 @@ class chunk_parser {
   void end_of_stretch();
 
  private:
+  // Records a fault at `line`; returns false so that callers can return it.
   bool fault(long line, std::string text);
+  // Counts a line worth a reader's attention and keeps the first ones.
   void note(long line, std::string text);
+  // A line between points: blank, a start-up line or the next point's line.
   bool outside_point(std::string_view text);
+  // A line of the open point, by its kind.
   bool inside_point(std::string_view text);
+  // "(i,j)(i j)": opens the point and runs its machine rounds.
   bool start_point(std::string_view text);
+  // A machine line: the next round begins; its z² is checked against ours.
   bool machine_line(std::string_view text);
+  // The exact z² check of the round: its fraction gives the agreement and the escape.
   bool z2_check_line(std::string_view text);
+  // One of the four lengths lines of the round (slot 0 to 3).
   bool lengths_line(std::string_view text, int slot);
+  // The rounds summary: checks the point is whole and keeps it.
   bool finish_point(std::string_view text);
+  // "(i,j)" of the open point.
   std::string point_name() const;
 
   const char* file_;
