@@ -12,11 +12,13 @@ namespace {
 // bounds then differ by about one part in 10^39, far below a double's 17 digits.
 constexpr std::size_t lead_digits = 40;
 
+// True for a non-empty text of decimal digits.
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The text without blanks at either end.
 std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -78,10 +80,12 @@ long agreement_of(const mpz_t e_num, const mpz_t e_den, const mpz_t m_num, const
   return std::min<long>(digits - 1, agree_exact - 1);
 }
 
+// The digits of a numerator text, without its sign.
 std::string_view unsigned_part(std::string_view num) {
   return !num.empty() && num.front() == '-' ? num.substr(1) : num;
 }
 
+// True when the digits are all zeros.
 bool is_zero_text(std::string_view digits) {
   return digits.find_first_not_of('0') == std::string_view::npos;
 }

@@ -20,6 +20,7 @@ namespace {
 constexpr std::uint64_t min_stretch = 1u << 20;
 constexpr std::string_view point_prefix = "(i,j)(";
 
+// True for a point line, "(i,j)(i j)": the places where the log splits.
 bool is_point_line(std::string_view line) { return line.substr(0, point_prefix.size()) == point_prefix; }
 
 // Reads the stretch whose points start at offsets in [begin, end): it starts at
@@ -55,6 +56,7 @@ void scan_stretch(int fd, std::uint64_t size, std::uint64_t begin, std::uint64_t
   parser.end_of_file();
 }
 
+// Turns the line numbers of a stretch's items into the file's.
 template <typename T>
 void add_line_base(std::vector<T>& items, long base) {
   for (T& item : items) item.line += base;

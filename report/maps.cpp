@@ -5,12 +5,14 @@
 
 namespace {
 
+// The colour of an agreement count, or of a round not logged.
 rgb agreement_pixel(int digits) {
   if (digits == agree_none) return round_not_logged_colour;
   if (digits == agree_exact) return exact_colour;
   return agreement_colour(digits);
 }
 
+// The colour mixed three parts to one with grey, as a background.
 rgb faded(rgb c) {
   auto f = [](std::uint8_t v) { return static_cast<std::uint8_t>(128 + v / 4); };
   return {f(c.r), f(c.g), f(c.b)};

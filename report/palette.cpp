@@ -24,6 +24,7 @@ const anchor agreement_anchors[] = {
     {17, {33, 102, 172}},  {18, {84, 39, 143}},
 };
 
+// a + (b - a) * num / den, one colour channel between two anchors.
 std::uint8_t mix(std::uint8_t a, std::uint8_t b, int num, int den) {
   return static_cast<std::uint8_t>(a + (b - a) * num / den);
 }

@@ -6,10 +6,12 @@
 
 namespace {
 
+// "<bytes> bytes, <lines> lines".
 std::string size_text(unsigned long long bytes, long lines) {
   return std::to_string(bytes) + " bytes, " + std::to_string(lines) + " lines";
 }
 
+// The first (or last) computed column, "none" without points.
 std::string column_range(const report_input& in, bool last) {
   if (in.log.points.empty()) return "none";
   auto by_column = [](const point_record& a, const point_record& b) { return a.i < b.i; };
@@ -18,6 +20,7 @@ std::string column_range(const report_input& in, bool last) {
   return std::to_string(it->i);
 }
 
+// "0: n0, 1: n1, ...": points still inside after each round.
 std::string survivors_text(const report_input& in) {
   survivor_counts s = count_survivors(in.log.points);
   std::string text;
@@ -27,6 +30,7 @@ std::string survivors_text(const report_input& in) {
   return text;
 }
 
+// Points that run all ten rounds without escaping.
 long never_escaping(const report_input& in) {
   return std::count_if(in.log.points.begin(), in.log.points.end(),
                        [](const point_record& p) { return p.escape_round == rounds_per_point; });
