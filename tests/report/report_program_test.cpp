@@ -186,31 +186,44 @@ TEST_F(ReportOfAShortRun, OneThreadAndManyGiveTheSameFiles) {
 }
 
 TEST_F(ReportOfAShortRun, CutOffLogGivesAPartialReportOfItsCompletePoints) {
-  fs::path dir = copy_of_run("cut");
-  std::string log = read_text(dir / "log.txt");
-  std::size_t cut = log.size() * 3 / 5;
-  write_text(dir / "log.txt", log.substr(0, cut));
-  // The unfinished point is the last point line before the cut.
-  std::size_t point_at = log.rfind("\n(i,j)(", cut) + 1;
-  long point_line = 1 + static_cast<long>(std::count(log.begin(), log.begin() + point_at, '\n'));
-  std::string point_name = log.substr(point_at + 6, log.find(')', point_at + 6) - point_at - 6);
-  std::replace(point_name.begin(), point_name.end(), ' ', ',');
-
-  report_result r = run_report({"--jobs", "4", dir.string()}, dir);
-  EXPECT_EQ(r.status, 3) << r.err;
-  EXPECT_NE(r.err.find("log.txt:" + std::to_string(point_line) + ":"), std::string::npos) << r.err;
-  std::string page = read_text(dir / "report/index.html");
-  EXPECT_NE(page.find("Partial report"), std::string::npos);
-  EXPECT_NE(page.find("(" + point_name), std::string::npos) << point_name;
-
+  std::string log = read_text(*run_dir_ / "log.txt");
   fs::path full = fresh_folder("full");
-  ASSERT_EQ(run_report({ReportOfAShortRun::run_dir_->string(), full.string()}, full).status, 0);
-  std::vector<csv_row> all = read_csv(full / "points.csv"), part = read_csv(dir / "report/points.csv");
-  // Complete points: those whose point line starts before the unfinished one's.
-  std::size_t before = 0;
-  for (std::size_t at = log.find("\n(i,j)("); at + 1 < point_at; at = log.find("\n(i,j)(", at + 1)) ++before;
-  ASSERT_EQ(part.size(), before);
-  for (std::size_t n = 0; n < part.size(); ++n) EXPECT_EQ(part[n], all[n]) << "row " << n;
+  ASSERT_EQ(run_report({run_dir_->string(), full.string()}, full).status, 0);
+  std::vector<csv_row> all = read_csv(full / "points.csv");
+  std::size_t mid = log.size() * 3 / 5;
+  const struct {
+    const char* name;
+    std::size_t cut;
+  } cuts[] = {
+      {"inside a line", mid},
+      {"at a line end", log.find('\n', mid) + 1},
+      {"inside the first point", log.find('\n', log.find("(i,j)(") + 200)},
+  };
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = copy_of_run("cut");
+    write_text(dir / "log.txt", log.substr(0, c.cut));
+    // The unfinished point is the last point line before the cut.
+    std::size_t point_at = log.rfind("\n(i,j)(", c.cut) + 1;
+    long point_line = 1 + static_cast<long>(std::count(log.begin(), log.begin() + point_at, '\n'));
+    std::string point_name = log.substr(point_at + 6, log.find(')', point_at + 6) - point_at - 6);
+    std::replace(point_name.begin(), point_name.end(), ' ', ',');
+
+    report_result r = run_report({"--jobs", "4", dir.string()}, dir);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("log.txt:" + std::to_string(point_line) + ":"), std::string::npos) << r.err;
+    std::string page = read_text(dir / "report/index.html");
+    EXPECT_NE(page.find("Partial report"), std::string::npos);
+    EXPECT_NE(page.find("(" + point_name + ")"), std::string::npos) << point_name;
+
+    // Complete points: those whose point line starts before the unfinished one's.
+    std::vector<csv_row> part = read_csv(dir / "report/points.csv");
+    std::size_t before = 0;
+    for (std::size_t at = log.find("\n(i,j)("); at + 1 < point_at; at = log.find("\n(i,j)(", at + 1)) ++before;
+    ASSERT_EQ(part.size(), before);
+    for (std::size_t n = 0; n < part.size(); ++n) EXPECT_EQ(part[n], all[n]) << "row " << n;
+    fs::remove_all(dir);
+  }
 }
 
 // The line number (from 1) of the n-th line (from 0) that begins with `prefix`.
