@@ -31,6 +31,7 @@ class ReportOfAShortRun : public ::testing::Test {
     make_run(*run_dir_, block[0], block[1], block[2], block[3]);
   }
   static void TearDownTestSuite() {
+    remove_fresh_folders();
     fs::remove_all(*run_dir_);
     delete run_dir_;
   }

@@ -42,6 +42,16 @@ inline fs::path fresh_folder(const std::string& tag) {
   return dir;
 }
 
+// Removes the folders fresh_folder made in this process.
+inline void remove_fresh_folders() {
+  std::string prefix = "report_test_" + std::to_string(::getpid()) + "_";
+  std::vector<fs::path> mine;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) mine.push_back(entry.path());
+  }
+  for (const fs::path& dir : mine) fs::remove_all(dir);
+}
+
 // Pellinor's walk over columns [c0, c1) and rows [r0, r1) in `dir`, its standard
 // output saved as stdout.txt, as make run keeps it.
 inline void make_run(const fs::path& dir, int c0, int c1, int r0, int r1) {
