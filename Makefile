@@ -21,6 +21,8 @@ cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
 	@echo "                  (ARGS=499: first column; OUT=folder: run there, appending to its files)"
+	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
+	@echo "                  (REPORT_IN=folder: another run's folder)"
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
 	@echo "make test         install the test tools, build, run every test (release, then ASan/UBSan)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
