@@ -22,6 +22,8 @@ cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
 	@echo "                  (ARGS=499: first column; OUT=folder: run there, appending to its files)"
+	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
+	@echo "                  (REPORT_IN=folder: another run's folder)"
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
 	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
@@ -62,6 +64,14 @@ viewer: configure-run
 	@$(call cmake_build,$(BUILD),--target Quorvane)
 	@STDOUT_TO=$(VIEWER_TRACE) bash scripts/run-in-folder.sh quorvane $(OUT_ROOT) "$(OUT)" \
 	 $(BUILD)/viewer/Quorvane $(ARGS)
+
+# The laboratory report of a run (the latest unless REPORT_IN names a run's folder):
+# index.html with its pictures and CSV files in REPORT_IN/report/.
+REPORT_IN ?= $(OUT_ROOT)/pellinor-latest
+.PHONY: report
+report: configure-run
+	@$(call cmake_build,$(BUILD),--target pellinor-report)
+	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
 
 test: test-release test-sanitize test-tsan
 
