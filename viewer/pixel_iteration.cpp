@@ -46,8 +46,14 @@ void log_start_point(PixelOutput& out, const my_floatI& x0I, const my_floatI& y0
 
 void log_machine(PixelOutput& out, int k, double real, double imag, double z2) {
   if (!out.log_available()) return;
-  appendf(out.group_begin(), "[machine float(k = %d)]real:%.32lf, imag:%.32lf,z2:%.32lf\n", k,
-          real, imag, z2);
+  std::string& g = out.group_begin();
+  append_pieces(g, "[machine float(k = ", k, ")]real:");
+  append_fixed32(g, real);
+  g.append(", imag:");
+  append_fixed32(g, imag);
+  g.append(",z2:");
+  append_fixed32(g, z2);
+  g.push_back('\n');
   out.group_end();
 }
 
