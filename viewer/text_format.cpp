@@ -68,7 +68,7 @@ bool scaled_by_ten_to_32(double v, u128& n) {
   const u128 product = static_cast<u128>(mantissa) * five_32;  // below 2^128
   const int shift = exponent - 53 + 32;
   if (shift >= 0) {
-    if (shift > 0 && (product >> (128 - shift)) != 0) return false;
+    if (shift >= 128 || (shift > 0 && (product >> (128 - shift)) != 0)) return false;
     n = product << shift;
     return true;
   }
