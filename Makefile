@@ -1,54 +1,101 @@
 # Entry points for users and CI. Everything goes through CMake; this file only
-# installs what is missing, configures and runs.
+# installs what is missing, configures, builds and runs. `make` alone prints the help.
+SHELL     := /bin/bash
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-OUT       ?= out
+# Where runs go: each run gets a folder of its own under OUT_ROOT unless OUT names one.
+OUT_ROOT  ?= out
+OUT       ?=
 
-.PHONY: setup configure build run test test-release test-sanitize viewer bench clean \
-        memcheck fuzz-build fuzz fuzz-merge
+# Builds print their progress and errors, not make's directory changes.
+# $(call cmake_build,FOLDER[,--target NAME])
+cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 
+.DEFAULT_GOAL := help
+.PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
+        bench clean memcheck fuzz-build fuzz fuzz-merge
+
+help:
+	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
+	@echo "                  (ARGS=499: first column; OUT=folder: run there, appending to its files)"
+	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
+	@echo "                  (REPORT_IN=folder: another run's folder)"
+	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
+	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
+	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
+	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
+	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
+	@echo "make memcheck     short runs of both programs under valgrind memcheck"
+	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
+	@echo "make build        build everything (programs, tests) in $(BUILD)/"
+	@echo "make clean        remove the build folders (not out/)"
+	@echo "make help         this list"
+
+# What building and running the programs need.
+setup-run:
+	@bash scripts/install-deps.sh run
+
+# That, plus the test suite's, the benchmarks' and the fuzzers' tools.
 setup:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
+
+configure-run: setup-run
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(call cmake_build,$(BUILD))
 
-# Runs the cross-check harness in a folder of its own, where it writes its text files.
-run: build
-	@mkdir -p $(OUT)
-	@cd $(OUT) && ../$(BUILD)/harness/Pellinor $(ARGS)
+run: configure-run
+	@$(call cmake_build,$(BUILD),--target Pellinor)
+	@bash scripts/run-in-folder.sh pellinor $(OUT_ROOT) "$(OUT)" $(BUILD)/harness/Pellinor $(ARGS); \
+	 status=$$?; echo "A report of this run: make report"; exit $$status
 
-# Starts the viewer window; its text files go to $(OUT). Its standard output is
-# the decimal allocation trace, gigabytes per pass: it goes to VIEWER_TRACE
-# (relative to $(OUT)), /dev/null unless set.
+# The viewer's standard output is the decimal allocation trace, gigabytes per pass:
+# it goes to VIEWER_TRACE (relative to the run's folder), /dev/null unless set.
 VIEWER_TRACE ?= /dev/null
-viewer: build
-	@mkdir -p $(OUT)
-	@cd $(OUT) && ../$(BUILD)/viewer/Quorvane $(ARGS) >$(VIEWER_TRACE)
+viewer: configure-run
+	@$(call cmake_build,$(BUILD),--target Quorvane)
+	@STDOUT_TO=$(VIEWER_TRACE) bash scripts/run-in-folder.sh quorvane $(OUT_ROOT) "$(OUT)" \
+	 $(BUILD)/viewer/Quorvane $(ARGS)
 
-test: test-release test-sanitize
+# The laboratory report of a run (the latest unless REPORT_IN names a run's folder):
+# index.html with its pictures and CSV files in REPORT_IN/report/.
+REPORT_IN ?= $(OUT_ROOT)/pellinor-latest
+.PHONY: report
+report: configure-run
+	@$(call cmake_build,$(BUILD),--target pellinor-report)
+	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
+
+test: test-release test-sanitize test-tsan
 
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # except the tests labelled no_sanitize (valgrind runs, the headless program's
-# whole pass) and the two draw-pass tests that compute whole 500 x 250 passes
-# (one of them two): about 12 minutes each under the sanitizers on this
-# project's machine, close to their 15-minute limit. They run in test-release;
-# the sanitizer run keeps the draw pass's shorter tests and the pixel tests.
-SANITIZE_EXCLUDE ?= ^DrawPassTest[.](WholePassMatchesAnExactModelOfTheTruncatedIteration|PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResumes)$$
+# whole pass). SANITIZE_EXCLUDE (a ctest -E pattern, empty by default) can
+# leave out more.
+SANITIZE_EXCLUDE ?=
 test-sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(call cmake_build,$(ASAN_BUILD))
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE no_sanitize -E '$(SANITIZE_EXCLUDE)'
+		ctest --output-on-failure -j $(JOBS) -LE no_sanitize $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
+
+# The tests labelled "threads" (code that runs on several threads) under
+# ThreadSanitizer, in a build of their own; a data race fails them.
+test-tsan: setup
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREAD=ON >/dev/null
+	@$(call cmake_build,$(TSAN_BUILD))
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+		ctest --output-on-failure -j $(JOBS) -L threads
 
 # Short runs of both programs under valgrind memcheck: no leak, no invalid access,
 # no use of uninitialised memory (the tests labelled "valgrind").
@@ -60,7 +107,7 @@ memcheck: build
 fuzz-build: setup
 	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@$(call cmake_build,$(FUZZ_BUILD))
 
 # Runs every fuzz target for FUZZ_SECONDS seconds from its saved corpus; fails on
 # the first fault, leaving the reproducer in $(FUZZ_BUILD)/artifacts/.
@@ -72,9 +119,11 @@ fuzz: fuzz-build
 fuzz-merge: fuzz-build
 	@bash scripts/fuzz-merge.sh $(FUZZ_BUILD)
 
+# Every benchmark, run in a scratch folder (the harness's decimal code appends to
+# log_zero.txt in its working folder) that is removed afterwards.
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@$(call cmake_build,$(BUILD),--target benchmarks)
+	@bash scripts/run-benchmarks.sh $(BUILD)/bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
