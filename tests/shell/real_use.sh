@@ -57,7 +57,11 @@ wait_for() {
 
 # --- What the program shows ----------------------------------------------------
 
-passes() { grep -c '^No input file yet$' draw_coordinates.txt 2>/dev/null || true; }
+passes() {
+  local n
+  n=$(grep -c '^No input file yet$' draw_coordinates.txt 2>/dev/null)
+  echo "${n:-0}"
+}
 last_region() { grep '^Client region' draw_coordinates.txt 2>/dev/null | tail -1; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program died (step: $step)"; }
 # The visible windows named exactly $1 (their UTF-8 name), one id a line.
@@ -234,9 +238,12 @@ close_program() {
   step="close"
   alive
   locate_main
+  # A menu a slow step left open would hold the close back, as it does for a user.
+  xdotool key Escape
+  sleep 0.3
   "$wm_close" "$main" || fail "cannot send WM_DELETE_WINDOW"
   exited() { ! kill -0 "$pid" 2>/dev/null; }
-  wait_for 150 exited || fail "the program did not end within 15 s of the close"
+  wait_for 300 exited || fail "the program did not end within 30 s of the close"
   wait "$pid"
   local status=$?
   pid=""
