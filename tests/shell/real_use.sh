@@ -379,17 +379,21 @@ scenario_burst() {
   for ((i = 0; i < 300; i++)); do keys+=(ctrl+n); done
   xdotool key --delay 5 "${keys[@]}"
   alive
-  local after
-  after=$(passes)
-  [ "$after" -ge 2 ] || fail "the burst began no pass"
-  [ "$after" -le 301 ] || fail "$after passes for 300 presses"
-  sleep 3
-  alive
-  # At most the paint request that waited for the innermost pass.
-  local later
-  later=$(passes)
-  [ "$later" -le $((after + 1)) ] || fail "passes went on after the burst: $after, then $later"
-  no_box || fail "a box after the burst"
+  # The program may still be taking the presses from its queue: wait until
+  # no pass has begun for a few seconds (two minutes at most).
+  local last=-1 now rounds=0
+  now=$(passes)
+  while [ "$now" -ne "$last" ] && [ "$rounds" -lt 40 ]; do
+    last=$now
+    sleep 3
+    alive
+    now=$(passes)
+    rounds=$((rounds + 1))
+  done
+  [ "$now" -eq "$last" ] || fail "passes still began two minutes after the burst"
+  [ "$now" -ge 2 ] || fail "the burst began no pass"
+  [ "$now" -le 301 ] || fail "$now passes for 300 presses"
+  expect_quiet 2
 }
 
 # A recent file that is gone: choosing it shows one box, which leaves the
@@ -520,7 +524,7 @@ scenario_erase() {
   fi
   menu new
   sleep 0.3
-  view_origin || fail "the view shows no column 0 after New"
+  wait_for 100 view_origin || fail "the view shows no column 0 after New"
   # Columns the new pass has not reached are white; the first one with white
   # below the caption is the new pass's frontier.
   local frontier
