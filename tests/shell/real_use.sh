@@ -393,7 +393,13 @@ scenario_burst() {
   [ "$now" -eq "$last" ] || fail "passes still began two minutes after the burst"
   [ "$now" -ge 2 ] || fail "the burst began no pass"
   [ "$now" -le 301 ] || fail "$now passes for 300 presses"
-  expect_quiet 2
+  # At most the one request that waited for the innermost pass may still start.
+  sleep 5
+  alive
+  local later
+  later=$(passes)
+  [ "$later" -le $((now + 1)) ] || fail "passes went on after the burst: $now, then $later"
+  no_box || fail "a box after the burst"
 }
 
 # A recent file that is gone: choosing it shows one box, which leaves the
