@@ -288,27 +288,39 @@ std::vector<std::thread> start_workers(int jobs, const walk_config& config,
   return workers;
 }
 
+// What write_own_column answers when memory ran short on the writer while
+// workers were holding some: the column is computed again once they are gone.
+constexpr int column_short_of_memory = 3;
+
 // The writer's own extensions, for the columns it computes itself.
 struct own_walk {
-  walk_extensions& ext;
+  walk_extensions* ext;
   double delta;
   int position;
+  // Whether a column that ran out of memory is computed again (with fresh
+  // extensions, once the workers have stopped) rather than ending the walk.
+  bool may_retry;
 };
 
 // Computes column on the writer and writes it; returns its code. A stop signal
-// during it ends the process with nothing of the column written.
+// during it ends the process with nothing of the column written. Memory that
+// cannot be had ends the walk with -2 after the column's complete groups,
+// unless the column can be computed again.
 int write_own_column(const walk_config& config, int column, own_walk& own, column_queue& queue) {
   column_slot slot;
   try {
-    catch_up(config, own.ext, &own.position, column);
+    catch_up(config, *own.ext, &own.position, column);
     begin_column(slot, queue.nested, queue.nested_log_available);
-    int code = compute_column(config, column, own.delta, own.ext, slot, stop_flag(), nullptr);
+    int code = compute_column(config, column, own.delta, *own.ext, slot, stop_flag(), nullptr);
     own.position = column + 1;
     if (code == walk_cancelled) end_as_signalled();
+    if (own.may_retry && hit_memory_limit(slot)) return column_short_of_memory;
     output_emit(slot.output, &slot.log);
     return code;
   } catch (const std::bad_alloc&) {
-    output_emit(slot.output, &slot.log);  // the complete groups before the failure
+    if (own.may_retry) return column_short_of_memory;
+    slot.output.out.clear();  // frees what can be freed before writing
+    output_emit(slot.output, &slot.log);
     std::string line;
     appendf(line, "Pellinor: out of memory in column %d\n", column);
     out_stderr(line);
@@ -335,6 +347,49 @@ int write_column(const walk_config& config, int column, own_walk& own, column_qu
   return slot.code;
 }
 
+// Writes columns from *column on, in order, until end or a column's nonzero
+// code, which it returns; *column is left at the column that ended it.
+int write_columns(const walk_config& config, int* column, int end, own_walk& own,
+                  column_queue& queue) {
+  for (; *column < end; ++*column) {
+    if (stop_requested()) end_as_signalled();
+    int code = write_column(config, *column, own, queue);
+    if (code == column_short_of_memory) return code;
+    if (code != 0) {
+      queue.stop();
+      return code;
+    }
+    queue.written(*column);
+  }
+  return 0;
+}
+
+// The rest of the walk on this thread alone, from column on, with fresh
+// extensions (the writer's own may have been left halfway by the failure).
+int write_alone(const walk_config& config, int column, int end,
+                const extensions_factory& make_extensions, double delta, bool nested,
+                bool nested_log) {
+  std::unique_ptr<walk_extensions> fresh;
+  try {
+    fresh = make_extensions();
+    output_capture discarded;
+    output_capture* outer = output_capture_active();
+    output_capture_begin(&discarded);
+    double unused = 0.0;
+    walk_start(config, *fresh, &unused);
+    output_capture_begin(outer);
+  } catch (const std::bad_alloc&) {
+    output_capture_begin(nullptr);
+    std::string line;
+    appendf(line, "Pellinor: out of memory in column %d\n", column);
+    out_stderr(line);
+    return -2;
+  }
+  column_queue queue(column, end, 1, nested, nested_log);
+  own_walk own{fresh.get(), delta, 0, false};
+  return write_columns(config, &column, end, own, queue);
+}
+
 // The walk after its start-up: columns first to end written in order by this
 // thread, computed by up to jobs workers (none: all on this thread).
 int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
@@ -343,20 +398,23 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   const int first = config.first_column < 0 ? 0 : config.first_column;
   if (first >= end) return walk_end(config, ext);
   const bool nested = output_capturing();
+  const bool nested_log = nested && log_file_available();
   const int window = jobs < 1 ? 1 : 2 * jobs < max_window ? 2 * jobs : max_window;
-  column_queue queue(first, end, window, nested, nested && log_file_available());
-  std::vector<std::thread> workers;
-  if (jobs > 0 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
-  own_walk own{ext, delta, 0};
+  int column = first;
   int code = 0;
-  for (int column = first; column < end && code == 0; ++column) {
-    if (stop_requested()) end_as_signalled();
-    code = write_column(config, column, own, queue);
-    if (code != 0) queue.stop();
-    queue.written(column);
+  {
+    column_queue queue(first, end, window, nested, nested_log);
+    std::vector<std::thread> workers;
+    if (jobs > 0 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
+    own_walk own{&ext, delta, 0, !workers.empty()};
+    code = write_columns(config, &column, end, own, queue);
+    queue.stop();
+    for (std::thread& worker : workers) worker.join();
   }
-  queue.stop();
-  for (std::thread& worker : workers) worker.join();
+  // Memory ran short on the writer while workers held some: with them gone,
+  // the walk goes on sequentially.
+  if (code == column_short_of_memory)
+    code = write_alone(config, column, end, make_extensions, delta, nested, nested_log);
   if (code != 0) return code;
   return walk_end(config, ext);
 }

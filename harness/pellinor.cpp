@@ -1,12 +1,36 @@
 #include "pellinor.h"
 
+#include <gmp.h>
+
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "console.h"
 #include "decimal_rounds.h"
 #include "jobs.h"
 #include "output.h"
 #include "parallel_walk.h"
+
+namespace {
+
+// GMP's memory, with a failure thrown as std::bad_alloc instead of ending the
+// process, so that a worker short of memory stops and the walk goes on.
+void* gmp_allocate(std::size_t size) {
+  void* p = std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void* gmp_reallocate(void* p, std::size_t /*old_size*/, std::size_t size) {
+  void* q = std::realloc(p, size);
+  if (!q) throw std::bad_alloc();
+  return q;
+}
+
+void gmp_free(void* p, std::size_t /*size*/) { std::free(p); }
+
+}  // namespace
 
 int run_pellinor(const walk_config& config) {
   decimal_rounds decimal;
@@ -20,5 +44,6 @@ int run_pellinor(const walk_config& config) {
 int run_pellinor_program(const walk_config& config) {
   install_stop_signals();
   output_route_library_lines();
+  mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
   return run_pellinor(config);
 }

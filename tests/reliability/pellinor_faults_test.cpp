@@ -3,6 +3,7 @@
 // prompt, and arguments that are huge, negative, non-numeric or out of range.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -147,14 +148,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, PellinorStdin,
 
 // ---------------------------------------------------------------------------
 // Output files that cannot be written: one column (250 points) of the real
-// program, run unprivileged. Exit code and standard output stay those of an
-// unhindered run; a file that still works gets the same lines as before, as
-// long as log.txt opens (the comparisons, and the zero tests inside them, go
-// with the log groups).
+// program, run unprivileged. Standard output stays that of an unhindered run;
+// a file that still works gets the same lines as before, as long as log.txt
+// opens (the comparisons, and the zero tests inside them, go with the log
+// groups). Each blocked file is said once on standard error, and the run
+// that lost lines ends with 74 instead of 0.
+
+// The lines a run puts on standard error for a file it cannot write.
+std::vector<std::string> file_failure_lines(const std::string& err, std::string* rest) {
+  std::vector<std::string> said;
+  rest->clear();
+  std::size_t begin = 0;
+  while (begin < err.size()) {
+    std::size_t end = err.find('\n', begin);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(begin, end - begin);
+    if (line.rfind("Pellinor: cannot write ", 0) == 0)
+      said.push_back(line);
+    else
+      *rest += line;
+    begin = end;
+  }
+  return said;
+}
 
 class PellinorUnwritableFile : public ::testing::TestWithParam<blocked::fault> {};
 
-TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResults) {
+TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResultsAndSaysSo) {
   if (!child::runs_unprivileged(PELLINOR_PATH)) GTEST_SKIP() << "the program cannot run unprivileged";
   const blocked::fault& f = GetParam();
   fs::path clean_dir = child::fresh_folder("_clean");
@@ -168,10 +188,22 @@ TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResults) {
   blocked::apply(dir, f);
   child::result r = child::run(PELLINOR_PATH, {"499"}, dir, child::stdin_mode::end_of_file, 0, true);
   ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exit_status, clean.exit_status);
+  EXPECT_EQ(r.exit_status, 74);
   EXPECT_TRUE(blocked::same_text(r.out, clean.out));
+  std::string rest;
+  std::vector<std::string> said = file_failure_lines(r.err, &rest);
+  std::vector<std::string> expected;
+  for (const char* file : {"log.txt", "log_zero.txt"}) {
+    if (!blocked::blocks(f, file)) continue;
+    const char* reason = f.way == blocked::how::full_device ? "No space left on device"
+                                                            : "Permission denied";
+    expected.push_back(std::string("Pellinor: cannot write ") + file + ": " + reason + "\n");
+  }
+  std::sort(said.begin(), said.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(said, expected);
   if (blocked::log_opens(f)) {
-    EXPECT_TRUE(blocked::same_text(r.err, clean.err));
+    EXPECT_TRUE(blocked::same_text(rest, clean.err));
   }
   for (const char* file : {"log.txt", "log_zero.txt"}) {
     SCOPED_TRACE(file);
