@@ -288,6 +288,18 @@ std::vector<std::thread> start_workers(int jobs, const walk_config& config,
   return workers;
 }
 
+// Says that the walk ends for want of memory; returns its exit code.
+int out_of_memory_at(int column) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Pellinor: out of memory in column %d\n", column);
+  try {
+    out_stderr(line);
+  } catch (const std::bad_alloc&) {
+    std::fputs(line, stderr);
+  }
+  return -2;
+}
+
 // What write_own_column answers when memory ran short on the writer while
 // workers were holding some: the column is computed again once they are gone.
 constexpr int column_short_of_memory = 3;
@@ -321,10 +333,7 @@ int write_own_column(const walk_config& config, int column, own_walk& own, colum
     if (own.may_retry) return column_short_of_memory;
     slot.output.out.clear();  // frees what can be freed before writing
     output_emit(slot.output, &slot.log);
-    std::string line;
-    appendf(line, "Pellinor: out of memory in column %d\n", column);
-    out_stderr(line);
-    return -2;
+    return out_of_memory_at(column);
   }
 }
 
@@ -364,30 +373,56 @@ int write_columns(const walk_config& config, int* column, int end, own_walk& own
   return 0;
 }
 
-// The rest of the walk on this thread alone, from column on, with fresh
-// extensions (the writer's own may have been left halfway by the failure).
-int write_alone(const walk_config& config, int column, int end,
-                const extensions_factory& make_extensions, double delta, bool nested,
-                bool nested_log) {
-  std::unique_ptr<walk_extensions> fresh;
+// Fresh extensions standing at column 0 after a start-up whose output is
+// thrown away; null when memory cannot be had for them.
+std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
+                                                  const extensions_factory& make_extensions) {
+  output_capture* outer = output_capture_active();
   try {
-    fresh = make_extensions();
+    std::unique_ptr<walk_extensions> fresh = make_extensions();
     output_capture discarded;
-    output_capture* outer = output_capture_active();
     output_capture_begin(&discarded);
     double unused = 0.0;
     walk_start(config, *fresh, &unused);
     output_capture_begin(outer);
+    return fresh;
   } catch (const std::bad_alloc&) {
-    output_capture_begin(nullptr);
-    std::string line;
-    appendf(line, "Pellinor: out of memory in column %d\n", column);
-    out_stderr(line);
-    return -2;
+    output_capture_begin(outer);
+    return nullptr;
   }
-  column_queue queue(column, end, 1, nested, nested_log);
-  own_walk own{fresh.get(), delta, 0, false};
-  return write_columns(config, &column, end, own, queue);
+}
+
+// Computes column on the writer writing each group as it is complete, for a
+// column whose whole output does not fit in memory; returns its code.
+int write_column_as_it_goes(const walk_config& config, int column, own_walk& own) {
+  try {
+    catch_up(config, *own.ext, &own.position, column);
+    int code = walk_column(config, column, own.delta, *own.ext, stop_flag());
+    own.position = column + 1;
+    if (code == walk_cancelled) end_as_signalled();
+    return code;
+  } catch (const std::bad_alloc&) {
+    return out_of_memory_at(column);
+  }
+}
+
+// The rest of the walk on this thread alone, from column on, with fresh
+// extensions (the writer's own may have been left halfway by the failure):
+// the column that did not fit is written group by group, the later ones
+// again a column at a time, as long as each fits.
+int write_alone(const walk_config& config, int column, int end,
+                const extensions_factory& make_extensions, double delta, bool nested,
+                bool nested_log) {
+  for (;;) {
+    std::unique_ptr<walk_extensions> fresh = fresh_extensions(config, make_extensions);
+    if (!fresh) return out_of_memory_at(column);
+    own_walk own{fresh.get(), delta, 0, true};
+    if (int code = write_column_as_it_goes(config, column, own)) return code;
+    ++column;
+    column_queue queue(column, end, 1, nested, nested_log);
+    int code = write_columns(config, &column, end, own, queue);
+    if (code != column_short_of_memory) return code;
+  }
 }
 
 // The walk after its start-up: columns first to end written in order by this
@@ -405,8 +440,8 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   {
     column_queue queue(first, end, window, nested, nested_log);
     std::vector<std::thread> workers;
-    if (jobs > 0 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
-    own_walk own{&ext, delta, 0, !workers.empty()};
+    if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
+    own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
     code = write_columns(config, &column, end, own, queue);
     queue.stop();
     for (std::thread& worker : workers) worker.join();
@@ -435,5 +470,5 @@ int run_walk(const walk_config& config, walk_extensions& ext) {
 
 int run_walk_parallel(const walk_config& config, walk_extensions& ext,
                       const extensions_factory& make_extensions, int jobs) {
-  return walk(config, ext, make_extensions, jobs < 1 ? 1 : jobs);
+  return walk(config, ext, make_extensions, jobs);
 }

@@ -1,6 +1,7 @@
 #include "pellinor.h"
 
 #include <gmp.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <memory>
@@ -35,9 +36,8 @@ void gmp_free(void* p, std::size_t /*size*/) { std::free(p); }
 int run_pellinor(const walk_config& config) {
   decimal_rounds decimal;
   const int jobs = config.jobs > 0 ? config.jobs : jobs_from_environment();
-  int code = jobs <= 1 ? run_walk(config, decimal)
-                       : run_walk_parallel(config, decimal,
-                                           [] { return std::make_unique<decimal_rounds>(); }, jobs);
+  int code = run_walk_parallel(config, decimal, [] { return std::make_unique<decimal_rounds>(); },
+                               jobs_within_address_space(jobs));
   return code == 0 && output_files_failed() ? exit_lost_log : code;
 }
 
@@ -45,5 +45,8 @@ int run_pellinor_program(const walk_config& config) {
   install_stop_signals();
   output_route_library_lines();
   mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
+  // Under a limit on the address space, each thread's own malloc arena would
+  // reserve 64 MB of it: all threads share the one arena then.
+  if (address_space_limited()) mallopt(M_ARENA_MAX, 1);
   return run_pellinor(config);
 }

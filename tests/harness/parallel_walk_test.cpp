@@ -4,19 +4,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "check_hooks.h"
+#include "decimal_rounds.h"
 #include "fast_values.h"
 #include "jobs.h"
 #include "my_floatII.h"
+#include "parallel_walk.h"
 #include "pellinor.h"
 #include "test_support.h"
 
@@ -95,6 +101,71 @@ TEST(ParallelWalk, OutputsAreThoseOfTheSequentialWalk) {
     }
   }
   check_hooks::before_check = nullptr;
+}
+
+// Decimal rounds that find no memory (std::bad_alloc) at the start of a
+// point, as long as their thread still has failures left: the writer's
+// thread and the workers' threads each draw on a count of their own.
+struct memory_shortage {
+  std::thread::id writer = std::this_thread::get_id();
+  std::atomic<int> on_writer{0};
+  std::atomic<int> on_workers{0};
+};
+
+class short_of_memory_rounds : public decimal_rounds {
+ public:
+  explicit short_of_memory_rounds(memory_shortage& shortage) : shortage_(shortage) {}
+  void point_start() override {
+    std::atomic<int>& left = std::this_thread::get_id() == shortage_.writer ? shortage_.on_writer
+                                                                            : shortage_.on_workers;
+    if (left.fetch_sub(1) > 0) throw std::bad_alloc();
+    decimal_rounds::point_start();
+  }
+
+ private:
+  memory_shortage& shortage_;
+};
+
+// Workers and the writer that run out of memory at points of the block: the
+// walk goes on with fewer workers, or on the writer alone (a column that ran
+// short there computed again, its groups written as they come), and writes
+// exactly what the sequential walk writes.
+TEST(ParallelWalk, MemoryShortageLeavesTheOutputsAsTheyWere) {
+  const captured_run sequential = capture_run([] { return run_pellinor(edge_block(1)); });
+  ASSERT_EQ(sequential.code, 0);
+  struct Case {
+    const char* name;
+    int jobs, on_workers, on_writer;
+  } cases[] = {
+      {"some workers stop", 4, 2, 0},
+      {"every worker stops", 3, 1000, 0},
+      {"the writer runs short while workers run", 3, 1000, 1},
+      {"the sequential walk runs short", 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    memory_shortage shortage;
+    shortage.on_workers = c.on_workers;
+    shortage.on_writer = c.on_writer;
+    captured_run run = capture_run([&] {
+      short_of_memory_rounds writer_rounds(shortage);
+      return run_walk_parallel(edge_block(c.jobs), writer_rounds,
+                               [&] { return std::make_unique<short_of_memory_rounds>(shortage); },
+                               c.jobs);
+    });
+    expect_same_output(sequential, run, c.name);
+  }
+}
+
+// Without memory for even one group, the walk ends with -2 and says where,
+// after the lines it could write.
+TEST(ParallelWalk, NoMemoryAtAllEndsTheWalkWithItsReason) {
+  memory_shortage shortage;
+  shortage.on_writer = 1000000;
+  short_of_memory_rounds rounds(shortage);
+  captured_run run = capture_run([&] { return run_walk(edge_block(1), rounds); });
+  EXPECT_EQ(run.code, -2);
+  EXPECT_EQ(run.output.err, "Pellinor: out of memory in column 98\n");
+  EXPECT_EQ(run.output.out.find("Hit any key"), std::string::npos);
 }
 
 // The word-based kernels against the digit algorithms on rows 93 to 95 of

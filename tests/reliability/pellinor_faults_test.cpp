@@ -1,6 +1,7 @@
 // Pellinor under hostile conditions: failing allocations during a walk, output
 // files that cannot be written, standard input closed or at its end at the key
 // prompt, and arguments that are huge, negative, non-numeric or out of range.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -227,6 +228,46 @@ INSTANTIATE_TEST_SUITE_P(
                       blocked::fault{"ReadOnlyZeroLog", "log_zero.txt", blocked::how::read_only_file},
                       blocked::fault{"FullZeroLog", "log_zero.txt", blocked::how::full_device}),
     [](const ::testing::TestParamInfo<blocked::fault>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------
+// Under a limit on the address space (ulimit -v, RLIMIT_AS) that leaves no
+// room for many workers, any number of them asked for gives the run that the
+// sequential walk gives without a limit: no abort, the same bytes everywhere.
+
+// Runs Pellinor from column 480 in a fresh folder, its address space limited
+// to limit_kb (0: no limit), with PELLINOR_JOBS=jobs; returns its exit
+// status, stdout, stderr, log.txt and log_zero.txt.
+std::vector<std::string> run_limited(long limit_kb, int jobs) {
+  fs::path dir = child::fresh_folder("_" + std::to_string(limit_kb) + "_" + std::to_string(jobs));
+  std::string command = "cd '" + dir.string() + "' && ";
+  if (limit_kb > 0) command += "ulimit -v " + std::to_string(limit_kb) + " && ";
+  command += "PELLINOR_JOBS=" + std::to_string(jobs) + " '" PELLINOR_PATH
+             "' 480 </dev/null >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  std::vector<std::string> outputs = {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
+  for (const char* name : {"out.txt", "err.txt", "log.txt", "log_zero.txt"})
+    outputs.push_back(child::read_file(dir / name));
+  fs::remove_all(dir);
+  return outputs;
+}
+
+TEST(PellinorMemoryLimit, AnyNumberOfWorkersRunsLikeTheSequentialWalk) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit under the limit";
+#endif
+  const std::vector<std::string> unlimited = run_limited(0, 1);
+  ASSERT_EQ(unlimited[0], "0");
+  ASSERT_GT(unlimited[4].size(), 0u);
+  const char* names[] = {"exit status", "stdout", "stderr", "log.txt", "log_zero.txt"};
+  for (long limit_kb : {30000L, 60000L, 600000L}) {
+    for (int jobs : {1, 2, 15, 64, 256}) {
+      SCOPED_TRACE("ulimit -v " + std::to_string(limit_kb) + ", jobs " + std::to_string(jobs));
+      const std::vector<std::string> limited = run_limited(limit_kb, jobs);
+      for (std::size_t i = 0; i < limited.size(); ++i)
+        EXPECT_TRUE(limited[i] == unlimited[i]) << names[i] << ": " << limited[i].substr(0, 200);
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------
 // In process: walks of a few points with their output captured.
