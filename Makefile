@@ -3,12 +3,13 @@
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 OUT       ?= out
 
-.PHONY: setup configure build run test test-release test-sanitize viewer bench clean \
-        memcheck fuzz-build fuzz fuzz-merge
+.PHONY: setup configure build run test test-release test-sanitize test-tsan viewer bench \
+        bench-ratio clean memcheck fuzz-build fuzz fuzz-merge
 
 setup:
 	@bash scripts/install-deps.sh
@@ -32,7 +33,7 @@ viewer: build
 	@mkdir -p $(OUT)
 	@cd $(OUT) && ../$(BUILD)/viewer/Quorvane $(ARGS) >$(VIEWER_TRACE)
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-tsan
 
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -49,6 +50,16 @@ test-sanitize: setup
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -LE no_sanitize -E '$(SANITIZE_EXCLUDE)'
+
+# The tests that run Pellinor's walk on several threads (in process and as
+# programs), under ThreadSanitizer, in a build of their own; the kernels'
+# comparison among them runs one thread only and is left out.
+TSAN_TESTS ?= ^(ParallelWalk|StoppedRun|Program)[.]
+TSAN_EXCLUDE ?= WordKernelsAndDigitAlgorithmsWriteTheSame
+test-tsan: setup
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREAD=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target harness_tests
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_EXCLUDE)'
 
 # Short runs of both programs under valgrind memcheck: no leak, no invalid access,
 # no use of uninitialised memory (the tests labelled "valgrind").
@@ -77,4 +88,4 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

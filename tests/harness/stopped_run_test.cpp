@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Columns 104 to 107, all rows: about 36 MB of log with points inside the set.
+// Columns 104 to 106, all rows: some 27 MB of log with points inside the set.
 constexpr int first_column = 104;
-constexpr int end_column = 108;
+constexpr int end_column = 107;
 
 struct files {
   std::string out, log, zero;
