@@ -87,5 +87,11 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Pellinor's whole run, on all processors and on one, against the baseline
+# of the bare exact iteration (bench/ratio.sh): three times and two ratios.
+bench-ratio: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks Pellinor
+	@bash bench/ratio.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
