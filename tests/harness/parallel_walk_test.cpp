@@ -44,6 +44,13 @@ walk_config edge_block(int jobs) {
   return config;
 }
 
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 // The value as plain decimal text without insignificant zeros ("-.501228").
 std::string plain_text(const my_floatII& value) {
   std::string digits = value.digits ? value.digits : "";
@@ -101,6 +108,57 @@ TEST(ParallelWalk, OutputsAreThoseOfTheSequentialWalk) {
     }
   }
   check_hooks::before_check = nullptr;
+}
+
+// Makes the program end as the decimal library ends it on an empty literal,
+// just before check 1 of round 1 of point (99, 92).
+void empty_literal_at_point_99_92(int check, my_floatII& value) {
+  if (check == 1 && plain_text(value) == "-.501228") my_floatII empty("");
+}
+
+// Runs the program's walk over the block in a child process in a fresh
+// folder, with the hook above; returns its exit status, stdout, log.txt and
+// log_zero.txt.
+std::vector<std::string> run_ended_by_empty_literal(int jobs) {
+  fs::path dir = fs::temp_directory_path() /
+                 ("pellinor_literal_" + std::to_string(::getpid()) + "_" + std::to_string(jobs));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::fflush(stdout);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::FILE* out = std::freopen("out.txt", "w", stdout);
+    if (!out) ::_exit(126);
+    check_hooks::before_check = empty_literal_at_point_99_92;
+    ::_exit(run_pellinor_program(edge_block(jobs)));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::vector<std::string> outputs = {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
+  for (const char* name : {"out.txt", "log.txt", "log_zero.txt"})
+    outputs.push_back(read_file(dir / name));
+  fs::remove_all(dir);
+  return outputs;
+}
+
+// The empty literal ends the process from inside a column: everything before
+// that point is in the files and on standard output first, the same with
+// workers as without, and nothing after it.
+TEST(ParallelWalk, EmptyLiteralEndsTheRunAfterEverythingBeforeIt) {
+  const std::vector<std::string> sequential = run_ended_by_empty_literal(1);
+  EXPECT_EQ(sequential[0], "255");
+  const std::string& out = sequential[1];
+  EXPECT_EQ(out.substr(out.rfind("(i,j)")),
+            "(i,j)(99 92)\n  -- k = 0\n  -- k = 1\nERROR: number format maybe is not correct\n");
+  const std::string& log = sequential[2];
+  const std::string last_group = log.substr(log.rfind("my floatI(II) : real_I"));
+  EXPECT_NE(last_group.find("my floatI(==II) approx: real_I_approx"), std::string::npos);
+  EXPECT_EQ(last_group.find("MPFR"), std::string::npos);
+  const std::vector<std::string> parallel = run_ended_by_empty_literal(3);
+  const char* names[] = {"exit status", "stdout", "log.txt", "log_zero.txt"};
+  for (std::size_t i = 0; i < sequential.size(); ++i)
+    EXPECT_TRUE(sequential[i] == parallel[i]) << names[i];
 }
 
 // Decimal rounds that find no memory (std::bad_alloc) at the start of a
@@ -197,13 +255,6 @@ TEST(Jobs, PellinorJobsTextChoosesTheWorkers) {
   for (const Case& c : cases)
     EXPECT_EQ(jobs_from_text(c.text), c.jobs) << (c.text ? c.text : "(unset)");
   EXPECT_GE(all, 1);
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Runs the built walk over columns 98 to 101 with PELLINOR_JOBS=jobs in a
