@@ -157,8 +157,7 @@ void write_log_groups(const output_capture& capture, column_log* log) {
       report_file_failure(log_file, log->error());
       return;
     }
-    write_and_close(log_file, log->fd(), capture.log.data(), size);
-    log->close();  // already closed: forgets the descriptor
+    write_and_close(log_file, log->release(), capture.log.data(), size);
     return;
   }
   if (size > 0) append_to_file(log_file, capture.log.data(), size);
@@ -331,6 +330,12 @@ void column_log::open() {
   tried_ = true;
   fd_ = open_append_fd("log.txt");
   error_ = fd_ < 0 ? errno : 0;
+}
+
+int column_log::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
 }
 
 void column_log::close() {

@@ -95,8 +95,9 @@ class column_log {
   void open();
   bool is_open() const { return fd_ >= 0; }
   bool was_tried() const { return tried_; }
-  int fd() const { return fd_; }
   int error() const { return error_; }
+  // Hands the open descriptor over to the caller, who closes it.
+  int release();
   // Closes the file, if open.
   void close();
 
