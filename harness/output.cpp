@@ -377,9 +377,11 @@ class routed_library_buf : public std::streambuf {
 }  // namespace
 
 void output_route_library_lines() {
-  static routed_library_buf buffer;
+  // Never destroyed: std::cout is flushed at exit, after static objects of
+  // this file would be gone.
+  static routed_library_buf* const buffer = new routed_library_buf;
   std::cout.flush();
-  std::cout.rdbuf(&buffer);
+  std::cout.rdbuf(buffer);
 }
 
 bool log_file_available() {
