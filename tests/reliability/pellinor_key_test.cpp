@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -43,10 +44,13 @@ terminal_run run_at_prompt(const std::string& input) {
   terminal_run r;
   int master = -1, slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return r;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pellinor_key_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(master);
-    if (::login_tty(slave) != 0) ::_exit(126);
+    if (::login_tty(slave) != 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
     ::execl(PELLINOR_PATH, PELLINOR_PATH, "500", static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -72,6 +76,7 @@ terminal_run run_at_prompt(const std::string& input) {
   if (::tcgetattr(slave, &modes) == 0) r.modes_after = modes.c_lflag & key_modes;
   ::close(slave);
   ::close(master);
+  std::filesystem::remove_all(dir);
   return r;
 }
 
