@@ -312,6 +312,8 @@ struct own_walk {
   // Whether a column that ran out of memory is computed again (with fresh
   // extensions, once the workers have stopped) rather than ending the walk.
   bool may_retry;
+  // The status with which the process ends after a column that ended it.
+  int exit_status = 0;
 };
 
 // Computes column on the writer and writes it; returns its code. A stop signal
@@ -349,10 +351,7 @@ int write_column(const walk_config& config, int column, own_walk& own, column_qu
   }
   column_slot& slot = queue.slot_of(column);
   output_emit(slot.output, &slot.log);
-  if (slot.code == column_ended_process) {
-    std::fflush(stdout);
-    _exit(slot.exit_status);
-  }
+  own.exit_status = slot.exit_status;
   return slot.code;
 }
 
@@ -443,6 +442,12 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
     if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
     code = write_columns(config, &column, end, own, queue);
+    if (code == column_ended_process) {
+      // Everything before the end is written; the workers are left to it.
+      for (std::thread& worker : workers) worker.detach();
+      std::fflush(stdout);
+      _exit(own.exit_status);
+    }
     queue.stop();
     for (std::thread& worker : workers) worker.join();
   }
