@@ -41,9 +41,15 @@ struct column_slot {
   bool given_back = false;  // its worker could not compute it
 };
 
+// The sizes of the last column this thread computed: the next one's texts get
+// as much room at once, sparing the copies of texts that grow by doubling.
+thread_local std::size_t last_out_size = 0, last_log_size = 0;
+
 // Starts a column's output: its log.txt is opened now, unless the walk runs
 // inside a capture, which decides whether log groups open.
 void begin_column(column_slot& slot, bool nested, bool nested_log_available) {
+  slot.output.out.reserve(last_out_size);
+  slot.output.log.reserve(last_log_size);
   if (nested) {
     slot.output.log_available = nested_log_available;
     return;
@@ -209,6 +215,8 @@ int compute_column(const walk_config& config, int column, double delta, walk_ext
   }
   output_capture_begin(outer);
   running = nullptr;
+  last_out_size = slot.output.out.size();
+  last_log_size = slot.output.log.size();
   return code;
 }
 
