@@ -16,8 +16,8 @@ OUT       ?=
 cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 
 .DEFAULT_GOAL := help
-.PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize \
-        test-tsan bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge
+.PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
+        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge
 
 help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
@@ -27,7 +27,7 @@ help:
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
 	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
-	@echo "make test-tsan    only the tests of the threaded walk, under ThreadSanitizer"
+	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
 	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
 	@echo "make bench-ratio  Pellinor's whole run on all processors and on one against the baseline"
 	@echo "make memcheck     short runs of both programs under valgrind memcheck"
@@ -81,26 +81,22 @@ test-release: build
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # except the tests labelled no_sanitize (valgrind runs, the headless program's
-# whole pass) and the two draw-pass tests that compute whole 500 x 250 passes
-# (one of them two): about 12 minutes each under the sanitizers on this
-# project's machine, close to their 15-minute limit. They run in test-release;
-# the sanitizer run keeps the draw pass's shorter tests and the pixel tests.
-SANITIZE_EXCLUDE ?= ^DrawPassTest[.](WholePassMatchesAnExactModelOfTheTruncatedIteration|PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResumes)$$
+# whole pass). SANITIZE_EXCLUDE (a ctest -E pattern, empty by default) can
+# leave out more.
+SANITIZE_EXCLUDE ?=
 test-sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
 	@$(call cmake_build,$(ASAN_BUILD))
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE no_sanitize -E '$(SANITIZE_EXCLUDE)'
+		ctest --output-on-failure -j $(JOBS) -LE no_sanitize $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
 
-# The tests that run Pellinor's walk on several threads (in process and as
-# programs), under ThreadSanitizer, in a build of their own; the kernels'
-# comparison among them runs one thread only and is left out.
-TSAN_TESTS ?= ^(ParallelWalk|StoppedRun|Program)[.]
-TSAN_EXCLUDE ?= WordKernelsAndDigitAlgorithmsWriteTheSame
+# The tests labelled "threads" (code that runs on several threads) under
+# ThreadSanitizer, in a build of their own; a data race fails them.
 test-tsan: setup
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREAD=ON >/dev/null
-	@$(call cmake_build,$(TSAN_BUILD),--target harness_tests)
-	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_EXCLUDE)'
+	@$(call cmake_build,$(TSAN_BUILD))
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+		ctest --output-on-failure -j $(JOBS) -L threads
 
 # Short runs of both programs under valgrind memcheck: no leak, no invalid access,
 # no use of uninitialised memory (the tests labelled "valgrind").
