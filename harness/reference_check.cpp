@@ -5,7 +5,9 @@
 
 #include "check_hooks.h"
 #include "digit_alloc.h"
+#include "fast_limbs.h"
 #include "output.h"
+#include "zero_log.h"
 
 namespace {
 
@@ -57,6 +59,29 @@ bool compute(reference_state& ref, computing op, check_buffers& b, int* exponent
 
 char* zeroed_block(std::size_t size) { return static_cast<char*>(std::calloc(size, 1)); }
 
+// True when value is a well-formed non-zero my_floatII equal to num / den. Then
+// the my_floatII test below would find num minus den times value to be the
+// one-digit zero (equal magnitudes of different signs), and nothing else; every
+// other case is left to that test. Decided as |num| * 10^point_pos_r ==
+// den * digits without building any value.
+bool equals_non_zero(const char* num, const char* den, const my_floatII& value) {
+  if (!value.digits) return false;
+  const bool negative = num[0] == '-';
+  const char* num_digits = num + (negative ? 1 : 0);
+  const std::size_t num_len = std::strlen(num_digits);
+  const std::size_t den_len = std::strlen(den);
+  const std::size_t len = std::strlen(value.digits);
+  if (value.minus != negative || value.point_pos_r < 0 ||
+      static_cast<std::size_t>(value.point_pos_r) > len)
+    return false;
+  if (num_len == 0 || num_digits[0] == '0') return false;  // zero, or not a canonical text
+  if (!fast_limbs::all_digits(num_digits, num_len) || !fast_limbs::all_digits(den, den_len) ||
+      !fast_limbs::all_digits(value.digits, len))
+    return false;
+  return fast_limbs::product_equals(den, den_len, value.digits, len, num_digits, num_len,
+                                    static_cast<std::size_t>(value.point_pos_r));
+}
+
 }  // namespace
 
 void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
@@ -73,6 +98,10 @@ void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
 }
 
 bool matches_fraction(const char* num, const char* den, const my_floatII& value) {
+  if (equals_non_zero(num, den, value)) {
+    zero_log_line("0");
+    return true;
+  }
   my_floatII a(num);
   my_floatII b(den);
   my_floatII c;

@@ -42,32 +42,26 @@ std::size_t mpfr_text_size(int precision) {
 // Writes r as numerator and denominator text and as the MPFR digit string of
 // r rounded toward zero at the buffers' precision.
 bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out) {
-  mpz_t zn, zd;
-  mpz_init(zn);
-  mpz_set(zn, mpq_numref(r));
-  mpz_init(zd);
-  mpz_set(zd, mpq_denref(r));
-  bool ok = ensure_capacity(&b.num, &b.num_size, decimal_text_size(zn)) &&
-            ensure_capacity(&b.den, &b.den_size, decimal_text_size(zd)) &&
-            ensure_capacity(&b.mpfr_text, &b.mpfr_size, mpfr_text_size(b.precision));
-  if (ok) {
-    mpz_get_str(b.num, 10, zn);
-    mpz_get_str(b.den, 10, zd);
-    mpfr_t fn, fd;
-    mpfr_init2(fn, b.precision);
-    mpfr_init2(fd, b.precision);
-    mpfr_set_z(fn, zn, MPFR_RNDZ);
-    mpfr_set_z(fd, zd, MPFR_RNDZ);
-    mpfr_div(fn, fn, fd, MPFR_RNDZ);
-    mpfr_exp_t exp = 0;
-    mpfr_get_str(b.mpfr_text, &exp, 10, 0, fn, MPFR_RNDZ);
-    *exponent_out = static_cast<int>(exp);
-    mpfr_clear(fn);
-    mpfr_clear(fd);
-  }
-  mpz_clear(zn);
-  mpz_clear(zd);
-  return ok;
+  mpz_srcptr zn = mpq_numref(r);
+  mpz_srcptr zd = mpq_denref(r);
+  const bool ok = ensure_capacity(&b.num, &b.num_size, decimal_text_size(zn)) &&
+                  ensure_capacity(&b.den, &b.den_size, decimal_text_size(zd)) &&
+                  ensure_capacity(&b.mpfr_text, &b.mpfr_size, mpfr_text_size(b.precision));
+  if (!ok) return false;
+  mpz_get_str(b.num, 10, zn);
+  mpz_get_str(b.den, 10, zd);
+  mpfr_t fn, fd;
+  mpfr_init2(fn, b.precision);
+  mpfr_init2(fd, b.precision);
+  mpfr_set_z(fn, zn, MPFR_RNDZ);
+  mpfr_set_z(fd, zd, MPFR_RNDZ);
+  mpfr_div(fn, fn, fd, MPFR_RNDZ);
+  mpfr_exp_t exp = 0;
+  mpfr_get_str(b.mpfr_text, &exp, 10, 0, fn, MPFR_RNDZ);
+  *exponent_out = static_cast<int>(exp);
+  mpfr_clear(fn);
+  mpfr_clear(fd);
+  return true;
 }
 
 // dst = src, cut after kept - 1 fraction digits when kept is not 0.
