@@ -20,6 +20,7 @@ void reference_init(reference_state& ref, const char* x_min, const char* x_max, 
                     const char* y_min, const char* step_w, const char* step_h) {
   for_each_rational(ref, [](mpq_ptr q) { mpq_init(q); });
   ref.initialised = true;
+  ref.memo = std::make_unique<rendering_memo>(reference_memo_bytes);
   mpq_set_str(ref.ref_x_min, x_min, 10);
   mpq_set_str(ref.ref_x_max, x_max, 10);
   mpq_set_str(ref.ref_y_max, y_max, 10);
@@ -49,10 +50,14 @@ void reference_init(reference_state& ref, const char* x_min, const char* x_max, 
 void reference_release(reference_state& ref) {
   if (!ref.initialised) return;
   for_each_rational(ref, [](mpq_ptr q) { mpq_clear(q); });
+  ref.memo.reset();
   ref.initialised = false;
 }
 
-void reference_start_column(reference_state& ref) { mpq_set(ref.ref_y, ref.ref_y_max); }
+void reference_start_column(reference_state& ref) {
+  mpq_set(ref.ref_y, ref.ref_y_max);
+  if (ref.memo) ref.memo->clear();
+}
 
 void reference_start_point(reference_state& ref) {
   mpq_set_str(ref.ref_zr, "0", 10);

@@ -9,6 +9,9 @@
 #include <gmp.h>
 
 #include <cstddef>
+#include <memory>
+
+#include "reference_memo.h"
 
 struct reference_state {
   mpq_t ref_x_min, ref_x_max, ref_y_max, ref_y_min;
@@ -20,7 +23,12 @@ struct reference_state {
   mpq_t ref_real, ref_imaginary, ref_z2;
   mpq_t ref_real_approx, ref_imaginary_approx, ref_z2_approx;
   bool initialised = false;
+  // The renderings of this column's values, for their second appearance.
+  std::unique_ptr<rendering_memo> memo;
 };
+
+// Bytes of renderings a reference keeps at most.
+constexpr std::size_t reference_memo_bytes = std::size_t{6} << 20;
 
 // Initialises all 21 rationals from the region and step literals and derives
 // the steps: delta is the larger of dx and dy (dx when they are equal).
@@ -29,7 +37,7 @@ void reference_init(reference_state& ref, const char* x_min, const char* x_max, 
 // Clears all rationals once; later calls do nothing.
 void reference_release(reference_state& ref);
 
-void reference_start_column(reference_state& ref);  // y = y_max
+void reference_start_column(reference_state& ref);  // y = y_max; the memo is emptied
 void reference_start_point(reference_state& ref);   // z = 0
 void reference_next_row(reference_state& ref);      // y -= delta
 void reference_next_column(reference_state& ref);   // x += delta

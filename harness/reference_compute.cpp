@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "decimal_rational.h"
 #include "reference.h"
@@ -41,13 +42,9 @@ std::size_t mpfr_text_size(int precision) {
 
 // Writes r as numerator and denominator text and as the MPFR digit string of
 // r rounded toward zero at the buffers' precision.
-bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out) {
+void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   mpz_srcptr zn = mpq_numref(r);
   mpz_srcptr zd = mpq_denref(r);
-  const bool ok = ensure_capacity(&b.num, &b.num_size, decimal_text_size(zn)) &&
-                  ensure_capacity(&b.den, &b.den_size, decimal_text_size(zd)) &&
-                  ensure_capacity(&b.mpfr_text, &b.mpfr_size, mpfr_text_size(b.precision));
-  if (!ok) return false;
   mpz_get_str(b.num, 10, zn);
   mpz_get_str(b.den, 10, zd);
   mpfr_t fn, fd;
@@ -61,6 +58,38 @@ bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   *exponent_out = static_cast<int>(exp);
   mpfr_clear(fn);
   mpfr_clear(fd);
+}
+
+// Writes `sign` and then text, with its terminator, at dst.
+void put_signed(char* dst, bool sign, const std::string& text) {
+  if (sign) *dst++ = '-';
+  std::memcpy(dst, text.c_str(), text.size() + 1);
+}
+
+// The rendering of r, taken from the memo when it holds r's magnitude at this
+// precision. Rounding toward zero is symmetric, so the rendering of -r is that
+// of r with a '-' in front of the numerator and of the MPFR digits.
+bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out,
+                           rendering_memo* memo) {
+  mpz_srcptr zn = mpq_numref(r);
+  mpz_srcptr zd = mpq_denref(r);
+  const bool ok = ensure_capacity(&b.num, &b.num_size, decimal_text_size(zn)) &&
+                  ensure_capacity(&b.den, &b.den_size, decimal_text_size(zd)) &&
+                  ensure_capacity(&b.mpfr_text, &b.mpfr_size, mpfr_text_size(b.precision));
+  if (!ok) return false;
+  const bool negative = mpq_sgn(r) < 0;
+  if (const rendered_value* kept = memo ? memo->find(r, b.precision) : nullptr) {
+    put_signed(b.num, negative, kept->num);
+    put_signed(b.den, false, kept->den);
+    put_signed(b.mpfr_text, negative, kept->mpfr);
+    *exponent_out = kept->exponent;
+    return true;
+  }
+  render(r, b, exponent_out);
+  if (memo) {
+    const std::size_t skip = negative ? 1 : 0;
+    memo->keep(r, b.precision, {b.num + skip, b.den, b.mpfr_text + skip, *exponent_out});
+  }
   return true;
 }
 
@@ -150,34 +179,34 @@ bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_
   mpq_add(ref.ref_real, ref.ref_real, ref.ref_x);
   mpq_clear(t1);
   mpq_clear(t2);
-  return write_reference_value(ref.ref_real, buffers, exponent_out);
+  return write_reference_value(ref.ref_real, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* exponent_out) {
   decimal_mul(ref.ref_imaginary, ref.ref_zr, ref.ref_zi);
   mpq_mul(ref.ref_imaginary, ref.ref_imaginary, ref.ref_two);
   mpq_add(ref.ref_imaginary, ref.ref_imaginary, ref.ref_y);
-  return write_reference_value(ref.ref_imaginary, buffers, exponent_out);
+  return write_reference_value(ref.ref_imaginary, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_out) {
   sum_of_squares(ref.ref_z2, ref.ref_real, ref.ref_imaginary);
-  return write_reference_value(ref.ref_z2, buffers, exponent_out);
+  return write_reference_value(ref.ref_z2, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_real_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                            int length, int kept) {
   return cut_copy(ref.ref_real_approx, ref.ref_real, length, kept) &&
-         write_reference_value(ref.ref_real_approx, buffers, exponent_out);
+         write_reference_value(ref.ref_real_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                                 int length, int kept) {
   return cut_copy(ref.ref_imaginary_approx, ref.ref_imaginary, length, kept) &&
-         write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out);
+         write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out) {
   sum_of_squares(ref.ref_z2_approx, ref.ref_real_approx, ref.ref_imaginary_approx);
-  return write_reference_value(ref.ref_z2_approx, buffers, exponent_out);
+  return write_reference_value(ref.ref_z2_approx, buffers, exponent_out, ref.memo.get());
 }
