@@ -78,8 +78,19 @@ bool equals_non_zero(const char* num, const char* den, const my_floatII& value) 
   if (!fast_limbs::all_digits(num_digits, num_len) || !fast_limbs::all_digits(den, den_len) ||
       !fast_limbs::all_digits(value.digits, len))
     return false;
-  return fast_limbs::product_equals(den, den_len, value.digits, len, num_digits, num_len,
-                                    static_cast<std::size_t>(value.point_pos_r));
+  // den = f * 10^m, m being the trailing zeros of its text: then den * digits is
+  // f * digits moved by m places, and f is short when den's factors of 2 and 5
+  // are nearly balanced, as they are for most values.
+  const std::size_t point = static_cast<std::size_t>(value.point_pos_r);
+  std::size_t f_len = den_len;
+  while (f_len > 1 && den[f_len - 1] == '0') --f_len;
+  std::size_t moved = den_len - f_len;
+  if (moved > point) {  // the product side would need zeros of its own: take den whole
+    f_len = den_len;
+    moved = 0;
+  }
+  return fast_limbs::product_equals(den, f_len, value.digits, len, num_digits, num_len,
+                                    point - moved);
 }
 
 }  // namespace
