@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "check_hooks.h"
 #include "digit_alloc.h"
@@ -93,6 +94,31 @@ bool equals_non_zero(const char* num, const char* den, const my_floatII& value) 
                                     point - moved);
 }
 
+// True when the rendering says that value's digits and point were found equal
+// to this magnitude before, and value carries the sign of num, so that value
+// equals num / den again.
+bool known_equal(const rendered_value* kept, const char* num, const my_floatII& value) {
+  return kept && value.digits && kept->verified_point >= 0 &&
+         kept->verified_point == value.point_pos_r && value.minus == (num[0] == '-') &&
+         kept->verified_digits == value.digits;
+}
+
+// matches_fraction, skipping the product for a value that the memo's rendering
+// (the one this check just used) has already seen equal, and teaching it
+// values found equal and not zero.
+bool matches_rendered(reference_state& ref, const char* num, const char* den,
+                      const my_floatII& value) {
+  rendered_value* kept = ref.memo ? ref.memo->latest() : nullptr;
+  if (known_equal(kept, num, value)) {
+    zero_log_line("0");
+    return true;
+  }
+  if (!matches_fraction(num, den, value)) return false;
+  const bool zero = std::strcmp(num, "0") == 0;
+  if (kept && !zero && value.digits) ref.memo->note_verified(*kept, value.digits, value.point_pos_r);
+  return true;
+}
+
 }  // namespace
 
 void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
@@ -151,7 +177,7 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
     log.printf(texts.value_line, buffers.mpfr_text, exponent, buffers.num, buffers.den);
     log.printf("%s", texts.follow_line);
   }
-  if (!matches_fraction(buffers.num, buffers.den, value)) {
+  if (!matches_rendered(ref, buffers.num, buffers.den, value)) {
     reference_release(ref);
     return texts.exit_code;
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "decimal_rational.h"
 #include "reference.h"
@@ -88,7 +89,12 @@ bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out,
   render(r, b, exponent_out);
   if (memo) {
     const std::size_t skip = negative ? 1 : 0;
-    memo->keep(r, b.precision, {b.num + skip, b.den, b.mpfr_text + skip, *exponent_out});
+    rendered_value text;
+    text.num = b.num + skip;
+    text.den = b.den;
+    text.mpfr = b.mpfr_text + skip;
+    text.exponent = *exponent_out;
+    memo->keep(r, b.precision, std::move(text));
   }
   return true;
 }

@@ -23,6 +23,10 @@ struct rendered_value {
   std::string den;
   std::string mpfr;
   int exponent = 0;
+  // A my_floatII digit string and point_pos_r found equal to a non-zero value
+  // of this magnitude (with the value's sign), or point -1.
+  std::string verified_digits;
+  int verified_point = -1;
 };
 
 class rendering_memo {
@@ -33,9 +37,14 @@ class rendering_memo {
   ~rendering_memo();
 
   // The kept rendering of |r| at `precision` bits, or null.
-  const rendered_value* find(mpq_srcptr r, int precision) const;
+  const rendered_value* find(mpq_srcptr r, int precision);
   // Keeps the rendering of |r| at `precision` bits unless the memo is full.
   void keep(mpq_srcptr r, int precision, rendered_value text);
+  // The rendering the last find found or the last keep kept, or null.
+  rendered_value* latest() const { return latest_; }
+  // Records in v (held by this memo) that digits with point_pos_r `point`
+  // equal its magnitude, unless the memo is full.
+  void note_verified(rendered_value& v, const char* digits, int point);
   // Forgets every rendering.
   void clear();
   std::size_t bytes() const { return bytes_; }
@@ -45,6 +54,7 @@ class rendering_memo {
   static std::uint64_t key_of(mpq_srcptr r, int precision);
 
   std::unordered_multimap<std::uint64_t, std::unique_ptr<entry>> entries_;
+  rendered_value* latest_ = nullptr;
   std::size_t bytes_ = 0;
   std::size_t limit_;
 };
