@@ -118,7 +118,7 @@ product_text multiply_shaped(const fast_operand& a, const fast_operand& b, int l
 
   const int total = p.int_len + p.frac_len;
   text.resize(total);
-  fast_limbs::to_digits(product, nr, &text[0], total - trail);
+  fast_limbs::product_to_digits(product, nr, &text[0], total - trail);
   std::memset(&text[total - trail], '0', trail);
   p.digits = text.data();
   return p;

@@ -17,6 +17,8 @@ struct product_entry {
   bool square = false;
   std::vector<std::uint64_t> limbs;
   bool used = false;
+  std::string text;  // the product's digits at the width last asked for
+  bool has_text = false;
 
   bool holds(const char* x, std::size_t nx, const char* y, std::size_t ny, bool sq) const {
     if (!used || sq != square || a.size() != nx || std::memcmp(a.data(), x, nx) != 0) return false;
@@ -51,13 +53,19 @@ void form_product(product_memo& m, product_entry& e, const char* a, std::size_t 
     e.b.assign(b, nb);
   e.square = square;
   e.used = true;
+  e.has_text = false;
 }
 
 }  // namespace
 
+product_memo& thread_memo() {
+  thread_local product_memo memo;
+  return memo;
+}
+
 const std::uint64_t* product_of_digits(const char* a, std::size_t na, const char* b,
                                        std::size_t nb, std::size_t* n_out) {
-  thread_local product_memo memo;
+  product_memo& memo = thread_memo();
   const bool square = na == nb && (a == b || std::memcmp(a, b, na) == 0);
   for (const product_entry& e : memo.entries) {
     if (e.holds(a, na, b, nb, square)) {
@@ -70,6 +78,20 @@ const std::uint64_t* product_of_digits(const char* a, std::size_t na, const char
   form_product(memo, e, a, na, b, nb, square);
   *n_out = e.limbs.size();
   return e.limbs.data();
+}
+
+void product_to_digits(const std::uint64_t* product, std::size_t n, char* dst, std::size_t width) {
+  for (product_entry& e : thread_memo().entries) {
+    if (!e.used || e.limbs.data() != product || e.limbs.size() != n) continue;
+    if (!e.has_text || e.text.size() != width) {
+      e.text.resize(width);
+      to_digits(product, n, &e.text[0], width);
+      e.has_text = true;
+    }
+    std::memcpy(dst, e.text.data(), width);
+    return;
+  }
+  to_digits(product, n, dst, width);
 }
 
 }  // namespace fast_limbs
