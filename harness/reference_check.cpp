@@ -85,11 +85,10 @@ bool equals_non_zero(const char* num, const char* den, const my_floatII& value) 
   const std::size_t point = static_cast<std::size_t>(value.point_pos_r);
   std::size_t f_len = den_len;
   while (f_len > 1 && den[f_len - 1] == '0') --f_len;
-  std::size_t moved = den_len - f_len;
-  if (moved > point) {  // the product side would need zeros of its own: take den whole
-    f_len = den_len;
-    moved = 0;
-  }
+  const std::size_t moved = den_len - f_len;
+  // More trailing zeros than fraction digits cannot be equal (den would not
+  // divide 10^point_pos_r); the full judgement below says so.
+  if (moved > point) return false;
   return fast_limbs::product_equals(den, f_len, value.digits, len, num_digits, num_len,
                                     point - moved);
 }
