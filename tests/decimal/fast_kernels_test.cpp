@@ -275,6 +275,7 @@ TEST(FastKernelsTest, KeptProductsAnswerRepeatsAndEvictions) {
   std::vector<std::pair<std::size_t, std::size_t>> order;
   for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, (k + 1) % values.size()});
   for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, k});
+  for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, (k + 3) % values.size()});
   for (std::size_t k = values.size(); k-- > 0;) order.push_back({(k + 1) % values.size(), k});
   for (int round = 0; round < 2; ++round) {
     for (const auto& pair : order) {
