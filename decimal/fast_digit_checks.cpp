@@ -9,18 +9,19 @@
 
 namespace fast_limbs {
 
-// Eight characters are tested at a time: with every byte below 0x80, adding
-// 0x50 sets a byte's top bit exactly when it is at least '0', and adding 0x46
-// exactly when it is above '9', and neither sum carries into the next byte.
+// Sixteen characters are tested at a time as a vector of bytes (the compiler
+// keeps it in one SIMD register): a byte is a digit when its distance above
+// '0', taken without sign, is at most 9.
 bool all_digits(const char* s, std::size_t n) {
-  constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t high = 0x80 * ones;
+  typedef unsigned char bytes16 __attribute__((vector_size(16)));
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t v;
-    std::memcpy(&v, s + i, 8);
-    if ((v & high) != 0 || ((v + 0x50 * ones) & high) != high || ((v + 0x46 * ones) & high) != 0)
-      return false;
+  for (; i + 16 <= n; i += 16) {
+    bytes16 v;
+    std::memcpy(&v, s + i, 16);
+    const bytes16 above = (v - static_cast<unsigned char>('0')) > static_cast<unsigned char>(9);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &above, 16);
+    if ((halves[0] | halves[1]) != 0) return false;
   }
   for (; i < n; ++i)
     if (static_cast<unsigned char>(s[i] - '0') > 9) return false;
