@@ -66,7 +66,12 @@ void reference_start_point(reference_state& ref) {
 
 void reference_next_row(reference_state& ref) { mpq_sub(ref.ref_y, ref.ref_y, ref.ref_delta); }
 
-void reference_next_column(reference_state& ref) { mpq_add(ref.ref_x, ref.ref_x, ref.ref_delta); }
+// A finished column's renderings are not met again: they are let go here, so
+// that a worker between columns holds none.
+void reference_next_column(reference_state& ref) {
+  mpq_add(ref.ref_x, ref.ref_x, ref.ref_delta);
+  if (ref.memo) ref.memo->clear();
+}
 
 int reference_compare_z2(const reference_state& ref) { return mpq_cmp(ref.ref_z2, ref.ref_four); }
 

@@ -40,7 +40,7 @@ void reference_release(reference_state& ref);
 void reference_start_column(reference_state& ref);  // y = y_max; the memo is emptied
 void reference_start_point(reference_state& ref);   // z = 0
 void reference_next_row(reference_state& ref);      // y -= delta
-void reference_next_column(reference_state& ref);   // x += delta
+void reference_next_column(reference_state& ref);   // x += delta; the memo is emptied
 // mpq_cmp(z2, 4): negative, zero or positive.
 int reference_compare_z2(const reference_state& ref);
 // z takes this round's exact real and imaginary parts.
