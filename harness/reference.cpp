@@ -10,7 +10,8 @@ void for_each_rational(reference_state& ref, F f) {
                    ref.ref_delta,  ref.ref_x,             ref.ref_y,       ref.ref_two,
                    ref.ref_four,   ref.ref_zr,            ref.ref_zi,      ref.ref_real,
                    ref.ref_imaginary, ref.ref_z2,         ref.ref_real_approx,
-                   ref.ref_imaginary_approx, ref.ref_z2_approx};
+                   ref.ref_imaginary_approx, ref.ref_z2_approx, ref.ref_real_sq,
+                   ref.ref_imaginary_sq};
   for (mpq_ptr q : all) f(q);
 }
 
@@ -62,6 +63,8 @@ void reference_start_column(reference_state& ref) {
 void reference_start_point(reference_state& ref) {
   mpq_set_str(ref.ref_zr, "0", 10);
   mpq_set_str(ref.ref_zi, "0", 10);
+  ref.parts_squared = false;
+  ref.z_squared = false;
 }
 
 void reference_next_row(reference_state& ref) { mpq_sub(ref.ref_y, ref.ref_y, ref.ref_delta); }
@@ -78,4 +81,6 @@ int reference_compare_z2(const reference_state& ref) { return mpq_cmp(ref.ref_z2
 void reference_accept(reference_state& ref) {
   mpq_set(ref.ref_zr, ref.ref_real);
   mpq_set(ref.ref_zi, ref.ref_imaginary);
+  ref.z_squared = ref.parts_squared;
+  ref.parts_squared = false;
 }

@@ -22,6 +22,12 @@ struct reference_state {
   mpq_t ref_zr, ref_zi;
   mpq_t ref_real, ref_imaginary, ref_z2;
   mpq_t ref_real_approx, ref_imaginary_approx, ref_z2_approx;
+  // real^2 and imaginary^2 as z2 formed them, and whether they are the squares
+  // of the current zr and zi (after reference_accept), so that the next round's
+  // real part does not form them again.
+  mpq_t ref_real_sq, ref_imaginary_sq;
+  bool parts_squared = false;
+  bool z_squared = false;
   bool initialised = false;
   // The renderings of this column's values, for their second appearance.
   std::unique_ptr<rendering_memo> memo;
@@ -30,7 +36,7 @@ struct reference_state {
 // Bytes of renderings a reference keeps at most.
 constexpr std::size_t reference_memo_bytes = std::size_t{6} << 20;
 
-// Initialises all 21 rationals from the region and step literals and derives
+// Initialises all 23 rationals from the region and step literals and derives
 // the steps: delta is the larger of dx and dy (dx when they are equal).
 void reference_init(reference_state& ref, const char* x_min, const char* x_max, const char* y_max,
                     const char* y_min, const char* step_w, const char* step_h);

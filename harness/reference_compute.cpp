@@ -176,15 +176,16 @@ bool cut_decimal_fraction(mpq_t q, int /*length*/, int keep_digits) {
 }
 
 bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_out) {
-  mpq_t t1, t2;
-  mpq_init(t1);
-  mpq_init(t2);
-  mpq_mul(t1, ref.ref_zr, ref.ref_zr);
-  mpq_mul(t2, ref.ref_zi, ref.ref_zi);
-  decimal_sub(ref.ref_real, t1, t2);
+  if (!ref.z_squared) {
+    mpq_mul(ref.ref_real_sq, ref.ref_zr, ref.ref_zr);
+    mpq_mul(ref.ref_imaginary_sq, ref.ref_zi, ref.ref_zi);
+  }
+  // The squares are those of zr and zi either way; they are overwritten below
+  // by this round's z2.
+  ref.z_squared = false;
+  ref.parts_squared = false;
+  decimal_sub(ref.ref_real, ref.ref_real_sq, ref.ref_imaginary_sq);
   mpq_add(ref.ref_real, ref.ref_real, ref.ref_x);
-  mpq_clear(t1);
-  mpq_clear(t2);
   return write_reference_value(ref.ref_real, buffers, exponent_out, ref.memo.get());
 }
 
@@ -196,7 +197,10 @@ bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* expo
 }
 
 bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_out) {
-  sum_of_squares(ref.ref_z2, ref.ref_real, ref.ref_imaginary);
+  mpq_mul(ref.ref_real_sq, ref.ref_real, ref.ref_real);
+  mpq_mul(ref.ref_imaginary_sq, ref.ref_imaginary, ref.ref_imaginary);
+  decimal_add(ref.ref_z2, ref.ref_real_sq, ref.ref_imaginary_sq);
+  ref.parts_squared = true;
   return write_reference_value(ref.ref_z2, buffers, exponent_out, ref.memo.get());
 }
 

@@ -199,6 +199,39 @@ TEST(Reference, MatchesFractionOnLongRandomValues) {
   mpq_clear(q);
 }
 
+// The real part from squares kept from the round before equals the one formed
+// from zr and zi afresh, also after a round whose z2 was not accepted and
+// after a round without z2.
+TEST(Reference, RealPartFromKeptSquaresIsExact) {
+  positioned_reference p(100, 60);
+  mpq_t want, t;
+  mpq_init(want);
+  mpq_init(t);
+  check_buffers b;
+  b.precision = check_precision(40);
+  int exponent = 0;
+  // Per round: whether z2 is formed, and whether the round is accepted.
+  const struct {
+    bool z2, accept;
+  } rounds[] = {{true, true}, {true, true}, {true, false}, {true, true}, {false, true},
+                {true, true}, {true, true}};
+  for (const auto& round : rounds) {
+    mpq_mul(want, p.ref.ref_zr, p.ref.ref_zr);
+    mpq_mul(t, p.ref.ref_zi, p.ref.ref_zi);
+    mpq_sub(want, want, t);
+    mpq_add(want, want, p.ref.ref_x);
+    ASSERT_TRUE(reference_real(p.ref, b, &exponent));
+    EXPECT_TRUE(mpq_equal(p.ref.ref_real, want));
+    ASSERT_TRUE(reference_imaginary(p.ref, b, &exponent));
+    if (round.z2) {
+      ASSERT_TRUE(reference_z2(p.ref, b, &exponent));
+    }
+    if (round.accept) reference_accept(p.ref);
+  }
+  mpq_clear(want);
+  mpq_clear(t);
+}
+
 // A reference's kept renderings against a reference that keeps none: the
 // conjugate rows of a column, and an uncut part checked twice, write the same
 // texts as when every value is rendered afresh.
