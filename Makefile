@@ -1,36 +1,75 @@
 # Entry points for users and CI. Everything goes through CMake; this file only
-# installs what is missing, configures and runs.
+# installs what is missing, configures, builds and runs. `make` alone prints the help.
+SHELL     := /bin/bash
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-OUT       ?= out
+# Where runs go: each run gets a folder of its own under OUT_ROOT unless OUT names one.
+OUT_ROOT  ?= out
+OUT       ?=
 
-.PHONY: setup configure build run test test-release test-sanitize viewer bench clean \
-        memcheck fuzz-build fuzz fuzz-merge
+# Builds print their progress and errors, not make's directory changes.
+# $(call cmake_build,FOLDER[,--target NAME])
+cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 
+.DEFAULT_GOAL := help
+.PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize \
+        bench clean memcheck fuzz-build fuzz fuzz-merge
+
+help:
+	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
+	@echo "                  (ARGS=499: first column; OUT=folder: run there, appending to its files)"
+	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
+	@echo "                  (REPORT_IN=folder: another run's folder)"
+	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
+	@echo "make test         install the test tools, build, run every test (release, then ASan/UBSan)"
+	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
+	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
+	@echo "make memcheck     short runs of both programs under valgrind memcheck"
+	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
+	@echo "make build        build everything (programs, tests) in $(BUILD)/"
+	@echo "make clean        remove the build folders (not out/)"
+	@echo "make help         this list"
+
+# What building and running the programs need.
+setup-run:
+	@bash scripts/install-deps.sh run
+
+# That, plus the test suite's, the benchmarks' and the fuzzers' tools.
 setup:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
+
+configure-run: setup-run
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(call cmake_build,$(BUILD))
 
-# Runs the cross-check harness in a folder of its own, where it writes its text files.
-run: build
-	@mkdir -p $(OUT)
-	@cd $(OUT) && ../$(BUILD)/harness/Pellinor $(ARGS)
+run: configure-run
+	@$(call cmake_build,$(BUILD),--target Pellinor)
+	@bash scripts/run-in-folder.sh pellinor $(OUT_ROOT) "$(OUT)" $(BUILD)/harness/Pellinor $(ARGS); \
+	 status=$$?; echo "A report of this run: make report"; exit $$status
 
-# Starts the viewer window; its text files go to $(OUT). Its standard output is
-# the decimal allocation trace, gigabytes per pass: it goes to VIEWER_TRACE
-# (relative to $(OUT)), /dev/null unless set.
+# The viewer's standard output is the decimal allocation trace, gigabytes per pass:
+# it goes to VIEWER_TRACE (relative to the run's folder), /dev/null unless set.
 VIEWER_TRACE ?= /dev/null
-viewer: build
-	@mkdir -p $(OUT)
-	@cd $(OUT) && ../$(BUILD)/viewer/Quorvane $(ARGS) >$(VIEWER_TRACE)
+viewer: configure-run
+	@$(call cmake_build,$(BUILD),--target Quorvane)
+	@STDOUT_TO=$(VIEWER_TRACE) bash scripts/run-in-folder.sh quorvane $(OUT_ROOT) "$(OUT)" \
+	 $(BUILD)/viewer/Quorvane $(ARGS)
+
+# The laboratory report of a run (the latest unless REPORT_IN names a run's folder):
+# index.html with its pictures and CSV files in REPORT_IN/report/.
+REPORT_IN ?= $(OUT_ROOT)/pellinor-latest
+.PHONY: report
+report: configure-run
+	@$(call cmake_build,$(BUILD),--target pellinor-report)
+	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
 
 test: test-release test-sanitize
 
@@ -46,7 +85,7 @@ test-release: build
 SANITIZE_EXCLUDE ?= ^DrawPassTest[.](WholePassMatchesAnExactModelOfTheTruncatedIteration|PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResumes)$$
 test-sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(call cmake_build,$(ASAN_BUILD))
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -LE no_sanitize -E '$(SANITIZE_EXCLUDE)'
 
@@ -60,7 +99,7 @@ memcheck: build
 fuzz-build: setup
 	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@$(call cmake_build,$(FUZZ_BUILD))
 
 # Runs every fuzz target for FUZZ_SECONDS seconds from its saved corpus; fails on
 # the first fault, leaving the reproducer in $(FUZZ_BUILD)/artifacts/.
@@ -72,9 +111,11 @@ fuzz: fuzz-build
 fuzz-merge: fuzz-build
 	@bash scripts/fuzz-merge.sh $(FUZZ_BUILD)
 
+# Every benchmark, run in a scratch folder (the harness's decimal code appends to
+# log_zero.txt in its working folder) that is removed afterwards.
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@$(call cmake_build,$(BUILD),--target benchmarks)
+	@bash scripts/run-benchmarks.sh $(BUILD)/bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -4,19 +4,21 @@
 #   install-deps.sh test   that, plus the tools of the test suite, the benchmarks and the report
 set -euo pipefail
 
-# Building and running Pellinor and Quorvane.
+# Building and running Pellinor and Quorvane, and drawing the report's charts.
 run_packages=(
   build-essential cmake pkg-config
   libgmp-dev libmpfr-dev
   libwxgtk3.2-dev libpng-dev fonts-wqy-zenhei
+  gnuplot-nox
 )
 
 # The test suite (GoogleTest, sanitizers, valgrind, the window tests under Xvfb), the
-# benchmarks and the timing commands of the README.
+# benchmarks, the timing commands of the README and the browser that opens the report.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
   clang libclang-rt-14-dev valgrind time
+  chromium
 )
 
 packages=("${run_packages[@]}")

@@ -1,0 +1,209 @@
+#include "agreement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "report_data.h"
+
+namespace {
+
+// Leading digits of a long numerator or denominator kept by the fast bounds: the
+// bounds then differ by about one part in 10^39, far below a double's 17 digits.
+constexpr std::size_t lead_digits = 40;
+
+// True for a non-empty text of decimal digits.
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The text without blanks at either end.
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Sets z from at most `count` leading digits of `digits` (no sign).
+void set_leading(mpz_t z, std::string_view digits, std::size_t count) {
+  std::string text(digits.substr(0, count));
+  mpz_set_str(z, text.c_str(), 10);
+}
+
+// m = m_num / m_den exactly, both non-negative, from |m|.
+void set_double(mpz_t m_num, mpz_t m_den, double m) {
+  int exp = 0;
+  double f = std::frexp(std::fabs(m), &exp);
+  mpz_set_d(m_num, std::ldexp(f, 53));
+  exp -= 53;
+  mpz_set_ui(m_den, 1);
+  if (exp >= 0) {
+    mpz_mul_2exp(m_num, m_num, static_cast<mp_bitcnt_t>(exp));
+  } else {
+    mpz_mul_2exp(m_den, m_den, static_cast<mp_bitcnt_t>(-exp));
+  }
+}
+
+// Scales a value text's leading digits: z = the first `count` digits, and
+// returns how many digits were left off (the power of ten z stands for).
+long set_lead(mpz_t z, std::string_view digits, std::size_t count) {
+  std::size_t kept = std::min(digits.size(), count);
+  set_leading(z, digits, kept);
+  return static_cast<long>(digits.size() - kept);
+}
+
+// z = z * 10^p for p >= 0.
+void times_ten_to(mpz_t z, long p, mpz_t t) {
+  if (p <= 0) return;
+  mpz_ui_pow_ui(t, 10, static_cast<unsigned long>(p));
+  mpz_mul(z, z, t);
+}
+
+// The agreement of m_num / m_den with e_num / e_den (all positive): the largest
+// n >= 0 with |m - e| * 10^n <= e, agree_exact when m = e. In integers:
+// |m_num e_den - e_num m_den| * 10^n <= e_num m_den.
+long agreement_of(const mpz_t e_num, const mpz_t e_den, const mpz_t m_num, const mpz_t m_den,
+                  fraction_scratch& s) {
+  mpz_mul(s.a, m_num, e_den);
+  mpz_submul(s.a, e_num, m_den);
+  mpz_abs(s.a, s.a);
+  if (mpz_sgn(s.a) == 0) return agree_exact;
+  mpz_mul(s.b, e_num, m_den);
+  mpz_fdiv_q(s.b, s.b, s.a);  // floor(e / |m - e|)
+  if (mpz_sgn(s.b) == 0) return 0;
+  // floor(log10) of a positive integer: its decimal length less one, where the
+  // length mpz_sizeinbase gives may be one too many.
+  long digits = static_cast<long>(mpz_sizeinbase(s.b, 10));
+  mpz_ui_pow_ui(s.t, 10, static_cast<unsigned long>(digits - 1));
+  if (mpz_cmp(s.b, s.t) < 0) --digits;
+  return std::min<long>(digits - 1, agree_exact - 1);
+}
+
+// The digits of a numerator text, without its sign.
+std::string_view unsigned_part(std::string_view num) {
+  return !num.empty() && num.front() == '-' ? num.substr(1) : num;
+}
+
+// True when the digits are all zeros.
+bool is_zero_text(std::string_view digits) {
+  return digits.find_first_not_of('0') == std::string_view::npos;
+}
+
+// The sign and zero cases that need no digits: returns true with the count set.
+bool trivial_agreement(const fraction_text& f, double m, std::int16_t& out) {
+  std::string_view n = unsigned_part(f.num);
+  bool e_zero = is_zero_text(n);
+  bool e_negative = f.num.front() == '-' && !e_zero;
+  if (e_zero || m == 0.0) {
+    out = (e_zero && m == 0.0) ? agree_exact : 0;
+    return true;
+  }
+  if (e_negative != std::signbit(m)) {
+    out = 0;
+    return true;
+  }
+  return false;
+}
+
+std::int16_t clamp_digits(long digits) {
+  return static_cast<std::int16_t>(std::min<long>(digits, agree_exact));
+}
+
+}  // namespace
+
+fraction_scratch::fraction_scratch() {
+  mpz_inits(num, den, m_num, m_den, a, b, t, nullptr);
+}
+
+fraction_scratch::~fraction_scratch() {
+  mpz_clears(num, den, m_num, m_den, a, b, t, nullptr);
+}
+
+bool parse_fraction_text(std::string_view text, fraction_text& out) {
+  std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return false;
+  std::string_view num = trim(text.substr(0, slash));
+  std::string_view den = trim(text.substr(slash + 1));
+  if (!all_digits(unsigned_part(num)) || !all_digits(den) || is_zero_text(den)) return false;
+  out = {num, den};
+  return true;
+}
+
+std::int16_t agreement_digits_exact(const fraction_text& f, double m, fraction_scratch& s) {
+  std::int16_t trivial = 0;
+  if (trivial_agreement(f, m, trivial)) return trivial;
+  std::string_view n = unsigned_part(f.num);
+  set_leading(s.num, n, n.size());
+  set_leading(s.den, f.den, f.den.size());
+  set_double(s.m_num, s.m_den, m);
+  return clamp_digits(agreement_of(s.num, s.den, s.m_num, s.m_den, s));
+}
+
+std::int16_t agreement_digits(const fraction_text& f, double m, fraction_scratch& s) {
+  std::int16_t trivial = 0;
+  if (trivial_agreement(f, m, trivial)) return trivial;
+  std::string_view n = unsigned_part(f.num);
+  if (n.size() <= lead_digits && f.den.size() <= lead_digits) return agreement_digits_exact(f, m, s);
+  // With Nt and Dt the leading digits of the numerator and the denominator, the
+  // fraction lies in [lo, hi], lo = Nt / (Dt + 1), hi = (Nt + 1) / Dt, both times
+  // the same power of ten (no + 1 for a part kept whole). When m lies outside
+  // that interval, e / |m - e| is monotone in e across it, so when both ends give
+  // the same count every value between them does too.
+  bool n_cut = n.size() > lead_digits, d_cut = f.den.size() > lead_digits;
+  long shift = set_lead(s.num, n, lead_digits) - set_lead(s.den, f.den, lead_digits);
+  set_double(s.m_num, s.m_den, m);
+  // Apply the power of ten to m instead of the bounds: m / 10^shift against them.
+  times_ten_to(s.m_den, shift, s.t);
+  times_ten_to(s.m_num, -shift, s.t);
+  mpz_t lo_den, hi_num;
+  mpz_init_set(lo_den, s.den);
+  mpz_init_set(hi_num, s.num);
+  if (d_cut) mpz_add_ui(lo_den, lo_den, 1);
+  if (n_cut) mpz_add_ui(hi_num, hi_num, 1);
+  // m outside [lo, hi]: m < lo or m > hi, by cross products.
+  mpz_mul(s.a, s.m_num, lo_den);
+  mpz_mul(s.b, s.num, s.m_den);
+  bool below = mpz_cmp(s.a, s.b) < 0;
+  mpz_mul(s.a, s.m_num, s.den);
+  mpz_mul(s.b, hi_num, s.m_den);
+  bool above = mpz_cmp(s.a, s.b) > 0;
+  long at_lo = 0, at_hi = 1;
+  if (below || above) {
+    at_lo = agreement_of(s.num, lo_den, s.m_num, s.m_den, s);
+    at_hi = agreement_of(hi_num, s.den, s.m_num, s.m_den, s);
+  }
+  mpz_clear(lo_den);
+  mpz_clear(hi_num);
+  if ((below || above) && at_lo == at_hi) return clamp_digits(at_lo);
+  return agreement_digits_exact(f, m, s);
+}
+
+bool fraction_exceeds_four(const fraction_text& f, fraction_scratch& s) {
+  if (f.num.front() == '-') return false;
+  std::size_t nd = f.num.size(), dd = f.den.size();
+  // N >= 10^(nd-1) and 4D < 10^(dd+1); N < 10^nd <= 10^(dd-1) <= D.
+  if (nd >= dd + 2) return true;
+  if (nd + 1 <= dd) return false;
+  if (nd > lead_digits || dd > lead_digits) {
+    // The bounds lo = Nt / (Dt + 1) and hi = (Nt + 1) / Dt of the leading digits,
+    // times 10^shift, decide unless 4 lies between them.
+    long shift = set_lead(s.num, f.num, lead_digits) - set_lead(s.den, f.den, lead_digits);
+    mpz_set_ui(s.m_num, 4);
+    mpz_set_ui(s.m_den, 1);
+    times_ten_to(s.m_den, shift, s.t);   // 4 / 10^shift against the bounds
+    times_ten_to(s.m_num, -shift, s.t);
+    mpz_add_ui(s.a, s.den, dd > lead_digits ? 1 : 0);
+    mpz_mul(s.a, s.a, s.m_num);
+    mpz_mul(s.b, s.num, s.m_den);
+    if (mpz_cmp(s.b, s.a) > 0) return true;  // lo > 4
+    mpz_add_ui(s.b, s.num, nd > lead_digits ? 1 : 0);
+    mpz_mul(s.b, s.b, s.m_den);
+    mpz_mul(s.a, s.den, s.m_num);
+    if (mpz_cmp(s.b, s.a) < 0) return false;  // hi < 4
+  }
+  set_leading(s.num, f.num, nd);
+  set_leading(s.den, f.den, dd);
+  mpz_mul_ui(s.a, s.den, 4);
+  return mpz_cmp(s.num, s.a) > 0;
+}

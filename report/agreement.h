@@ -1,0 +1,43 @@
+#pragma once
+// Exact comparison of machine doubles with the reference's fractions.
+#include <gmp.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// GMP integers one thread reuses for every comparison, so that no round allocates
+// anew. Not shared between threads.
+class fraction_scratch {
+ public:
+  fraction_scratch();
+  ~fraction_scratch();
+  fraction_scratch(const fraction_scratch&) = delete;
+  fraction_scratch& operator=(const fraction_scratch&) = delete;
+
+  mpz_t num, den, m_num, m_den, a, b, t;
+};
+
+// A fraction as the log writes it: numerator text with an optional leading '-',
+// denominator text; both decimal digits only.
+struct fraction_text {
+  std::string_view num;
+  std::string_view den;
+};
+
+// Splits "N / D" (the inside of "[FRACTION: N / D]") into its texts. False when
+// either part is not a decimal integer or the denominator is zero.
+bool parse_fraction_text(std::string_view text, fraction_text& out);
+
+// The number of significant decimal digits on which m agrees with the fraction
+// e: the largest n >= 0 with |m - e| <= 10^-n |e|, computed exactly; 0 when the
+// signs differ, agree_exact when m equals e. Uses the leading digits of the
+// fraction when they decide the count and the whole fraction only when not.
+std::int16_t agreement_digits(const fraction_text& f, double m, fraction_scratch& s);
+
+// The same count from the whole fraction, never from its leading digits: the
+// plain way, for checking the fast one.
+std::int16_t agreement_digits_exact(const fraction_text& f, double m, fraction_scratch& s);
+
+// True when the fraction is greater than 4, exactly.
+bool fraction_exceeds_four(const fraction_text& f, fraction_scratch& s);

@@ -1,0 +1,15 @@
+#pragma once
+// Pellinor's machine-double iteration of one grid point, recomputed: the report
+// needs the exact doubles, which the log's 32 fixed decimals do not always give.
+#include <array>
+
+#include "report_data.h"
+
+struct machine_rounds {
+  std::array<double, rounds_per_point> z2{};  // z² as each round logs it
+  int escape_round = rounds_per_point;        // first round with z² > 4, 10 for never
+};
+
+// Runs the ten machine rounds of point (i, j) of the 500 x 250 grid the way the
+// harness does: an escaped z stays where it was, so later rounds repeat its z².
+machine_rounds machine_iterate(int i, int j);

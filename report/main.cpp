@@ -1,0 +1,27 @@
+// pellinor-report: the laboratory report of one Pellinor run.
+//   pellinor-report [--jobs N] <run folder> [<report folder>]
+// Reads log.txt, log_zero.txt and stdout.txt (when saved) of the run folder and
+// writes index.html with its pictures and CSV files into <report folder>
+// (default <run folder>/report).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "report_run.h"
+
+int main(int argc, char** argv) {
+  report_options o;
+  int n = 1;
+  if (n + 1 < argc && std::strcmp(argv[n], "--jobs") == 0) {
+    o.jobs = std::atoi(argv[n + 1]);
+    n += 2;
+  }
+  if (argc - n < 1 || argc - n > 2 || o.jobs < 0) {
+    std::fprintf(stderr, "usage: %s [--jobs N] <run folder> [<report folder>]\n", argv[0]);
+    return report_usage;
+  }
+  o.run_folder = argv[n];
+  if (argc - n == 2) o.out_folder = argv[n + 1];
+  return run_report(o);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The colours of the report's maps.
+#include <cstdint>
+#include <string>
+
+#include "png_image.h"
+
+constexpr rgb not_computed_colour{128, 128, 128};   // a grid point the run did not compute
+constexpr rgb never_escapes_colour{0, 0, 0};         // black, as in the viewer
+constexpr rgb round_not_logged_colour{48, 48, 48};   // escaped before this round
+constexpr rgb exact_colour{255, 255, 255};           // machine z² equals the exact value
+constexpr rgb wrong_marker_colour{255, 0, 255};      // a point where double escapes elsewhere
+
+// The viewer's colour of escape round k (0 to 9), from its COLORREF table.
+rgb round_colour(int k);
+
+// Agreement digits are shown in classes 0, 1, ..., top_digit_class (that many or more).
+constexpr int top_digit_class = 18;
+
+// The colour of an agreement of `digits` significant digits (not exact).
+rgb agreement_colour(int digits);
+
+// "#rrggbb" of a colour, for the page.
+std::string css_colour(rgb c);

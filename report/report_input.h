@@ -1,0 +1,12 @@
+#pragma once
+// Everything the report is written from.
+#include <string>
+
+#include "report_data.h"
+
+struct report_input {
+  std::string run_folder;
+  log_summary log;
+  zero_summary zero;
+  stdout_summary out;
+};

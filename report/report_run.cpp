@@ -1,0 +1,124 @@
+#include "report_run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "charts.h"
+#include "csv_files.h"
+#include "html_page.h"
+#include "log_scan.h"
+#include "maps.h"
+#include "report_input.h"
+#include "scratch_folder.h"
+#include "side_files.h"
+
+namespace {
+
+void print_fault(const input_fault& f) {
+  if (f.where.line > 0) {
+    std::fprintf(stderr, "pellinor-report: %s:%ld: %s\n", f.where.file.c_str(), f.where.line, f.where.text.c_str());
+  } else {
+    std::fprintf(stderr, "pellinor-report: %s: %s\n", f.where.file.c_str(), f.where.text.c_str());
+  }
+}
+
+// Reads the three files, log.txt on `jobs` threads and the other two beside it.
+bool read_run(const report_options& o, int jobs, report_input& in) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.run_folder, ec)) {
+    print_fault({true, {o.run_folder, 0, "no such run folder (make run leaves one under out/)"}});
+    return false;
+  }
+  in.run_folder = std::filesystem::weakly_canonical(o.run_folder, ec).string();
+  if (ec) in.run_folder = o.run_folder;
+  input_fault zero_fault, out_fault, log_fault;
+  auto side = std::async(std::launch::async, [&] {
+    in.zero = scan_zero_log(o.run_folder + "/log_zero.txt", zero_fault);
+    in.out = scan_stdout(o.run_folder + "/stdout.txt", out_fault);
+  });
+  in.log = scan_log(o.run_folder + "/log.txt", jobs, log_fault);
+  side.get();
+  for (const input_fault* f : {&log_fault, &zero_fault, &out_fault}) {
+    if (f->failed) {
+      print_fault(*f);
+      return false;
+    }
+  }
+  if (!in.zero.present && in.log.checks > 0) {
+    print_fault({true, {o.run_folder + "/log_zero.txt", 0, "missing: log.txt has reference checks, "
+                                                          "so the run wrote zero tests"}});
+    return false;
+  }
+  return true;
+}
+
+// A part of the report written on a thread of its own, with its error text.
+struct part_result {
+  bool ok = true;
+  std::string error;
+};
+
+template <typename F>
+std::future<part_result> write_part(F body) {
+  return std::async(std::launch::async, [body] {
+    part_result r;
+    r.ok = body(r.error);
+    return r;
+  });
+}
+
+// Writes every file of the report into `folder`: the charts' numbers first, then
+// gnuplot, the tables and the maps side by side, and the page, which embeds the
+// pictures, last.
+bool write_report(const std::string& folder, const report_input& in, std::string& error) {
+  if (!write_chart_csv(folder, in, error)) return false;
+  bool charts = !in.log.points.empty();
+  std::vector<std::future<part_result>> parts;
+  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, e); }));
+  parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
+  parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log.points, e); }));
+  bool ok = true;
+  for (auto& part : parts) {
+    part_result r = part.get();
+    if (!r.ok && ok) error = r.error;
+    ok = ok && r.ok;
+  }
+  return ok && write_html_page(folder, in, charts, error);
+}
+
+}  // namespace
+
+int run_report(const report_options& o) {
+  int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  report_input in;
+  if (!read_run(o, jobs, in)) return report_bad_input;
+  std::string out = o.out_folder.empty() ? o.run_folder + "/report" : o.out_folder;
+  scratch_folder scratch(out);
+  std::string error;
+  if (!scratch.ok()) {
+    std::fprintf(stderr, "pellinor-report: %s\n", scratch.error().c_str());
+    return report_bad_input;
+  }
+  if (!write_report(scratch.path(), in, error)) {
+    std::fprintf(stderr, "pellinor-report: %s\n", error.c_str());
+    return report_bad_input;
+  }
+  if (!scratch.commit()) {
+    std::fprintf(stderr, "pellinor-report: %s\n", scratch.error().c_str());
+    return report_bad_input;
+  }
+  if (in.log.cut_off) {
+    std::fprintf(stderr, "pellinor-report: %s/log.txt:%ld: the log ends inside point %s (a cut-off run); "
+                 "partial report of the %zu complete points in %s/index.html\n",
+                 o.run_folder.c_str(), in.log.cut_off_line, in.log.cut_off_point.c_str(),
+                 in.log.points.size(), out.c_str());
+    return report_partial;
+  }
+  std::error_code ec;
+  std::string shown = std::filesystem::weakly_canonical(out, ec).string();
+  std::printf("Report of %zu points: %s/index.html\n", in.log.points.size(), (ec ? out : shown).c_str());
+  return report_ok;
+}

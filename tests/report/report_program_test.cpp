@@ -1,0 +1,383 @@
+// The built pellinor-report on logs that Pellinor's walk writes for the test: its
+// CSV numbers against an independent computation, the same report from any
+// number of threads, and bad input (cut off, corrupt, foreign, missing).
+#include <gmp.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report_test_support.h"
+
+namespace {
+
+using namespace report_test;
+
+// Columns 118 and 119, rows 40 to 209: points that escape in every round and
+// points inside the set, whose exact values grow to thousands of digits.
+constexpr int block[4] = {118, 120, 40, 210};
+
+class ReportOfAShortRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_dir_ = new fs::path(fs::temp_directory_path() / ("report_test_run_" + std::to_string(::getpid())));
+    fs::remove_all(*run_dir_);
+    fs::create_directories(*run_dir_);
+    make_run(*run_dir_, block[0], block[1], block[2], block[3]);
+  }
+  static void TearDownTestSuite() {
+    remove_fresh_folders();
+    fs::remove_all(*run_dir_);
+    delete run_dir_;
+  }
+  // A copy of the run's folder to change.
+  fs::path copy_of_run(const std::string& tag) {
+    fs::path dir = fresh_folder(tag);
+    for (const char* f : {"log.txt", "log_zero.txt", "stdout.txt"}) fs::copy_file(*run_dir_ / f, dir / f);
+    return dir;
+  }
+  static fs::path* run_dir_;
+};
+
+fs::path* ReportOfAShortRun::run_dir_ = nullptr;
+
+struct expected_point {
+  int escape = rounds_per_point, machine_escape = rounds_per_point, logged = 0;
+  std::array<int, rounds_per_point> agree{};
+};
+
+// Point (i, j) iterated in GMP rationals from c = -9/4 + 2i/125 + (2 - 2j/125) i
+// and in machine double, each the way the run defines its escape.
+expected_point expect_point(int i, int j) {
+  expected_point e;
+  double delta = 4.0 / 250, x0 = i * delta - 2.25, y0 = 2.0 - j * delta;
+  std::array<double, rounds_per_point> mz2{};
+  double zr = 0, zi = 0;
+  for (int k = 0; k < rounds_per_point; ++k) {
+    double re = zr * zr - zi * zi + x0, im = 2.0 * zr * zi + y0;
+    mz2[k] = re * re + im * im;
+    if (mz2[k] > 4.0) {
+      if (e.machine_escape == rounds_per_point) e.machine_escape = k;
+    } else {
+      zr = re;
+      zi = im;
+    }
+  }
+  mpq_t cx, cy, qr, qi, re, im, z2, t;
+  mpq_inits(cx, cy, qr, qi, re, im, z2, t, nullptr);
+  mpq_set_si(cx, -2250 + 16 * i, 1000);
+  mpq_canonicalize(cx);
+  mpq_set_si(cy, 2000 - 16 * j, 1000);
+  mpq_canonicalize(cy);
+  for (int k = 0; k < rounds_per_point; ++k) {
+    mpq_mul(re, qr, qr);
+    mpq_mul(t, qi, qi);
+    mpq_sub(re, re, t);
+    mpq_add(re, re, cx);
+    mpq_mul(im, qr, qi);
+    mpq_add(im, im, im);
+    mpq_add(im, im, cy);
+    mpq_mul(z2, re, re);
+    mpq_mul(t, im, im);
+    mpq_add(z2, z2, t);
+    e.agree[k] = plain_agreement(z2, mz2[k]);
+    e.logged = k + 1;
+    if (mpq_cmp_ui(z2, 4, 1) > 0) {
+      e.escape = k;
+      break;
+    }
+    mpq_set(qr, re);
+    mpq_set(qi, im);
+  }
+  mpq_clears(cx, cy, qr, qi, re, im, z2, t, nullptr);
+  return e;
+}
+
+std::string agree_cell(int digits) { return digits == agree_exact ? "exact" : std::to_string(digits); }
+
+TEST_F(ReportOfAShortRun, CsvNumbersMatchAnIndependentComputation) {
+  fs::path dir = copy_of_run("csv");
+  report_result r = run_report({dir.string()}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<csv_row> points = read_csv(dir / "report/points.csv");
+  ASSERT_EQ(points.size(), static_cast<std::size_t>((block[1] - block[0]) * (block[3] - block[2])));
+  std::array<long, rounds_per_point> survivors{};
+  for (const csv_row& p : points) {
+    int i = std::stoi(p.at("i")), j = std::stoi(p.at("j"));
+    expected_point e = expect_point(i, j);
+    SCOPED_TRACE("point " + std::to_string(i) + "," + std::to_string(j));
+    EXPECT_EQ(p.at("escape_round"), std::to_string(e.escape));
+    EXPECT_EQ(p.at("machine_escape_round"), std::to_string(e.machine_escape));
+    EXPECT_EQ(p.at("logged_rounds"), std::to_string(e.logged));
+    EXPECT_EQ(p.at("agree_last"), agree_cell(e.agree[e.logged - 1]));
+    for (int k = 0; k < rounds_per_point; ++k) {
+      EXPECT_EQ(p.at("agree_r" + std::to_string(k)), k < e.logged ? agree_cell(e.agree[k]) : "");
+      if (e.escape > k) ++survivors[k];
+    }
+  }
+  std::vector<csv_row> surv = read_csv(dir / "report/survivors.csv");
+  ASSERT_EQ(surv.size(), static_cast<std::size_t>(rounds_per_point));
+  for (int k = 0; k < rounds_per_point; ++k) EXPECT_EQ(surv[k].at("exact_survivors"), std::to_string(survivors[k]));
+}
+
+// The lengths lines of the log read the plain way: per round, the count of points
+// and each series' sum and largest value.
+struct plain_lengths {
+  std::array<long, rounds_per_point> points{};
+  std::array<std::array<long, length_series>, rounds_per_point> sum{}, max{};
+};
+
+plain_lengths read_lengths(const fs::path& log) {
+  const char* heads[4] = {" I.THREE NUMBERS LENGTHS ARE:%d,%d,%d", " I.THREE NUMBERS LENGTHS(approx) ARE:%d,%d,%d",
+                          "II.THREE NUMBERS LENGTHS ARE:%d,%d,%d", "II.THREE NUMBERS LENGTHS(approx) ARE:%d,%d,%d"};
+  plain_lengths out;
+  std::ifstream in(log);
+  std::string line;
+  int round = -1;
+  while (std::getline(in, line)) {
+    if (std::sscanf(line.c_str(), "[machine float(k = %d)", &round) == 1) ++out.points[round];
+    for (int s = 0; s < 4; ++s) {
+      int v[3];
+      if (std::sscanf(line.c_str(), heads[s], &v[0], &v[1], &v[2]) != 3) continue;
+      for (int n = 0; n < 3; ++n) {
+        out.sum[round][s * 3 + n] += v[n];
+        out.max[round][s * 3 + n] = std::max<long>(out.max[round][s * 3 + n], v[n]);
+      }
+    }
+  }
+  return out;
+}
+
+TEST_F(ReportOfAShortRun, GrowthMatchesTheLengthsOfTheLog) {
+  fs::path dir = copy_of_run("growth");
+  ASSERT_EQ(run_report({dir.string()}, dir).status, 0);
+  plain_lengths plain = read_lengths(dir / "log.txt");
+  std::vector<csv_row> growth = read_csv(dir / "report/growth.csv");
+  ASSERT_EQ(growth.size(), static_cast<std::size_t>(rounds_per_point));
+  const char* names[length_series] = {"I_real",  "I_imag",  "I_z2",  "I_approx_real",  "I_approx_imag",  "I_approx_z2",
+                                      "II_real", "II_imag", "II_z2", "II_approx_real", "II_approx_imag", "II_approx_z2"};
+  for (int k = 0; k < rounds_per_point; ++k) {
+    const csv_row& row = growth[k];
+    EXPECT_EQ(row.at("points"), std::to_string(plain.points[k]));
+    for (int n = 0; n < length_series; ++n) {
+      std::string name = names[n];
+      EXPECT_EQ(row.at(name + "_max"), std::to_string(plain.max[k][n])) << name << " round " << k;
+      double mean = static_cast<double>(plain.sum[k][n]) / static_cast<double>(plain.points[k]);
+      EXPECT_NEAR(std::stod(row.at(name + "_mean")), mean, 0.0005) << name << " round " << k;
+    }
+  }
+  // The exact type II z² doubles its length every round from round 1 on.
+  EXPECT_GT(std::stol(growth[9].at("II_z2_max")), 1000);
+  EXPECT_LT(std::stol(growth[9].at("II_approx_z2_max")), std::stol(growth[9].at("II_z2_max")));
+}
+
+TEST_F(ReportOfAShortRun, OneThreadAndManyGiveTheSameFiles) {
+  fs::path dir = copy_of_run("threads");
+  ASSERT_EQ(run_report({"--jobs", "1", dir.string(), (dir / "one").string()}, dir).status, 0);
+  ASSERT_EQ(run_report({"--jobs", "9", dir.string(), (dir / "many").string()}, dir).status, 0);
+  for (const char* f : {"points.csv", "growth.csv", "agreement.csv", "survivors.csv", "wrong.csv", "zero_tests.csv",
+                        "escape_map.png", "precision_map.png"}) {
+    EXPECT_EQ(read_text(dir / "one" / f), read_text(dir / "many" / f)) << f;
+  }
+}
+
+TEST_F(ReportOfAShortRun, CutOffLogGivesAPartialReportOfItsCompletePoints) {
+  std::string log = read_text(*run_dir_ / "log.txt");
+  fs::path full = fresh_folder("full");
+  ASSERT_EQ(run_report({run_dir_->string(), full.string()}, full).status, 0);
+  std::vector<csv_row> all = read_csv(full / "points.csv");
+  std::size_t mid = log.size() * 3 / 5;
+  const struct {
+    const char* name;
+    std::size_t cut;
+  } cuts[] = {
+      {"inside a line", mid},
+      {"at a line end", log.find('\n', mid) + 1},
+      {"inside the first point", log.find('\n', log.find("(i,j)(") + 200)},
+  };
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = copy_of_run("cut");
+    write_text(dir / "log.txt", log.substr(0, c.cut));
+    // The unfinished point is the last point line before the cut.
+    std::size_t point_at = log.rfind("\n(i,j)(", c.cut) + 1;
+    long point_line = 1 + static_cast<long>(std::count(log.begin(), log.begin() + point_at, '\n'));
+    std::string point_name = log.substr(point_at + 6, log.find(')', point_at + 6) - point_at - 6);
+    std::replace(point_name.begin(), point_name.end(), ' ', ',');
+
+    report_result r = run_report({"--jobs", "4", dir.string()}, dir);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("log.txt:" + std::to_string(point_line) + ":"), std::string::npos) << r.err;
+    std::string page = read_text(dir / "report/index.html");
+    EXPECT_NE(page.find("Partial report"), std::string::npos);
+    EXPECT_NE(page.find("(" + point_name + ")"), std::string::npos) << point_name;
+
+    // Complete points: those whose point line starts before the unfinished one's.
+    std::vector<csv_row> part = read_csv(dir / "report/points.csv");
+    std::size_t before = 0;
+    for (std::size_t at = log.find("\n(i,j)("); at + 1 < point_at; at = log.find("\n(i,j)(", at + 1)) ++before;
+    ASSERT_EQ(part.size(), before);
+    for (std::size_t n = 0; n < part.size(); ++n) EXPECT_EQ(part[n], all[n]) << "row " << n;
+    fs::remove_all(dir);
+  }
+}
+
+// The line number (from 1) of the n-th line (from 0) that begins with `prefix`.
+long nth_line_with(const std::string& text, const std::string& prefix, int n) {
+  long line = 1;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.compare(at, prefix.size(), prefix) == 0 && n-- == 0) return line;
+    at = text.find('\n', at);
+    if (at == std::string::npos) break;
+    ++at;
+    ++line;
+  }
+  return -1;
+}
+
+// The text with line `line` (from 1) replaced; an empty replacement with `drop` removes it.
+std::string replace_line(const std::string& text, long line, const std::string& with, bool drop = false) {
+  std::size_t start = 0;
+  for (long l = 1; l < line; ++l) start = text.find('\n', start) + 1;
+  std::size_t end = text.find('\n', start);
+  return text.substr(0, start) + (drop ? "" : with + "\n") + text.substr(end + 1);
+}
+
+struct bad_input_case {
+  const char* name;
+  // Changes the copy in `dir`; returns the text stderr must hold ("file:line:").
+  std::function<std::string(const fs::path& dir, const std::string& log)> change;
+};
+
+TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
+  const bad_input_case cases[] = {
+      {"corrupt line",
+       [](const fs::path& d, const std::string& log) {
+         long n = nth_line_with(log, "II.THREE NUMBERS LENGTHS ARE:", 700);
+         write_text(d / "log.txt", replace_line(log, n, "II.THREE NUMBERS LENGTHS ARE:12,x,3"));
+         return "log.txt:" + std::to_string(n) + ":";
+       }},
+      {"foreign bytes",
+       [](const fs::path& d, const std::string& log) {
+         long n = nth_line_with(log, " z2_II(len:", 900);
+         write_text(d / "log.txt", replace_line(log, n, "\x01\x02garbage"));
+         return "log.txt:" + std::to_string(n) + ":";
+       }},
+      {"corrupt fraction",
+       [](const fs::path& d, const std::string& log) {
+         long n = nth_line_with(log, "MPFR value of z^2:", 500);
+         write_text(d / "log.txt", replace_line(log, n, "MPFR value of z^2:1, exp:1, [FRACTION: 12x / 5]"));
+         return "log.txt:" + std::to_string(n) + ":";
+       }},
+      {"point without its end",
+       [](const fs::path& d, const std::string& log) {
+         long n = nth_line_with(log, " Iterate ", 200);
+         long point = nth_line_with(log, "(i,j)(", 200);
+         write_text(d / "log.txt", replace_line(log, n, "", true));
+         return "log.txt:" + std::to_string(point) + ":";
+       }},
+      {"foreign file",
+       [](const fs::path& d, const std::string&) {
+         write_text(d / "log.txt", "Dear diary,\ntoday I ran nothing.\n");
+         return std::string("log.txt:1:");
+       }},
+      {"two runs in one log",
+       [](const fs::path& d, const std::string& log) {
+         write_text(d / "log.txt", log + log);
+         long lines = static_cast<long>(std::count(log.begin(), log.end(), '\n'));
+         return "log.txt:" + std::to_string(lines + 1) + ":";
+       }},
+      {"missing log",
+       [](const fs::path& d, const std::string&) {
+         fs::remove(d / "log.txt");
+         return std::string("log.txt: cannot be read");
+       }},
+      {"missing run folder",
+       [](const fs::path& d, const std::string&) {
+         fs::remove_all(d);
+         return d.string() + ": no such run folder";
+       }},
+      {"missing zero log",
+       [](const fs::path& d, const std::string&) {
+         fs::remove(d / "log_zero.txt");
+         return std::string("log_zero.txt: missing");
+       }},
+      {"corrupt zero log",
+       [](const fs::path& d, const std::string&) {
+         std::string z = read_text(d / "log_zero.txt");
+         write_text(d / "log_zero.txt", replace_line(z, 3, "all ones?? 111"));
+         return std::string("log_zero.txt:3:");
+       }},
+  };
+  std::string log = read_text(*run_dir_ / "log.txt");
+  fs::path messages = fresh_folder("messages");
+  for (const bad_input_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = copy_of_run(std::to_string(&c - cases));
+    std::string where = c.change(dir, log);
+    report_result r = run_report({"--jobs", "5", dir.string()}, messages);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(where), std::string::npos) << r.err;
+    if (!fs::exists(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_EQ(entry.path().filename().string().rfind("report", 0), std::string::npos) << entry.path();
+    }
+    fs::remove_all(dir);
+  }
+}
+
+TEST_F(ReportOfAShortRun, AnOlderReportIsReplacedOnlyByAWholeNewOne) {
+  fs::path dir = copy_of_run("older");
+  fs::create_directories(dir / "report");
+  write_text(dir / "report/older.txt", "the report of before");
+  std::string log = read_text(dir / "log.txt");
+  write_text(dir / "log.txt", log + "not a log line\n");
+  EXPECT_EQ(run_report({dir.string()}, dir).status, 1);
+  EXPECT_TRUE(fs::exists(dir / "report/older.txt"));
+  write_text(dir / "log.txt", log);
+  EXPECT_EQ(run_report({dir.string()}, dir).status, 0);
+  EXPECT_FALSE(fs::exists(dir / "report/older.txt"));
+  EXPECT_TRUE(fs::exists(dir / "report/index.html"));
+}
+
+// A run that a reference check ended: the log stops inside the point after the
+// check's mismatch report, and standard output has no key prompt.
+TEST_F(ReportOfAShortRun, AFailedReferenceCheckIsReadAsTheExitCode) {
+  fs::path dir = copy_of_run("failed");
+  std::string log = read_text(dir / "log.txt");
+  std::size_t follow = log.find(" ----  to check againt imaginary_partII...\n", log.size() / 2);
+  std::size_t end = log.find('\n', follow) + 1;
+  long error_line = 1 + static_cast<long>(std::count(log.begin(), log.begin() + end, '\n'));
+  write_text(dir / "log.txt", log.substr(0, end) + "ERROR: MPFR calculation not consistent! \n"
+                                                   "     GMP result: 1 / 2 \n but,fII result: 3, point_pos_r:  0 \n");
+  std::string out = read_text(dir / "stdout.txt");
+  write_text(dir / "stdout.txt", out.substr(0, out.rfind("Hit any key")));
+  report_result r = run_report({dir.string()}, dir);
+  EXPECT_EQ(r.status, 3) << r.err;
+  std::string page = read_text(dir / "report/index.html");
+  EXPECT_NE(page.find("a reference check failed (exit code -5)"), std::string::npos);
+  EXPECT_NE(page.find("log.txt:" + std::to_string(error_line) + ": ERROR: MPFR calculation not consistent!"),
+            std::string::npos);
+}
+
+TEST(ReportOfAnEmptyWalk, SaysNoPointWasComputed) {
+  fs::path dir = fresh_folder("empty");
+  make_run(dir, 500, 500, 0, 250);
+  report_result r = run_report({dir.string()}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<csv_row> summary = read_csv(dir / "report/summary.csv");
+  std::map<std::string, std::string> facts;
+  for (const csv_row& row : summary) facts[row.at("item")] = row.at("value");
+  EXPECT_EQ(facts["points"], "\"0\"");
+  EXPECT_EQ(facts["first_column"], "\"none\"");
+  EXPECT_NE(facts["ending"].find("complete"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// Helpers of the report tests: runs of Pellinor's walk and of pellinor-report in
+// folders of their own, CSV files as tables, and a plain exact agreement count.
+#include <gmp.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report_data.h"
+#include "spawn_program.h"
+
+namespace report_test {
+
+namespace fs = std::filesystem;
+
+inline std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// A fresh folder named after the running test.
+inline fs::path fresh_folder(const std::string& tag) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  fs::path dir = fs::temp_directory_path() /
+                 ("report_test_" + std::to_string(::getpid()) + "_" + info->name() + "_" + tag);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Removes the folders fresh_folder made in this process.
+inline void remove_fresh_folders() {
+  std::string prefix = "report_test_" + std::to_string(::getpid()) + "_";
+  std::vector<fs::path> mine;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) mine.push_back(entry.path());
+  }
+  for (const fs::path& dir : mine) fs::remove_all(dir);
+}
+
+// Pellinor's walk over columns [c0, c1) and rows [r0, r1) in `dir`, its standard
+// output saved as stdout.txt, as make run keeps it.
+inline void make_run(const fs::path& dir, int c0, int c1, int r0, int r1) {
+  std::string error;
+  int status = run_program({PELLINOR_RANGE_PATH, std::to_string(c0), std::to_string(c1), std::to_string(r0),
+                            std::to_string(r1)},
+                           dir.string(), (dir / "stdout.txt").string(), error);
+  ASSERT_EQ(status, 0) << error;
+}
+
+struct report_result {
+  int status;
+  std::string err;  // standard output and error of the report
+};
+
+inline report_result run_report(const std::vector<std::string>& args, const fs::path& log_dir) {
+  std::vector<std::string> argv{REPORT_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  fs::path log = log_dir / "messages.txt";
+  fs::remove(log);
+  std::string error;
+  int status = run_program(argv, log_dir.string(), log.string(), error);
+  return {status, error + read_text(log)};
+}
+
+using csv_row = std::map<std::string, std::string>;
+
+// A CSV file with a head line, as rows keyed by the head's names (no quoting).
+inline std::vector<csv_row> read_csv(const fs::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::vector<std::string> head;
+  std::vector<csv_row> rows;
+  auto split = [](const std::string& l) {
+    std::vector<std::string> cells;
+    std::stringstream s(l);
+    std::string cell;
+    while (std::getline(s, cell, ',')) cells.push_back(cell);
+    if (!l.empty() && l.back() == ',') cells.push_back("");
+    return cells;
+  };
+  if (std::getline(in, line)) head = split(line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells = split(line);
+    csv_row row;
+    for (std::size_t n = 0; n < head.size() && n < cells.size(); ++n) row[head[n]] = cells[n];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The largest n with |m - e| * 10^n <= |e| by repeated multiplication by ten;
+// agree_exact when m = e.
+inline int plain_agreement(const mpq_t e, double m) {
+  mpq_t md, rel, ten;
+  mpq_inits(md, rel, ten, nullptr);
+  mpq_set_d(md, m);
+  int n = 0;
+  if (mpq_equal(e, md)) {
+    n = agree_exact;
+  } else if (mpq_sgn(e) != 0 && mpq_sgn(e) == mpq_sgn(md)) {
+    mpq_sub(rel, md, e);
+    mpq_div(rel, rel, e);
+    mpq_abs(rel, rel);
+    mpq_set_ui(ten, 10, 1);
+    for (;;) {
+      mpq_mul(rel, rel, ten);
+      if (mpq_cmp_ui(rel, 1, 1) > 0) break;
+      ++n;
+    }
+  }
+  mpq_clears(md, rel, ten, nullptr);
+  return n;
+}
+
+}  // namespace report_test
