@@ -52,6 +52,7 @@ void reference_release(reference_state& ref) {
   if (!ref.initialised) return;
   for_each_rational(ref, [](mpq_ptr q) { mpq_clear(q); });
   ref.memo.reset();
+  ref.buffers.release();
   ref.initialised = false;
 }
 

@@ -13,6 +13,26 @@
 
 #include "reference_memo.h"
 
+// The text buffers of one check, zero-filled when obtained, with their sizes.
+// A buffer that could not be obtained is null. Released by the destructor.
+struct check_buffers {
+  char* num = nullptr;
+  std::size_t num_size = 0;
+  char* den = nullptr;
+  std::size_t den_size = 0;
+  char* mpfr_text = nullptr;
+  std::size_t mpfr_size = 0;
+  int precision = 0;  // bits of the MPFR rendering
+
+  check_buffers() = default;
+  check_buffers(const check_buffers&) = delete;
+  check_buffers& operator=(const check_buffers&) = delete;
+  ~check_buffers();
+  bool complete() const { return num && den && mpfr_text; }
+  // Frees the buffers; they are null afterwards.
+  void release();
+};
+
 struct reference_state {
   mpq_t ref_x_min, ref_x_max, ref_y_max, ref_y_min;
   mpq_t ref_step_w, ref_step_h;
@@ -29,6 +49,8 @@ struct reference_state {
   bool parts_squared = false;
   bool z_squared = false;
   bool initialised = false;
+  // The buffers of the checks, kept from one check to the next.
+  check_buffers buffers;
   // The renderings of this column's values, for their second appearance.
   std::unique_ptr<rendering_memo> memo;
 };
@@ -51,24 +73,6 @@ void reference_next_column(reference_state& ref);   // x += delta; the memo is e
 int reference_compare_z2(const reference_state& ref);
 // z takes this round's exact real and imaginary parts.
 void reference_accept(reference_state& ref);
-
-// The text buffers of one check, zero-filled when obtained, with their sizes.
-// A buffer that could not be obtained is null. Released by the destructor.
-struct check_buffers {
-  char* num = nullptr;
-  std::size_t num_size = 0;
-  char* den = nullptr;
-  std::size_t den_size = 0;
-  char* mpfr_text = nullptr;
-  std::size_t mpfr_size = 0;
-  int precision = 0;  // bits of the MPFR rendering
-
-  check_buffers() = default;
-  check_buffers(const check_buffers&) = delete;
-  check_buffers& operator=(const check_buffers&) = delete;
-  ~check_buffers();
-  bool complete() const { return num && den && mpfr_text; }
-};
 
 // Bits with which a value of point_pos_r fraction digits is rendered:
 // 53 * (point_pos_r / 15 + 2).

@@ -120,7 +120,10 @@ bool matches_rendered(reference_state& ref, const char* num, const char* den,
 
 }  // namespace
 
-void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
+namespace {
+
+// The sizes prepare_check_buffers gives for value, in out.
+void size_check_buffers(check_buffers& out, const my_floatII& value) {
   std::size_t len = std::strlen(digits_or_empty(value.digits));
   std::size_t pr = value.point_pos_r < 0 ? 0 : static_cast<std::size_t>(value.point_pos_r);
   std::size_t integer_digits = len > pr ? len - pr : 0;
@@ -128,6 +131,35 @@ void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
   out.num_size = len + 2;
   out.den_size = pr + 2;
   out.mpfr_size = integer_digits + 18 * static_cast<std::size_t>(out.precision / 53);
+}
+
+// Makes *block a zero-filled block of `wanted` bytes unless it already is at
+// least `held` bytes long; *block is null when none could be obtained.
+void keep_or_replace(char** block, std::size_t held, std::size_t& wanted) {
+  if (*block && held >= wanted) {
+    wanted = held;
+    return;
+  }
+  std::free(*block);
+  *block = zeroed_block(wanted);
+}
+
+// prepare_check_buffers for the buffers kept in the reference: a block from
+// the checks before that is large enough is used again (each text is written
+// whole, terminator included, before it is read), a smaller one replaced.
+void reuse_check_buffers(check_buffers& b, const my_floatII& value) {
+  const std::size_t num_held = b.num ? b.num_size : 0, den_held = b.den ? b.den_size : 0,
+                    mpfr_held = b.mpfr_text ? b.mpfr_size : 0;
+  size_check_buffers(b, value);
+  keep_or_replace(&b.num, num_held, b.num_size);
+  keep_or_replace(&b.den, den_held, b.den_size);
+  keep_or_replace(&b.mpfr_text, mpfr_held, b.mpfr_size);
+}
+
+}  // namespace
+
+void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
+  size_check_buffers(out, value);
   out.num = zeroed_block(out.num_size);
   out.den = zeroed_block(out.den_size);
   out.mpfr_text = zeroed_block(out.mpfr_size);
@@ -158,8 +190,8 @@ bool matches_fraction(const char* num, const char* den, const my_floatII& value)
 int run_reference_check(reference_state& ref, int check, const my_floatII& value, int length,
                         int kept) {
   const check_texts& texts = checks[check - 1];
-  check_buffers buffers;
-  prepare_check_buffers(buffers, value);
+  check_buffers& buffers = ref.buffers;
+  reuse_check_buffers(buffers, value);
   if (check_hooks::deny_buffers_at_check == check) {
     std::free(buffers.num);
     buffers.num = nullptr;

@@ -10,10 +10,14 @@
 #include "decimal_rational.h"
 #include "reference.h"
 
-check_buffers::~check_buffers() {
+check_buffers::~check_buffers() { release(); }
+
+void check_buffers::release() {
   std::free(num);
   std::free(den);
   std::free(mpfr_text);
+  num = den = mpfr_text = nullptr;
+  num_size = den_size = mpfr_size = 0;
 }
 
 int check_precision(int point_pos_r) { return 53 * (point_pos_r / 15 + 2); }
