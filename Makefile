@@ -4,6 +4,7 @@ SHELL     := /bin/bash
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # Where runs go: each run gets a folder of its own under OUT_ROOT unless OUT names one.
@@ -15,7 +16,7 @@ OUT       ?=
 cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 
 .DEFAULT_GOAL := help
-.PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize \
+.PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
         bench clean memcheck fuzz-build fuzz fuzz-merge
 
 help:
@@ -24,8 +25,9 @@ help:
 	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
 	@echo "                  (REPORT_IN=folder: another run's folder)"
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
-	@echo "make test         install the test tools, build, run every test (release, then ASan/UBSan)"
+	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
+	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
 	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
 	@echo "make memcheck     short runs of both programs under valgrind memcheck"
 	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
@@ -71,23 +73,29 @@ report: configure-run
 	@$(call cmake_build,$(BUILD),--target pellinor-report)
 	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-tsan
 
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # except the tests labelled no_sanitize (valgrind runs, the headless program's
-# whole pass) and the two draw-pass tests that compute whole 500 x 250 passes
-# (one of them two): about 12 minutes each under the sanitizers on this
-# project's machine, close to their 15-minute limit. They run in test-release;
-# the sanitizer run keeps the draw pass's shorter tests and the pixel tests.
-SANITIZE_EXCLUDE ?= ^DrawPassTest[.](WholePassMatchesAnExactModelOfTheTruncatedIteration|PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResumes)$$
+# whole pass). SANITIZE_EXCLUDE (a ctest -E pattern, empty by default) can
+# leave out more.
+SANITIZE_EXCLUDE ?=
 test-sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
 	@$(call cmake_build,$(ASAN_BUILD))
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE no_sanitize -E '$(SANITIZE_EXCLUDE)'
+		ctest --output-on-failure -j $(JOBS) -LE no_sanitize $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
+
+# The tests labelled "threads" (code that runs on several threads) under
+# ThreadSanitizer, in a build of their own; a data race fails them.
+test-tsan: setup
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE_THREAD=ON >/dev/null
+	@$(call cmake_build,$(TSAN_BUILD))
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+		ctest --output-on-failure -j $(JOBS) -L threads
 
 # Short runs of both programs under valgrind memcheck: no leak, no invalid access,
 # no use of uninitialised memory (the tests labelled "valgrind").
@@ -118,4 +126,4 @@ bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD)/bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

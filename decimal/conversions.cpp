@@ -1,7 +1,6 @@
 // Conversions between the two decimal layouts, and the consistency test that
 // judges a pair of values in both arithmetics.
 #include <cstring>
-#include <iostream>
 
 #include "digit_alloc.h"
 #include "my_floatI.h"
@@ -30,7 +29,7 @@ my_floatI::my_floatI(const my_floatII& v) : minus(v.minus), digits(nullptr), poi
       static_cast<std::size_t>(len + zeros_after_point + trailing_zeros + (frac > 0 ? 1 : 0) + 1);
   digits = alloc_digit_string(bytes);
   if (!digits) {
-    std::cout << kNoMemory << std::endl;
+    decimal_error_line(kNoMemory);
     return;
   }
 #if DECIMAL_HARNESS
@@ -66,7 +65,7 @@ my_floatII::my_floatII(const my_floatI& v) : minus(v.minus), digits(nullptr), po
   for (const char* c = source; *c; ++c) kept += (*c != '.');
   digits = alloc_digit_string(kept + 1);
   if (!digits) {
-    std::cout << kNoMemory << std::endl;
+    decimal_error_line(kNoMemory);
     return;
   }
 #if DECIMAL_HARNESS

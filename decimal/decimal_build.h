@@ -2,6 +2,9 @@
 // Per-program switches of the decimal library. They are set by the build (one
 // library per program, see CMakeLists.txt); the defaults here only serve a
 // stray compilation outside that build.
+//   DECIMAL_TRACE    1: the allocation trace is compiled in; whether it is
+//                       written is decided at run time (decimal_output.h)
+//   DECIMAL_HARNESS  1: the cross-check harness's variant
 #ifndef DECIMAL_TRACE
 #define DECIMAL_TRACE 0
 #endif
@@ -9,7 +12,7 @@
 #define DECIMAL_HARNESS 0
 #endif
 
-#include <cstdio>
+#include "decimal_output.h"
 
 // Prefixes of the allocation trace texts: the harness's variant carries "I " and
 // "II " in front of some of them (its trace is off, but the texts exist).
@@ -21,9 +24,9 @@
 #define DECIMAL_TRACE_II ""
 #endif
 
-// Writes one allocation trace line through printf when the trace is on; compiles
-// to nothing otherwise (the arguments are still type-checked).
-#define DECIMAL_TRACE_LINE(...)            \
-  do {                                     \
-    if (DECIMAL_TRACE) std::printf(__VA_ARGS__); \
+// Writes one allocation trace line when the trace is compiled in and switched
+// on; compiles to nothing otherwise (the arguments are still type-checked).
+#define DECIMAL_TRACE_LINE(...)                                  \
+  do {                                                           \
+    if (decimal_trace_on()) decimal_trace_printf(__VA_ARGS__);   \
   } while (0)

@@ -14,7 +14,8 @@
 //    shortens a value.
 //  - Characters are not validated; arithmetic reads each non-point character
 //    through char_to_digit.
-//  - Errors are one "ERROR:..." line on std::cout ended by std::endl; nothing is
+//  - Errors are one "ERROR:..." line on std::cout ended by std::endl (or in the
+//    thread's capture, decimal_output.h); nothing is
 //    thrown or returned.
 #include "decimal_build.h"
 

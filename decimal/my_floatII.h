@@ -13,7 +13,8 @@
 //    constructors; the default value has point_pos_r 0.
 //  - Nothing is normalised: leading and trailing zeros stay, zero may carry
 //    either sign; only approx shortens a value.
-//  - Errors are one "ERROR:..." line on std::cout ended by std::endl; nothing is
+//  - Errors are one "ERROR:..." line on std::cout ended by std::endl (or in the
+//    thread's capture, decimal_output.h); nothing is
 //    thrown or returned.
 #include "decimal_build.h"
 

@@ -93,11 +93,9 @@ my_floatII literal_add(const my_floatII& a, const my_floatII& b) {
 }
 
 // With the trace off the word-based kernels compute the same results faster;
-// the trace build keeps the digit algorithms, whose steps it prints.
+// while it is on, the digit algorithms run, whose steps it prints.
 my_floatII my_floatII::operator+(const my_floatII& rhs) const {
-#if !DECIMAL_TRACE
-  if (word_kernels_on()) return fast_add(*this, rhs);
-#endif
+  if (!decimal_trace_on() && word_kernels_on()) return fast_add(*this, rhs);
   return literal_add(*this, rhs);
 }
 

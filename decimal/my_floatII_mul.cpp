@@ -78,10 +78,9 @@ my_floatII literal_multiply(const my_floatII& a, const my_floatII& b) {
   return my_floatII(accumulator);
 }
 
-// With the trace off the word-based kernel computes the same product faster.
+// With the trace off the word-based kernel computes the same product faster;
+// while it is on, the digit algorithm runs, whose steps it prints.
 my_floatII my_floatII::operator*(const my_floatII& rhs) const {
-#if !DECIMAL_TRACE
-  if (word_kernels_on()) return fast_multiply(*this, rhs);
-#endif
+  if (!decimal_trace_on() && word_kernels_on()) return fast_multiply(*this, rhs);
   return literal_multiply(*this, rhs);
 }

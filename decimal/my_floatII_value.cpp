@@ -1,7 +1,6 @@
 // my_floatII: construction, copying, assignment, release and zero padding.
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "digit_alloc.h"
 #include "my_floatII.h"
@@ -17,7 +16,7 @@ char* duplicate_digits(const char* s) {
   const std::size_t len = std::strlen(s);
   char* copy = alloc_digit_string(len + 1);
   if (!copy) {
-    std::cout << kNoMemory << std::endl;
+    decimal_error_line(kNoMemory);
     return nullptr;
   }
   std::memcpy(copy, s, len + 1);
@@ -56,11 +55,11 @@ my_floatII::my_floatII(const char* literal) : minus(false), digits(nullptr), poi
       continue;
     }
     ++kept;
-    if (!is_digit_char(*c)) std::cout << kFormatError << std::endl;
+    if (!is_digit_char(*c)) decimal_error_line(kFormatError);
   }
 #if DECIMAL_HARNESS
   if (scanned == 0) {
-    std::cout << kFormatError << std::endl;
+    decimal_error_line(kFormatError);
     std::exit(-1);
   }
 #endif
@@ -68,7 +67,7 @@ my_floatII::my_floatII(const char* literal) : minus(false), digits(nullptr), poi
 
   digits = alloc_digit_string(kept + 1);
   if (!digits) {
-    std::cout << kNoMemory << std::endl;
+    decimal_error_line(kNoMemory);
     return;
   }
 #if DECIMAL_HARNESS
@@ -120,7 +119,7 @@ bool pad_in_place(my_floatII& x, int left, int right) {
   const int len = digit_count(x);
   char* padded = alloc_digit_string(static_cast<std::size_t>(left + len + right + 1));
   if (!padded) {
-    std::cout << kNoMemory << std::endl;
+    decimal_error_line(kNoMemory);
     return false;
   }
   write_padded(padded, digits_of(x), len, left, right);

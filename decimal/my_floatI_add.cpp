@@ -5,7 +5,6 @@
 // included.
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -113,18 +112,14 @@ my_floatI literal_subtract(const my_floatI& a, const my_floatI& b) {
 }
 
 // With the trace off the word-based kernels compute the same results faster;
-// the trace build keeps the digit algorithms, whose steps it prints.
+// while it is on, the digit algorithms run, whose steps it prints.
 my_floatI my_floatI::operator+(const my_floatI& right) const {
-#if !DECIMAL_TRACE
-  if (word_kernels_on()) return fast_add(*this, right);
-#endif
+  if (!decimal_trace_on() && word_kernels_on()) return fast_add(*this, right);
   return literal_add(*this, right);
 }
 
 my_floatI my_floatI::operator-(const my_floatI& right) const {
-#if !DECIMAL_TRACE
-  if (word_kernels_on()) return fast_subtract(*this, right);
-#endif
+  if (!decimal_trace_on() && word_kernels_on()) return fast_subtract(*this, right);
   return literal_subtract(*this, right);
 }
 
@@ -136,7 +131,7 @@ my_floatI negate_float(const my_floatI& x) {
   if (x.digits) {
     negated.digits = floatI_detail::owned_copy(x.digits, std::strlen(x.digits),
                                                DECIMAL_TRACE_I "in negate_float(), malloced at 5 %p\n");
-    if (!negated.digits) std::cout << "ERROR:no memory space" << std::endl;
+    if (!negated.digits) decimal_error_line("ERROR:no memory space");
   }
   return my_floatI(negated);
 }

@@ -95,10 +95,9 @@ my_floatI literal_multiply(const my_floatI& a, const my_floatI& b) {
   return my_floatI(accumulator);
 }
 
-// With the trace off the word-based kernel computes the same product faster.
+// With the trace off the word-based kernel computes the same product faster;
+// while it is on, the digit algorithm runs, whose steps it prints.
 my_floatI my_floatI::operator*(const my_floatI& right) const {
-#if !DECIMAL_TRACE
-  if (word_kernels_on()) return fast_multiply(*this, right);
-#endif
+  if (!decimal_trace_on() && word_kernels_on()) return fast_multiply(*this, right);
   return literal_multiply(*this, right);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <string>
 
 #include "digit_alloc.h"
 #include "my_floatI.h"
@@ -78,7 +78,7 @@ my_floatI::my_floatI(const char* literal) : minus(false), digits(nullptr), point
   const char* text = digits_or_empty(literal);
 #if DECIMAL_HARNESS
   if (text[0] == '\0') {
-    std::cout << "ERROR: number format maybe is not correct" << std::endl;
+    decimal_error_line("ERROR: number format maybe is not correct");
     std::fflush(stdout);
     std::exit(-1);
   }
@@ -89,27 +89,27 @@ my_floatI::my_floatI(const char* literal) : minus(false), digits(nullptr), point
   }
   point_pos = first_point_index(text);
   digits = owned_copy(text, std::strlen(text), DECIMAL_TRACE_I "malloced at 1: %p\n");
-  if (!digits) std::cout << "ERROR:no memory space 3" << std::endl;
+  if (!digits) decimal_error_line("ERROR:no memory space 3");
 }
 
 my_floatI::my_floatI(const char* digit_string, int sign, int expected_point_pos)
     : minus(false), digits(nullptr), point_pos(-1) {
   if (sign != 1 && sign != -1) {
-    std::cout << "ERROR:parameter(sign) not correct" << std::endl;
+    decimal_error_line("ERROR:parameter(sign) not correct");
     return;
   }
   const char* text = digits_or_empty(digit_string);
   minus = sign == -1;
   point_pos = first_point_index(text);
   if (point_pos != expected_point_pos) {
-    std::cout << "ERROR:parameter(pos) not consistent " << std::endl;
-    std::cout << "parameter(pos) is: " << expected_point_pos
-              << ", while in string point_pos is:" << point_pos << ", string is: " << text
-              << std::endl;
+    decimal_error_line("ERROR:parameter(pos) not consistent ");
+    decimal_error_line("parameter(pos) is: " + std::to_string(expected_point_pos) +
+                       ", while in string point_pos is:" + std::to_string(point_pos) +
+                       ", string is: " + text);
     return;
   }
   digits = owned_copy(text, std::strlen(text), DECIMAL_TRACE_I "malloced at 3: %p\n");
-  if (!digits) std::cout << "ERROR:no memory space 2" << std::endl;
+  if (!digits) decimal_error_line("ERROR:no memory space 2");
 }
 
 // A source without a digit string gives a copy without one; nothing is
@@ -119,7 +119,7 @@ my_floatI::my_floatI(const my_floatI& other)
   if (!other.digits) return;
   digits = owned_copy(other.digits, std::strlen(other.digits),
                       DECIMAL_TRACE_I "malloced at 2: %p\n");
-  if (!digits) std::cout << "ERROR:no memory space" << std::endl;
+  if (!digits) decimal_error_line("ERROR:no memory space");
 }
 
 // The old string is released without a trace line; only the destructor traces
@@ -133,7 +133,7 @@ my_floatI& my_floatI::operator=(const my_floatI& other) {
   if (!other.digits) return *this;
   digits = owned_copy(other.digits, std::strlen(other.digits),
                       DECIMAL_TRACE_I "malloced at 4: %p\n");
-  if (!digits) std::cout << "ERROR:no memory space" << std::endl;
+  if (!digits) decimal_error_line("ERROR:no memory space");
   return *this;
 }
 

@@ -2,31 +2,11 @@
 
 #include <cstdio>
 
-#include "pixel_iteration.h"
+#include "draw_pass.h"
+#include "file_report.h"
 #include "viewer_constants.h"
 
 namespace {
-
-// Appends one line to a text file of the working directory and closes it
-// again; a file that cannot be opened is skipped silently.
-void append_line(const char* path, const char* line) {
-  if (std::FILE* f = std::fopen(path, "at")) {
-    std::fputs(line, f);
-    std::fclose(f);
-  }
-}
-
-// Handles at most one waiting message. WM_QUIT (the main window was closed)
-// ends the process here: the framework's shutdown cannot run from inside a
-// pass, and every text file was closed after its last line.
-void pump_one_message() {
-  MSG msg;
-  if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    if (msg.message == WM_QUIT) ExitProcess(0);
-    DispatchMessage(&msg);
-  }
-}
 
 // The larger of two pitches, as the decimal types compare them.
 template <typename Decimal>
@@ -116,21 +96,7 @@ void CQuorvaneView::OnDraw(CDC* pDC) {
   const my_floatII two_II("2");
   const my_floatII four_II("4.0");
 
-  for (int i = 0; i < w; ++i) {
-    y0I = y_max_I;
-    y0II = y_max_II;
-    for (int j = 0; j < h; ++j) {
-      pump_one_message();
-      const double x0 = static_cast<double>(i) * delta + x_min;
-      const double y0 = y_max - static_cast<double>(j) * delta;
-      iterate_pixel(hdc, i, j, x0, y0, x0I, y0I, x0II, y0II, delta_I, delta_II, two_I, four_I,
-                    two_II, four_II);
-      y0I = y0I - delta_I;
-      y0II = y0II - delta_II;
-    }
-    x0I = x0I + delta_I;
-    x0II = x0II + delta_II;
-  }
+  walk_columns(hdc, w, h, x0I, y0I, x0II, y0II, two_I, four_I, two_II, four_II);
 }
 
 BOOL CQuorvaneView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

@@ -2,6 +2,13 @@
 // wxWidgets. With --headless FILE.png it needs no display: it runs its start-up
 // and the first draw pass on the in-memory backend, writes the view's image to
 // FILE.png and ends; message boxes are written to standard error and answered OK.
+//
+// Exit status: 0 done; 1 no display; 2 usage (--headless without a file);
+// 74 the image file cannot be created or written (checked before the pass too).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +17,32 @@
 
 #include "Quorvane.h"
 #include "headless_backend.h"
+#include "output_probe.h"
 #include "wx_backend.h"
 
 namespace {
 
+constexpr int kExitImageUnwritable = 74;
+
+// Whether the image file can be written, found out before the pass: an
+// existing file is opened for writing (not truncated), a missing one is
+// created and removed again. Says why on standard error when it cannot.
+bool image_file_writable(const char* png_path) {
+  int fd = open(png_path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  const bool created = fd >= 0;
+  if (!created && errno == EEXIST) fd = open(png_path, O_WRONLY);
+  if (fd < 0) {
+    std::fprintf(stderr, "Quorvane: cannot create the image file %s: %s\n", png_path,
+                 std::strerror(errno));
+    return false;
+  }
+  close(fd);
+  if (created) unlink(png_path);
+  return true;
+}
+
 int run_headless(int argc, char** argv, const char* png_path) {
+  if (!image_file_writable(png_path)) return kExitImageUnwritable;
   platform::HeadlessBackend backend;
   platform::set_backend(&backend);
   backend.set_box_handler([](const platform::HeadlessBackend::RecordedBox& box) {
@@ -40,12 +68,13 @@ int run_headless(int argc, char** argv, const char* png_path) {
   app->m_pMainWnd = nullptr;
   app->ExitInstance();
   platform::set_backend(nullptr);
-  return ok ? 0 : 1;
+  return ok ? 0 : kExitImageUnwritable;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  decide_trace_from_stdout();
   std::vector<char*> args;
   const char* png_path = nullptr;
   for (int i = 0; i < argc; ++i) {

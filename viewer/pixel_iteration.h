@@ -5,25 +5,72 @@
 // against each other, and the round is traced to log.txt; a disagreement shows
 // a message box and the computation goes on. The round count comes from the
 // my_floatII arithmetic alone and selects the pixel's colour.
+#include "column_log.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
+#include "pixel_record.h"
 #include "win32.h"
 
 // Rounds a pixel gets at most; a pixel that survives all of them is black.
 constexpr int kMaxRounds = 10;
 
+// The colour of a pixel that escaped in round rounds (10: never).
+COLORREF pixel_colour(int rounds);
+
 // Computes and paints pixel (i, j) of hdc for the point c given in the three
 // arithmetics, with the pass's pitches and its constants 2 and 4.0; returns
 // the escape round (0 to 9), or 10 when |z|^2 never exceeded 4. Leaves every
-// argument unchanged.
+// argument unchanged. Its log.txt groups go out with one opening.
 int iterate_pixel(HDC hdc, int i, int j, double x0, double y0, const my_floatI& x0I,
                   const my_floatI& y0I, const my_floatII& x0II, const my_floatII& y0II,
                   const my_floatI& delta_I, const my_floatII& delta_II, const my_floatI& two_I,
                   const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II);
 
+// Everything a pixel's iteration reads.
+struct PixelInput {
+  int i, j;
+  double x0, y0;
+  const my_floatI& x0I;
+  const my_floatI& y0I;
+  const my_floatII& x0II;
+  const my_floatII& y0II;
+  const my_floatI& pitch_I;
+  const my_floatII& pitch_II;
+  const my_floatI& two_I;
+  const my_floatI& four_I;
+  const my_floatII& two_II;
+  const my_floatII& four_II;
+};
+
+// Where a pixel's groups and boxes go: straight to the column's log and to the
+// screen (live), or into a record for later (recorded).
+class PixelOutput {
+ public:
+  explicit PixelOutput(ColumnLog& log) : log_(&log), record_(nullptr), available_(log.available()) {}
+  PixelOutput(PixelRecord& record, bool log_available)
+      : log_(nullptr), record_(&record), available_(log_available) {}
+
+  // Whether groups are kept (and the consistency tests run).
+  bool log_available() const { return available_; }
+  // The text a group is appended to, between group_begin and group_end.
+  std::string& group_begin();
+  void group_end();
+  // A disagreement box: shown after the lines before it have gone out.
+  void box(const char* text);
+
+ private:
+  ColumnLog* log_;
+  PixelRecord* record_;
+  bool available_;
+};
+
+// The iteration of one pixel, without painting: returns the escape round.
+int compute_pixel(const PixelInput& in, PixelOutput& out);
+
 namespace pixel_iteration_testing {
 // Called, when set, on every round's truncated my_floatII real part right after
-// approx, so that a test can make the two decimal types disagree.
+// approx, so that a test can make the two decimal types disagree. It may be
+// called on several threads at once.
 typedef void (*RealPartPerturbation)(int i, int j, int k, my_floatII& real_II_approx);
 void set_real_part_perturbation(RealPartPerturbation hook);
 }  // namespace pixel_iteration_testing

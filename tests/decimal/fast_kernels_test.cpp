@@ -65,10 +65,12 @@ bool same_II(const my_floatII& a, const my_floatII& b) {
   return same;
 }
 
-// The digit-by-digit algorithms write trace lines for every partial product
-// when the trace is on; the kernels serve the trace-off build only.
-#define SKIP_WHEN_TRACING()                                                   \
-  if (DECIMAL_TRACE) GTEST_SKIP() << "kernels are used only with the trace off"
+// The operators use the kernels only while the trace is off: each test here
+// switches it off (a library without the trace has it off anyway) and back.
+struct TraceOff {
+  TraceOff() { set_decimal_trace(false); }
+  ~TraceOff() { set_decimal_trace(true); }
+};
 
 // Operands whose shapes exercise every width rule: empty parts, a point with
 // nothing behind it, leading and trailing zeros, zeros of both signs, carries.
@@ -89,7 +91,7 @@ const shape_II shapes_II[] = {{"", 0},    {"0", 0},   {"00", 1},  {"000", 3}, {"
 // allocation: no digits, but a fraction length) give what the digit
 // algorithms give.
 TEST(FastKernelsTest, MalformedOperandsGiveWhatTheDigitAlgorithmsGive) {
-  SKIP_WHEN_TRACING();
+  const TraceOff trace_off;
   for (const char* x : {"1e5", "12.3.4", "-", "9a.5"})
     for (const char* y : {"2.5", "1e5", "0"}) same_I(value_I(false, x), value_I(true, y));
   my_floatII no_digits;
@@ -102,7 +104,7 @@ TEST(FastKernelsTest, MalformedOperandsGiveWhatTheDigitAlgorithmsGive) {
 }
 
 TEST(FastKernelsTest, EveryPairOfSmallShapesMatchesBothTypes) {
-  SKIP_WHEN_TRACING();
+  const TraceOff trace_off;
   for (const char* x : shapes_I)
     for (const char* y : shapes_I)
       for (int signs = 0; signs < 4; ++signs)
@@ -167,7 +169,7 @@ std::uint64_t test_seed() {
 // Random operands of many sizes; stops at the first mismatching pair so that a
 // failure prints one case with the seed.
 TEST(FastKernelsTest, RandomOperandsMatchTheDigitAlgorithms) {
-  SKIP_WHEN_TRACING();
+  const TraceOff trace_off;
   const std::uint64_t seed = test_seed();
   std::cout << "FAST_KERNELS_SEED=" << seed << std::endl;
   SCOPED_TRACE("FAST_KERNELS_SEED=" + std::to_string(seed));
@@ -188,7 +190,7 @@ TEST(FastKernelsTest, RandomOperandsMatchTheDigitAlgorithms) {
 // Long operands where the limb product splits into Karatsuba halves and
 // slices: one long and one short, both long, with carries through 9s.
 TEST(FastKernelsTest, LongOperandsMatchTheDigitAlgorithms) {
-  SKIP_WHEN_TRACING();
+  const TraceOff trace_off;
   const std::string nines(1500, '9');
   const std::string mixed = "1" + std::string(700, '0') + "37" + std::string(900, '9');
   same_II(value_II(false, nines, 700), value_II(true, nines, 3));

@@ -15,6 +15,7 @@
 
 #include "Quorvane.h"
 #include "headless_backend.h"
+#include "output_probe.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void shrink_by_one_pixel(HWND hwnd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  decide_trace_from_stdout();
   const bool narrower = argc == 3 && std::strcmp(argv[2], "narrower") == 0;
   if (argc != 2 && !narrower) {
     std::fprintf(stderr, "usage: %s <pixels> [narrower]\n", argv[0]);

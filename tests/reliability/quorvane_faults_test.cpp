@@ -1,9 +1,12 @@
 // Quorvane under hostile conditions: failing digit-string allocations in the
 // pixel iteration, and output files that cannot be written during a pass.
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +108,8 @@ TEST_F(QuorvaneAllocationFault, EverySiteOfAPixelReportsAndGoesOn) {
 // The program's start-up and the beginning of its first pass (the pass is cut
 // by closing the window, which ends the process with 0), run unprivileged in
 // a folder where one output file cannot be written: the same pixels and message
-// boxes, the same exit code, and the files that still work get the same lines.
+// boxes, the same exit code, the files that still work get the same lines, and
+// each blocked file is named once on standard error with the reason.
 
 const char* const kPixels = "300";
 
@@ -124,6 +128,42 @@ std::string without_addresses(const std::string& trace) {
     }
   }
   return out;
+}
+
+// Standard error split into the lines that report a file failure and the rest
+// (pixels and boxes).
+struct split_err {
+  std::set<std::string> reports;
+  std::string rest;
+};
+
+split_err split_reports(const std::string& err) {
+  const std::string prefix = "Quorvane: cannot write ";
+  split_err out;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(at, end - at);
+    if (line.compare(0, prefix.size(), prefix) == 0) {
+      EXPECT_TRUE(out.reports.insert(line).second) << "reported twice: " << line;
+    } else {
+      out.rest += line;
+    }
+    at = end;
+  }
+  return out;
+}
+
+// The one line each blocked file gets: its name and why it cannot be written.
+std::set<std::string> expected_reports(const blocked::fault& f) {
+  std::set<std::string> lines;
+  for (const char* file : {"log.txt", "draw_coordinates.txt"}) {
+    if (!blocked::blocks(f, file)) continue;
+    const int reason = f.way == blocked::how::full_device ? ENOSPC : EACCES;
+    lines.insert(std::string("Quorvane: cannot write ") + file + ": " + std::strerror(reason) + "\n");
+  }
+  return lines;
 }
 
 class QuorvaneUnwritableFile : public ::testing::TestWithParam<blocked::fault> {};
@@ -145,7 +185,9 @@ TEST_P(QuorvaneUnwritableFile, PassGoesOnWithTheSamePixels) {
       child::run(QUORVANE_CUT_PASS_PATH, {kPixels}, dir, child::stdin_mode::end_of_file, 0, true);
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exit_status, clean.exit_status);
-  EXPECT_TRUE(blocked::same_text(r.err, clean.err));  // pixels and boxes
+  const split_err err = split_reports(r.err);
+  EXPECT_TRUE(blocked::same_text(err.rest, clean.err));  // pixels and boxes
+  EXPECT_EQ(err.reports, expected_reports(f));
   if (blocked::log_opens(f)) {
     // The allocation trace: the consistency tests go with the log groups.
     EXPECT_TRUE(blocked::same_text(without_addresses(r.out), without_addresses(clean.out)));

@@ -72,8 +72,11 @@ if [ -n "$window_manager" ]; then
   kill -0 "$wm_pid" 2>/dev/null || fail "the window manager $window_manager did not start"
 fi
 
-# Standard output carries the decimal allocation trace: gigabytes per pass.
-"$quorvane" >/dev/null 2>stderr.txt </dev/null &
+# Standard output carries the decimal allocation trace, gigabytes per pass,
+# into a pipe that counts it: with the trace written the pass takes long enough
+# (some 30 s) for the steps below to happen during it; discarded, the trace
+# would not be produced and the pass would end within a few seconds.
+"$quorvane" > >(wc -c >/dev/null) 2>stderr.txt </dev/null &
 pid=$!
 
 wait_for 300 main_window_up || fail "the main window did not appear"

@@ -1,11 +1,16 @@
 // The draw pass: the size test, the files it probes and appends to, the
-// pitches, the column-major walk with its pump, nested passes and WM_QUIT,
-// and a whole image against an exact model of the iteration.
+// pitches, the column-major walk with its pump, nested passes, WM_QUIT and
+// disagreement boxes, and a whole image against an exact model of the
+// iteration; the walk on the pass thread alone and with pixels computed ahead
+// on worker threads give the same files, boxes and pixels.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expected_logs.h"
+#include "pass_workers.h"
+#include "pixel_iteration.h"
 #include "truncated_reference.h"
 #include "viewer_constants.h"
 #include "viewer_fixture.h"
@@ -13,6 +18,9 @@
 namespace {
 
 using DrawPassTest = ViewerTest;
+
+// The pass thread alone, and pixels computed ahead by four workers.
+const int kJobCounts[] = {1, 4};
 
 TEST_F(DrawPassTest, EveryStepLiteralIsExactlyOneOverItsSize) {
   for (const ClientSizeStep& s : client_size_steps) {
@@ -75,6 +83,20 @@ void paint_then_quit(CQuorvaneView* view, int pixels) {
   view->SendMessage(WM_PAINT);
 }
 
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Every case with every job count.
+template <typename Case, std::size_t N>
+std::vector<std::pair<Case, int>> cases_by_jobs(const Case (&cases)[N]) {
+  std::vector<std::pair<Case, int>> out;
+  for (const Case& c : cases) {
+    for (int jobs : kJobCounts) out.emplace_back(c, jobs);
+  }
+  return out;
+}
+
 std::vector<std::string> lines_starting(const std::string& log, const std::string& prefix) {
   std::vector<std::string> out;
   for (std::size_t at = 0; at < log.size();) {
@@ -100,8 +122,9 @@ TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
       {400, 400, "(i,j)(0 1)\n(x0I y0I) is (-2.25, 1.988750)\n(x0II y0II) is (-225, 1988750)\n",
        1.98875},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+  for (const auto& [c, jobs] : cases_by_jobs(cases)) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", jobs " << jobs);
+    set_jobs(jobs);
     std::filesystem::remove("draw_coordinates.txt");
     std::filesystem::remove("log.txt");
     if (frame_.m_hWnd) frame_.DestroyWindow();
@@ -126,24 +149,35 @@ TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
 
 TEST_F(DrawPassTest, ClosingTheMainWindowDuringAPassEndsTheProcessWithStatusZero) {
   CQuorvaneView* view = make_view(500, 250);
-  EXPECT_EXIT(
-      {
-        QuietStdout quiet;
-        backend_.close_window(frame_.m_hWnd);
-        view->SendMessage(WM_PAINT);
-      },
-      ::testing::ExitedWithCode(0), "");
-  // The close came with the first pixel's pump, WM_QUIT with the second's.
-  EXPECT_EQ(lines_starting(read_file("log.txt"), "(i,j)"), (std::vector<std::string>{"(i,j)(0 0)"}));
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    EXPECT_EXIT(
+        {
+          QuietStdout quiet;
+          backend_.close_window(frame_.m_hWnd);
+          view->SendMessage(WM_PAINT);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // The close came with the first pixel's pump, WM_QUIT with the second's.
+    const std::string log = read_file("log.txt");
+    EXPECT_EQ(lines_starting(log, "(i,j)"), (std::vector<std::string>{"(i,j)(0 0)"}));
+    EXPECT_EQ(log, std::string("To calc delta...\nEnded calc delta\n") + kTopLeftLog);
+  }
 }
 
 // A view that asks for a repaint as soon as its pass starts, and ends the
 // process two pixels after the nested pass has finished.
+// With a size, the view takes that client size when the nested pass starts,
+// as a user dragging the window's edge during the pass would.
 class RepaintingView : public CQuorvaneView {
  public:
+  explicit RepaintingView(int resize_to = 0) : resize_to_(resize_to) {}
   void OnDraw(CDC* pDC) override {
     ++depth_;
     if (depth_ == 1) PostMessage(WM_PAINT);
+    if (depth_ == 2 && resize_to_) ::SetWindowPos(m_hWnd, nullptr, 0, 0, resize_to_, resize_to_, 0);
     CQuorvaneView::OnDraw(pDC);
     if (depth_ == 2) {
       ::PostMessage(nullptr, WM_USER, 0, 0);
@@ -153,6 +187,7 @@ class RepaintingView : public CQuorvaneView {
   }
 
  private:
+  int resize_to_;
   int depth_ = 0;
 };
 
@@ -160,52 +195,235 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
   ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
   auto* view = new RepaintingView;
   ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
-  backend_.clear_queue();
-  EXPECT_EXIT(
-      {
-        QuietStdout quiet;
-        view->SendMessage(WM_PAINT);
-      },
-      ::testing::ExitedWithCode(0), "");
+  std::string single_thread_log;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    backend_.clear_queue();
+    EXPECT_EXIT(
+        {
+          QuietStdout quiet;
+          view->SendMessage(WM_PAINT);
+        },
+        ::testing::ExitedWithCode(0), "");
 
-  const std::string log = read_file("log.txt");
-  EXPECT_EQ(lines_starting(log, "To calc delta...").size(), 2u);
-  const auto starts = lines_starting(log, "(i,j)");
-  ASSERT_EQ(starts.size(), 200u * 200u + 2u);
-  EXPECT_EQ(starts.front(), "(i,j)(0 0)");
-  EXPECT_EQ(starts[200 * 200 - 1], "(i,j)(199 199)");
-  EXPECT_EQ(starts[200 * 200], "(i,j)(0 0)") << "the outer pass goes on where it was";
-  EXPECT_EQ(starts[200 * 200 + 1], "(i,j)(0 1)");
-  // With its own running start values: column 0, rows 0 and 1 (pitch 0.02250).
-  const auto points = lines_starting(log, "(x0I y0I) is ");
-  ASSERT_EQ(points.size(), starts.size());
-  EXPECT_EQ(points[200 * 200], "(x0I y0I) is (-2.25, 2.0)");
-  EXPECT_EQ(points[200 * 200 + 1], "(x0I y0I) is (-2.25, 1.97750)");
-}
-
-TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
-  CQuorvaneView* view = make_view(200, 200);
-  paint(view);
-  EXPECT_TRUE(backend_.message_boxes().empty()) << backend_.message_boxes()[0].text;
-  ASSERT_TRUE(backend_.save_png(view->m_hWnd, "pass.png"));
-  EXPECT_GT(std::filesystem::file_size("pass.png"), 0u);
-
-  // A block across the edge of the set near -0.75 + 0.2i.
-  const ModelDecimal pitch = model_pitch(200, 200);
-  const platform::Surface& image = *backend_.surface(view->m_hWnd);
-  std::vector<int> seen(11, 0);
-  for (int i = 56; i < 72; ++i) {
-    for (int j = 72; j < 88; ++j) {
-      const int rounds = model_rounds(i, j, pitch);
-      ++seen[rounds];
-      const COLORREF expected = rounds < 10 ? round_colours[rounds] : RGB(0, 0, 0);
-      ASSERT_EQ(image.get(i, j), expected) << "pixel (" << i << ", " << j << "), " << rounds << " rounds";
+    const std::string log = read_file("log.txt");
+    EXPECT_EQ(lines_starting(log, "To calc delta...").size(), 2u);
+    const auto starts = lines_starting(log, "(i,j)");
+    ASSERT_EQ(starts.size(), 200u * 200u + 2u);
+    EXPECT_EQ(starts.front(), "(i,j)(0 0)");
+    EXPECT_EQ(starts[200 * 200 - 1], "(i,j)(199 199)");
+    EXPECT_EQ(starts[200 * 200], "(i,j)(0 0)") << "the outer pass goes on where it was";
+    EXPECT_EQ(starts[200 * 200 + 1], "(i,j)(0 1)");
+    // With its own running start values: column 0, rows 0 and 1 (pitch 0.02250).
+    const auto points = lines_starting(log, "(x0I y0I) is ");
+    ASSERT_EQ(points.size(), starts.size());
+    EXPECT_EQ(points[200 * 200], "(x0I y0I) is (-2.25, 2.0)");
+    EXPECT_EQ(points[200 * 200 + 1], "(x0I y0I) is (-2.25, 1.97750)");
+    if (jobs == 1) {
+      single_thread_log = log;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
     }
   }
-  int distinct = 0;
-  for (int n : seen) distinct += n > 0;
-  EXPECT_GE(distinct, 4) << "the block should cross several escape rounds";
-  EXPECT_EQ(image.get(0, 0), 0x0087B8DEu);
+}
+
+// The nested pass of a new size leaves its pitch behind (0.018 at 250 x 250
+// instead of 0.0225 at 200 x 200); the outer pass goes on at its own size with
+// it, whether its pixels were being computed ahead or not.
+TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
+  ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
+  auto* view = new RepaintingView(250);
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
+  std::string single_thread_log;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    ::SetWindowPos(view->m_hWnd, nullptr, 0, 0, 200, 200, 0);
+    backend_.clear_queue();
+    EXPECT_EXIT(
+        {
+          QuietStdout quiet;
+          view->SendMessage(WM_PAINT);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    // The resize asks for a repaint of its own, so the nested pass runs one
+    // more inside it: two whole 250 x 250 passes, then the outer pass's last
+    // two pixels.
+    const std::string log = read_file("log.txt");
+    const auto starts = lines_starting(log, "(i,j)");
+    ASSERT_EQ(starts.size(), 2u * 250u * 250u + 2u);
+    EXPECT_EQ(starts[starts.size() - 3], "(i,j)(249 249)");
+    EXPECT_EQ(starts[starts.size() - 2], "(i,j)(0 0)");
+    EXPECT_EQ(starts.back(), "(i,j)(0 1)");
+    // Row 1 of the outer pass lies one new pitch below the top.
+    const auto points = lines_starting(log, "(x0I y0I) is ");
+    ASSERT_EQ(points.size(), starts.size());
+    EXPECT_EQ(points.back(), "(x0I y0I) is (-2.25, 1.98200)");
+    if (jobs == 1) {
+      single_thread_log = log;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+    }
+  }
+}
+
+// Makes the truncated type II real part of pixel (3, 17), round 0, one unit
+// larger in its last digit, so that the pass shows two boxes there.
+void perturb_one_pixel(int i, int j, int k, my_floatII& real_II_approx) {
+  if (i == 3 && j == 17 && k == 0) {
+    const std::size_t last = std::strlen(real_II_approx.digits) - 1;
+    real_II_approx.digits[last] = static_cast<char>(real_II_approx.digits[last] + 1);
+  }
+}
+
+TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
+  pixel_iteration_testing::set_real_part_perturbation(&perturb_one_pixel);
+  CQuorvaneView* view = make_view(200, 200);
+  std::vector<std::string> tails;  // the end of log.txt as each box is shown
+  backend_.set_box_handler([&](const platform::HeadlessBackend::RecordedBox&) {
+    const std::string log = read_file("log.txt");
+    tails.push_back(log.substr(log.size() > 80 ? log.size() - 80 : 0));
+    return IDOK;
+  });
+  std::string single_thread_log;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove("log.txt");
+    tails.clear();
+    backend_.clear_message_boxes();
+    paint(view);
+
+    std::vector<std::string> texts;
+    for (const auto& box : backend_.message_boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"ERROR: (approx of) real_I and real_II NOT consistent!",
+                                               "ERROR: (approx of) z2_I and z2_II NOT consistent!"}));
+    ASSERT_EQ(tails.size(), 2u);
+    EXPECT_TRUE(ends_with(tails[0], "---ERROR---: real_I_approx and real_II_approx NOT consistent.\n\n"))
+        << tails[0];
+    EXPECT_TRUE(ends_with(tails[1], "---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n"))
+        << tails[1];
+    const std::string log = read_file("log.txt");
+    if (jobs == 1) {
+      single_thread_log = log;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+    }
+  }
+  pixel_iteration_testing::set_real_part_perturbation(nullptr);
+}
+
+// Makes pixels (3, 17) and (10, 5) disagree in round 0, as above.
+void perturb_two_pixels(int i, int j, int k, my_floatII& real_II_approx) {
+  if (k == 0 && ((i == 3 && j == 17) || (i == 10 && j == 5))) {
+    const std::size_t last = std::strlen(real_II_approx.digits) - 1;
+    real_II_approx.digits[last] = static_cast<char>(real_II_approx.digits[last] + 1);
+  }
+}
+
+// log.txt stops opening during the pass (it becomes a folder while the first
+// box is shown): column 3 keeps what its opening decided, later columns skip
+// their groups and consistency tests, so pixel (10, 5) shows no box, also
+// when its pixel had been computed ahead with the log assumed writable.
+TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
+  pixel_iteration_testing::set_real_part_perturbation(&perturb_two_pixels);
+  CQuorvaneView* view = make_view(200, 200);
+  backend_.set_box_handler([&](const platform::HeadlessBackend::RecordedBox&) {
+    if (!std::filesystem::is_directory("log.txt")) {
+      std::filesystem::rename("log.txt", "log_before.txt");
+      std::filesystem::create_directory("log.txt");
+    }
+    return IDOK;
+  });
+  std::string single_thread_log;
+  std::vector<COLORREF> single_thread_image;
+  for (int jobs : kJobCounts) {
+    SCOPED_TRACE(jobs);
+    set_jobs(jobs);
+    std::filesystem::remove_all("log.txt");
+    std::filesystem::remove("log_before.txt");
+    backend_.clear_message_boxes();
+    paint(view);
+
+    std::vector<std::string> texts;
+    for (const auto& box : backend_.message_boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"ERROR: (approx of) real_I and real_II NOT consistent!",
+                                               "ERROR: (approx of) z2_I and z2_II NOT consistent!"}));
+    const std::string log = read_file("log_before.txt");
+    EXPECT_TRUE(ends_with(log, "---ERROR---: real_I_approx and real_II_approx NOT consistent.\n\n"));
+    std::vector<COLORREF> pixels;
+    const platform::Surface& image = *backend_.surface(view->m_hWnd);
+    for (int i = 0; i < 200; ++i) {
+      for (int j = 0; j < 200; ++j) pixels.push_back(image.get(i, j));
+    }
+    if (jobs == 1) {
+      single_thread_log = log;
+      single_thread_image = pixels;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
+    }
+  }
+  pixel_iteration_testing::set_real_part_perturbation(nullptr);
+  std::filesystem::remove_all("log.txt");
+}
+
+// Four workers are also run with a bound of one byte on what may wait, so
+// that every column waits until the pass needs it.
+TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
+  CQuorvaneView* view = make_view(200, 200);
+  std::string single_thread_log;
+  std::vector<COLORREF> single_thread_image;
+  struct Run {
+    int jobs;
+    std::size_t max_waiting_bytes;
+  };
+  for (const Run run : {Run{1, 0}, Run{4, 0}, Run{4, 1}}) {
+    const int jobs = run.jobs;
+    SCOPED_TRACE(testing::Message() << jobs << " jobs, bound " << run.max_waiting_bytes);
+    set_jobs(jobs);
+    pass_workers_testing::set_max_waiting_bytes(run.max_waiting_bytes);
+    std::filesystem::remove("log.txt");
+    paint(view);
+    EXPECT_TRUE(backend_.message_boxes().empty()) << backend_.message_boxes()[0].text;
+    ASSERT_TRUE(backend_.save_png(view->m_hWnd, "pass.png"));
+    EXPECT_GT(std::filesystem::file_size("pass.png"), 0u);
+
+    // A block across the edge of the set near -0.75 + 0.2i.
+    const ModelDecimal pitch = model_pitch(200, 200);
+    const platform::Surface& image = *backend_.surface(view->m_hWnd);
+    std::vector<int> seen(11, 0);
+    for (int i = 56; i < 72; ++i) {
+      for (int j = 72; j < 88; ++j) {
+        const int rounds = model_rounds(i, j, pitch);
+        ++seen[rounds];
+        const COLORREF expected = rounds < 10 ? round_colours[rounds] : RGB(0, 0, 0);
+        ASSERT_EQ(image.get(i, j), expected) << "pixel (" << i << ", " << j << "), " << rounds << " rounds";
+      }
+    }
+    int distinct = 0;
+    for (int n : seen) distinct += n > 0;
+    EXPECT_GE(distinct, 4) << "the block should cross several escape rounds";
+    EXPECT_EQ(image.get(0, 0), 0x0087B8DEu);
+
+    std::vector<COLORREF> pixels;
+    for (int i = 0; i < 200; ++i) {
+      for (int j = 0; j < 200; ++j) pixels.push_back(image.get(i, j));
+    }
+    const std::string log = read_file("log.txt");
+    if (jobs == 1) {
+      single_thread_log = log;
+      single_thread_image = pixels;
+    } else {
+      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
+    }
+  }
+  pass_workers_testing::set_max_waiting_bytes(0);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 
 #include "Quorvaneview.h"
 #include "headless_backend.h"
+#include "output_probe.h"
 
 int main(int argc, char** argv) {
+  decide_trace_from_stdout();
   if (argc < 4) {
     std::fprintf(stderr, "usage: %s WIDTH HEIGHT OUT.png [PASSES]\n", argv[0]);
     return 2;

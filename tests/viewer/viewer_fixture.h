@@ -1,7 +1,8 @@
 #pragma once
 // Shared set-up of the viewer tests: a fresh headless backend, a scratch
 // working directory for the text files the viewer appends to, the decimal
-// allocation trace kept off the test output, and a view of a chosen client
+// allocation trace off (as the program has it when its standard output goes
+// to the null device), a chosen number of jobs, and a view of a chosen client
 // size inside a plain top-level window.
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "Quorvaneview.h"
+#include "decimal_output.h"
 #include "headless_backend.h"
 
 // Sends standard output to /dev/null while alive (the decimal trace is large).
@@ -43,6 +45,8 @@ class QuietStdout {
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    set_decimal_trace(false);
+    set_jobs(1);
     platform::set_backend(&backend_);
     std::string pattern = ::testing::TempDir() + "viewer_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -57,7 +61,13 @@ class ViewerTest : public ::testing::Test {
     std::filesystem::remove_all(scratch_);
     AfxSetMainWnd(nullptr);
     platform::set_backend(nullptr);
+    unsetenv("QUORVANE_JOBS");
+    set_decimal_trace(true);
   }
+
+  // The number of threads the following passes compute with (1: the pass
+  // thread alone).
+  static void set_jobs(int jobs) { setenv("QUORVANE_JOBS", std::to_string(jobs).c_str(), 1); }
 
   // A view whose client area is w x h, with nothing queued.
   CQuorvaneView* make_view(int w, int h) {

@@ -1,0 +1,145 @@
+// Quorvane as a program, by where its standard output goes and how many jobs
+// it computes with: the same files, pixels and boxes whether the allocation
+// trace is written or not, the same trace (addresses aside) whether pixels are
+// computed ahead or not, and a headless image path that cannot be written
+// refused before the pass.
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The start-up and the first 1500 pixels (six columns, some of them ten
+// rounds long) of the first pass.
+const char* const kPixels = "1500";
+
+struct shell_run {
+  int status = -1;
+  std::string err, log, draw_coordinates, out;
+};
+
+// Runs command through the shell in a fresh folder named after suffix, with
+// standard error in err.txt; collects what the run left there. stdout_to is
+// the shell redirection of standard output; "out.txt" is read back.
+shell_run run_in_folder(const std::string& suffix, const std::string& command,
+                        const std::string& stdout_to) {
+  const fs::path dir = child::fresh_folder(suffix);
+  const std::string line = "cd '" + dir.string() + "' && " + command +
+                           " 2>err.txt </dev/null " + stdout_to;
+  shell_run r;
+  const int raw = std::system(line.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.err = child::read_file(dir / "err.txt");
+  r.log = child::read_file(dir / "log.txt");
+  r.draw_coordinates = child::read_file(dir / "draw_coordinates.txt");
+  r.out = child::read_file(dir / "out.txt");
+  fs::remove_all(dir);
+  return r;
+}
+
+// Every "0x" followed by hex digits becomes "0x": block addresses vary.
+std::string without_addresses(const std::string& trace) {
+  std::string out;
+  out.reserve(trace.size());
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    out.push_back(trace[i]);
+    if (trace[i] == '0' && i + 1 < trace.size() && trace[i + 1] == 'x') {
+      out.push_back('x');
+      i += 2;
+      while (i < trace.size() && std::isxdigit(static_cast<unsigned char>(trace[i]))) ++i;
+      --i;
+    }
+  }
+  return out;
+}
+
+std::string cut_pass(const char* jobs) {
+  return std::string("QUORVANE_JOBS=") + jobs + " '" + QUORVANE_CUT_PASS_PATH + "' " + kPixels;
+}
+
+TEST(QuorvaneOutput, WhereverStandardOutputGoesTheFilesPixelsAndBoxesAreTheSame) {
+  const shell_run file = run_in_folder("_file", cut_pass("4"), ">out.txt");
+  ASSERT_EQ(file.status, 0) << file.err.substr(0, 500);
+  ASSERT_NE(file.err.find("pixel 5 249 "), std::string::npos) << "the pass did not get far";
+  EXPECT_NE(file.out.find("malloced at"), std::string::npos) << "a file gets the trace";
+
+  struct Case {
+    const char* name;
+    const char* stdout_to;
+  };
+  for (const Case& c : {Case{"null", ">/dev/null"}, Case{"closed", ">&-"},
+                        Case{"pipe", "| wc -c >out.txt"}}) {
+    SCOPED_TRACE(c.name);
+    const shell_run r = run_in_folder(std::string("_") + c.name, cut_pass("4"), c.stdout_to);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err == file.err) << "pixels and boxes differ: " << r.err.substr(0, 300);
+    EXPECT_TRUE(r.log == file.log) << "log.txt differs";
+    EXPECT_EQ(r.draw_coordinates, file.draw_coordinates);
+    if (std::string(c.name) == "pipe") {
+      EXPECT_EQ(std::stoul(r.out), file.out.size()) << "a pipe gets the whole trace";
+    }
+  }
+}
+
+TEST(QuorvaneOutput, PixelsComputedAheadWriteWhatTheSingleThreadWrites) {
+  const shell_run single = run_in_folder("_single", cut_pass("1"), ">out.txt");
+  ASSERT_EQ(single.status, 0);
+  for (const char* jobs : {"2", "7"}) {
+    SCOPED_TRACE(jobs);
+    const shell_run ahead = run_in_folder(std::string("_jobs") + jobs, cut_pass(jobs), ">out.txt");
+    EXPECT_EQ(ahead.status, 0);
+    EXPECT_TRUE(ahead.err == single.err) << "pixels and boxes differ";
+    EXPECT_TRUE(ahead.log == single.log) << "log.txt differs";
+    EXPECT_EQ(ahead.draw_coordinates, single.draw_coordinates);
+    EXPECT_TRUE(without_addresses(ahead.out) == without_addresses(single.out)) << "trace differs";
+  }
+}
+
+TEST(QuorvaneOutput, JobCountThatIsNotANumberIsSaidOnceAndTheDefaultTaken) {
+  const shell_run single = run_in_folder("_single", cut_pass("1"), ">/dev/null");
+  ASSERT_EQ(single.status, 0);
+  for (const char* jobs : {"0", "many", "4x", "100000"}) {
+    SCOPED_TRACE(jobs);
+    const shell_run r = run_in_folder("_bad", cut_pass(jobs), ">/dev/null");
+    EXPECT_EQ(r.status, 0);
+    const std::string said = std::string("Quorvane: QUORVANE_JOBS=\"") + jobs +
+                             "\" is not a whole number from 1 to 1024; using ";
+    ASSERT_EQ(r.err.compare(0, said.size(), said), 0) << r.err.substr(0, 200);
+    const std::size_t rest = r.err.find('\n') + 1;
+    EXPECT_TRUE(r.err.compare(rest, std::string::npos, single.err) == 0) << "said more than once";
+    EXPECT_TRUE(r.log == single.log) << "log.txt differs";
+  }
+}
+
+TEST(QuorvaneOutput, HeadlessImageThatCannotBeWrittenIsRefusedBeforeThePass) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--headless /nonexistent/x.png", 74,
+       "Quorvane: cannot create the image file /nonexistent/x.png: No such file or directory\n"},
+      {"--headless", 2, "Quorvane: --headless needs the name of the PNG file to write\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const shell_run r = run_in_folder("_refused", std::string("'") + QUORVANE_PATH + "' " + c.args,
+                                      ">/dev/null");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.log, "") << "no pass ran";
+    EXPECT_EQ(r.draw_coordinates, "");
+  }
+}
+
+}  // namespace

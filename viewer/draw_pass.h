@@ -1,0 +1,17 @@
+#pragma once
+// The column walk of a supported draw pass: columns left to right, rows top to
+// bottom, one pumped message and one pixel at a time. Pixels are computed
+// ahead on worker threads when more than one job is asked for; the walk then
+// writes each pixel's lines and paints it exactly as it would have computed it
+// itself, and computes a pixel itself whenever the workers' assumptions no
+// longer hold (log.txt's availability, the pitches after a nested pass).
+#include "my_floatI.h"
+#include "my_floatII.h"
+#include "win32.h"
+
+// Walks a w x h pass painting into hdc, from the running start values x0I,
+// y0I, x0II, y0II (advanced as the pass goes) with the program-wide pitches.
+// WM_QUIT met by the pump ends the process with status 0.
+void walk_columns(HDC hdc, int w, int h, my_floatI& x0I, my_floatI& y0I, my_floatII& x0II,
+                  my_floatII& y0II, const my_floatI& two_I, const my_floatI& four_I,
+                  const my_floatII& two_II, const my_floatII& four_II);

@@ -1,0 +1,17 @@
+#pragma once
+// The viewer's text files: a failure to open or write one is said once per
+// file and process, on standard error, with the reason; the computation goes
+// on as if the lines had been written.
+#include <cstddef>
+
+// Writes "Quorvane: cannot write PATH: REASON" to standard error the first
+// time it is called for path; later calls for the same path do nothing.
+void report_file_failure(const char* path, int error_number);
+
+// Appends size bytes of text to the file path with one opening in append text
+// mode and closes it; a failure is reported (above) and the text dropped.
+// Returns whether the file opened.
+bool append_text(const char* path, const char* text, std::size_t size);
+
+// append_text for a NUL-terminated line.
+bool append_line(const char* path, const char* line);
