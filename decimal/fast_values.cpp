@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <cstring>
-#include <iostream>
 
+#include "decimal_output.h"
 #include "digit_alloc.h"
 #include "fast_kernels.h"
 #include "fast_limbs.h"
@@ -59,7 +59,7 @@ bool well_formed(const my_floatII& a, const my_floatII& b) {
 char* owned_digits(const fast_result& r, const char* no_memory) {
   char* s = alloc_digit_string(r.digits.size() + 1);
   if (!s) {
-    std::cout << no_memory << std::endl;
+    decimal_error_line(no_memory);
     return nullptr;
   }
   std::memcpy(s, r.digits.c_str(), r.digits.size() + 1);

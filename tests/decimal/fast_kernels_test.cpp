@@ -232,7 +232,7 @@ std::string literal_product_digits(const std::string& a, const std::string& b) {
 // its trailing zeros split off in every way says equal; one digit off, a zero
 // too many or too few, and operands with leading zeros are judged right too.
 TEST(FastKernelsTest, ProductEqualsAgreesWithTheDigitProduct) {
-  SKIP_WHEN_TRACING();
+  const TraceOff trace_off;
   digit_source src(20261221);
   for (int n = 0; n < 400; ++n) {
     const std::string a = src.digits(1 + src.length(n < 300 ? 40 : 700));
@@ -269,7 +269,7 @@ TEST(FastKernelsTest, ProductEqualsAgreesWithTheDigitProduct) {
 // and swapped operands, each written at two widths, gives the digit
 // algorithm's product every time.
 TEST(FastKernelsTest, KeptProductsAnswerRepeatsAndEvictions) {
-  SKIP_WHEN_TRACING();
+  const TraceOff trace_off;
   digit_source src(7);
   std::vector<std::string> values;
   // Lengths repeat, so that operands of one length differ in their digits only.
