@@ -17,7 +17,7 @@ cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 
 .DEFAULT_GOAL := help
 .PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
-        bench clean memcheck fuzz-build fuzz fuzz-merge
+        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge
 
 help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
@@ -29,6 +29,7 @@ help:
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
 	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
 	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
+	@echo "make bench-ratio  Pellinor's whole run on all processors and on one against the baseline"
 	@echo "make memcheck     short runs of both programs under valgrind memcheck"
 	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
 	@echo "make build        build everything (programs, tests) in $(BUILD)/"
@@ -124,6 +125,12 @@ fuzz-merge: fuzz-build
 bench: build
 	@$(call cmake_build,$(BUILD),--target benchmarks)
 	@bash scripts/run-benchmarks.sh $(BUILD)/bench
+
+# Pellinor's whole run, on all processors and on one, against the baseline
+# of the bare exact iteration (bench/ratio.sh): three times and two ratios.
+bench-ratio: build
+	@$(call cmake_build,$(BUILD),--target benchmarks)
+	@bash bench/ratio.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,7 @@
 #include "digit_alloc.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 thread_local long fail_countdown = 0;
@@ -11,6 +12,12 @@ char* alloc_digit_string(std::size_t bytes) {
   ++allocation_count;
   if (fail_countdown > 0 && --fail_countdown == 0) return nullptr;
   return static_cast<char*>(std::malloc(bytes));
+}
+
+char* alloc_scratch(std::size_t bytes) {
+  void* p = std::malloc(bytes);
+  if (!p) throw std::bad_alloc();
+  return static_cast<char*>(p);
 }
 
 void free_digit_string(char* p) { std::free(p); }

@@ -9,6 +9,11 @@
 // test asked to fail.
 char* alloc_digit_string(std::size_t bytes);
 
+// A scratch block of `bytes` bytes from malloc, released with std::free. When
+// it cannot be had, std::bad_alloc is thrown, as by the std::vector scratch
+// beside it, rather than writing through a null pointer.
+char* alloc_scratch(std::size_t bytes);
+
 // Releases a block from alloc_digit_string; nullptr is ignored.
 void free_digit_string(char* p);
 

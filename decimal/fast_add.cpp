@@ -4,6 +4,7 @@
 // integer digit on a final carry, and the positive one-digit zero when the
 // signs differ and the magnitudes are equal.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,68 @@ struct sum_digits {
   bool equal;
 };
 
+// Eight digit characters at a time. A chunk is loaded with its least
+// significant digit in the lowest byte, and each byte is biased so that a
+// decimal carry or borrow is the byte's own overflow: the word's add or
+// subtract then carries between digits by itself. Bytes that did not carry
+// (add) or did borrow (subtract) hold their digit plus 0xF6; they are the
+// bytes with the top bit set, and the bias is taken back from them.
+constexpr std::uint64_t ones = 0x0101010101010101ULL;
+constexpr std::uint64_t zeros_text = '0' * ones;
+constexpr std::uint64_t bias = 0xF6 * ones;
+
+// The chunk of digit characters s[0 .. 8) as digit values, least significant first.
+inline std::uint64_t load_digits(const char* s) {
+  std::uint64_t v;
+  std::memcpy(&v, s, 8);
+  return __builtin_bswap64(v) - zeros_text;
+}
+
+// Takes the bias back from the bytes that hold it and stores the chunk as text.
+inline void store_digits(std::uint64_t v, char* dst) {
+  v -= ((v >> 7) & ones) * 0xF6;
+  v = __builtin_bswap64(v + zeros_text);
+  std::memcpy(dst, &v, 8);
+}
+
+// r[0 .. w) = a + b for digit runs of w characters; returns the carry out.
+bool add_digit_runs(const char* a, const char* b, int w, char* r) {
+  int carry = 0;
+  int k = w;
+  for (; k >= 8; k -= 8) {
+    std::uint64_t v = load_digits(a + k - 8) + load_digits(b + k - 8);
+    const bool c1 = __builtin_add_overflow(v, bias, &v);
+    const bool c2 = __builtin_add_overflow(v, static_cast<std::uint64_t>(carry), &v);
+    carry = c1 || c2;
+    store_digits(v, r + k - 8);
+  }
+  for (--k; k >= 0; --k) {
+    int column = (a[k] - '0') + (b[k] - '0') + carry;
+    carry = column >= 10;
+    column -= 10 * carry;
+    r[k] = static_cast<char>('0' + column);
+  }
+  return carry != 0;
+}
+
+// r[0 .. w) = a - b for digit runs of w characters with a >= b.
+void subtract_digit_runs(const char* a, const char* b, int w, char* r) {
+  int borrow = 0;
+  int k = w;
+  for (; k >= 8; k -= 8) {
+    const std::uint64_t x = load_digits(a + k - 8);
+    const std::uint64_t y = load_digits(b + k - 8) + static_cast<std::uint64_t>(borrow);
+    borrow = x < y;
+    store_digits(x - y, r + k - 8);
+  }
+  for (--k; k >= 0; --k) {
+    int column = (a[k] - '0') - (b[k] - '0') - borrow;
+    borrow = column < 0;
+    column += 10 * borrow;
+    r[k] = static_cast<char>('0' + column);
+  }
+}
+
 // Adds a and b aligned to lint + lfrac places. The digits live in per-thread
 // scratch and stay valid until the next call on the same thread.
 sum_digits add_aligned(const fast_operand& a, const fast_operand& b, int lint, int lfrac) {
@@ -46,14 +109,7 @@ sum_digits add_aligned(const fast_operand& a, const fast_operand& b, int lint, i
   sum_digits s{r, w, false, a.minus, false};
 
   if (a.minus == b.minus) {
-    int carry = 0;
-    for (int k = w - 1; k >= 0; --k) {
-      int column = (pa[k] - '0') + (pb[k] - '0') + carry;
-      carry = column >= 10;
-      column -= 10 * carry;
-      r[k] = static_cast<char>('0' + column);
-    }
-    if (carry) {
+    if (add_digit_runs(pa.data(), pb.data(), w, r)) {
       result[0] = '1';
       s.digits = &result[0];
       s.carry = true;
@@ -69,13 +125,7 @@ sum_digits add_aligned(const fast_operand& a, const fast_operand& b, int lint, i
   const char* minuend = order > 0 ? pa.data() : pb.data();
   const char* subtrahend = order > 0 ? pb.data() : pa.data();
   s.minus = order > 0 ? a.minus : b.minus;
-  int borrow = 0;
-  for (int k = w - 1; k >= 0; --k) {
-    int column = (minuend[k] - '0') - (subtrahend[k] - '0') - borrow;
-    borrow = column < 0;
-    column += 10 * borrow;
-    r[k] = static_cast<char>('0' + column);
-  }
+  subtract_digit_runs(minuend, subtrahend, w, r);
   return s;
 }
 

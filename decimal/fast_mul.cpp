@@ -82,7 +82,6 @@ struct product_text {
 product_text multiply_shaped(const fast_operand& a, const fast_operand& b, int lead, int trail,
                              int nint) {
   thread_local std::string a_buf, b_buf, text;
-  thread_local std::vector<std::uint64_t> la, lb, lr;
   product_text p{false, 0, 0, nullptr};
 
   const int wa = a.width(), wb = b.width();
@@ -108,29 +107,18 @@ product_text multiply_shaped(const fast_operand& a, const fast_operand& b, int l
   p.frac_len = a.frac_len + b.frac_len + trail;
   std::size_t value_digits = 0;
   std::size_t nr = 0;
+  const std::uint64_t* product = nullptr;
   if (!zero) {
-    // A square reads its operand once; the limb product then squares.
-    const bool square = a.int_digits == b.int_digits && a.int_len == b.int_len &&
-                        a.frac_len == b.frac_len;
-    const std::size_t na = fast_limbs::limbs_for_digits(wa - a_skip);
-    const std::size_t nb = fast_limbs::limbs_for_digits(wb - b_skip);
-    la.resize(na);
-    lr.resize(na + nb);
-    fast_limbs::from_digits(ad + a_skip, wa - a_skip, la.data());
-    if (!square) {
-      lb.resize(nb);
-      fast_limbs::from_digits(bd + b_skip, wb - b_skip, lb.data());
-    }
-    fast_limbs::multiply(la.data(), na, square ? la.data() : lb.data(), nb, lr.data());
-    nr = na + nb;
-    value_digits = fast_limbs::count_digits(lr.data(), nr);
+    product = fast_limbs::product_of_digits(ad + a_skip, wa - a_skip, bd + b_skip, wb - b_skip,
+                                            &nr);
+    value_digits = fast_limbs::count_digits(product, nr);
   }
   const int value_int = std::max(0, static_cast<int>(value_digits) + trail - p.frac_len);
   p.int_len = std::max(1, std::max(first_int, value_int));
 
   const int total = p.int_len + p.frac_len;
   text.resize(total);
-  fast_limbs::to_digits(lr.data(), nr, &text[0], total - trail);
+  fast_limbs::product_to_digits(product, nr, &text[0], total - trail);
   std::memset(&text[total - trail], '0', trail);
   p.digits = text.data();
   return p;

@@ -4,8 +4,12 @@
 #include "fast_values.h"
 
 #include <atomic>
+#include <cstring>
 
+#include "decimal_output.h"
+#include "digit_alloc.h"
 #include "fast_kernels.h"
+#include "fast_limbs.h"
 #include "my_floatII_internal.h"
 #include "my_floatI_internal.h"
 
@@ -30,22 +34,16 @@ bool is_plain_zero(const fast_result& r) { return !r.minus && r.digits.size() ==
 // algorithms, which define what such values give.
 bool well_formed_I(const char* s) {
   if (!s) return true;
-  int points = 0;
-  for (; *s; ++s) {
-    if (*s == '.') {
-      if (++points > 1) return false;
-    } else if (static_cast<unsigned char>(*s - '0') > 9) {
-      return false;
-    }
-  }
-  return true;
+  const std::size_t n = std::strlen(s);
+  const char* point = static_cast<const char*>(std::memchr(s, '.', n));
+  if (!point) return fast_limbs::all_digits(s, n);
+  const std::size_t int_len = static_cast<std::size_t>(point - s);
+  return fast_limbs::all_digits(s, int_len) && fast_limbs::all_digits(point + 1, n - int_len - 1);
 }
 
 bool well_formed_II(const my_floatII& v) {
-  std::size_t n = 0;
-  if (v.digits)
-    for (; v.digits[n]; ++n)
-      if (static_cast<unsigned char>(v.digits[n] - '0') > 9) return false;
+  const std::size_t n = v.digits ? std::strlen(v.digits) : 0;
+  if (v.digits && !fast_limbs::all_digits(v.digits, n)) return false;
   return v.point_pos_r >= 0 && static_cast<std::size_t>(v.point_pos_r) <= n;
 }
 
@@ -56,9 +54,35 @@ bool well_formed(const my_floatII& a, const my_floatII& b) {
   return well_formed_II(a) && well_formed_II(b);
 }
 
+// A fresh digit string holding r's digits, or nullptr after reporting a failed
+// allocation with `no_memory`.
+char* owned_digits(const fast_result& r, const char* no_memory) {
+  char* s = alloc_digit_string(r.digits.size() + 1);
+  if (!s) {
+    decimal_error_line(no_memory);
+    return nullptr;
+  }
+  std::memcpy(s, r.digits.c_str(), r.digits.size() + 1);
+  return s;
+}
+
+// The value that the constructor from parts builds from r. The kernels' point
+// always stands where r says, so the constructor's consistency test is known to
+// pass; the digits are copied once.
 my_floatI value_I(const fast_result& r) {
-  my_floatI scratch(r.digits.c_str(), r.minus ? -1 : 1, r.point);
-  return my_floatI(scratch);
+  my_floatI v;
+  v.minus = r.minus;
+  v.point_pos = r.point;
+  v.digits = owned_digits(r, "ERROR:no memory space 2");
+  return v;
+}
+
+my_floatII value_II(const fast_result& r) {
+  my_floatII v;
+  v.minus = r.minus;
+  v.point_pos_r = r.point;
+  v.digits = owned_digits(r, "ERROR:no memory space");
+  return v;
 }
 
 my_floatI sum_I(bool a_minus, const my_floatI& a, bool b_minus, const my_floatI& b) {
@@ -95,13 +119,12 @@ my_floatII fast_add(const my_floatII& a, const my_floatII& b) {
   fast_result& r = scratch_result();
   fast_add_II(a.minus, a.digits, a.point_pos_r, b.minus, b.digits, b.point_pos_r, r);
   if (a.minus != b.minus && is_plain_zero(r) && r.point == 0) return my_floatII("0");
-  return my_floatII(r.digits.c_str(), r.minus ? -1 : 1, r.point);
+  return value_II(r);
 }
 
 my_floatII fast_multiply(const my_floatII& a, const my_floatII& b) {
   if (!well_formed(a, b)) return literal_multiply(a, b);
   fast_result& r = scratch_result();
   fast_mul_II(a.minus, a.digits, a.point_pos_r, b.minus, b.digits, b.point_pos_r, r);
-  my_floatII scratch(r.digits.c_str(), r.minus ? -1 : 1, r.point);
-  return my_floatII(scratch);
+  return value_II(r);
 }

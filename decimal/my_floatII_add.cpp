@@ -23,7 +23,7 @@ my_floatII add_magnitudes(const char* pa, const char* pb, int width, bool negati
     }
     reversed[k] = digit_to_char(s);
   }
-  scratch_string str(static_cast<char*>(std::malloc(static_cast<std::size_t>(width) + 2)));
+  scratch_string str(alloc_scratch(static_cast<std::size_t>(width) + 2));
   char* out = str.get();
   if (carry[width] > 0) *out++ = digit_to_char(carry[width]);
   for (int k = width - 1; k >= 0; --k) *out++ = reversed[k];
@@ -52,7 +52,7 @@ my_floatII subtract_magnitudes(char* pa, char* pb, int width, bool a_minus, bool
   const bool negative = a_larger ? a_minus : b_minus;
 
   std::vector<int> mark(static_cast<std::size_t>(width), 0);
-  scratch_string str(static_cast<char*>(std::malloc(static_cast<std::size_t>(width) + 1)));
+  scratch_string str(alloc_scratch(static_cast<std::size_t>(width) + 1));
   char* out = str.get();
   for (int k = 0; k < width; ++k) {
     const int pos = width - 1 - k;

@@ -23,7 +23,7 @@ my_floatII literal_multiply_by_digit(const my_floatII& a, int d) {
     }
     reversed[k] = digit_to_char(v);
   }
-  scratch_string str(static_cast<char*>(std::malloc(static_cast<std::size_t>(len) + 2)));
+  scratch_string str(alloc_scratch(static_cast<std::size_t>(len) + 2));
   char* out = str.get();
   if (carry[len] > 0) *out++ = digit_to_char(carry[len]);
   for (int k = len - 1; k >= 0; --k) *out++ = reversed[k];

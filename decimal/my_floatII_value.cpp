@@ -136,7 +136,7 @@ void my_floatII::pad_zeros(int left, int right) { pad_in_place(*this, left, righ
 char* my_floatII::padded_digits(int left, int right) const {
   const int len = digit_count(*this);
   const int total = (left > 0 ? left : 0) + len + (right > 0 ? right : 0);
-  char* padded = static_cast<char*>(std::malloc(static_cast<std::size_t>(total) + 1));
+  char* padded = alloc_scratch(static_cast<std::size_t>(total) + 1);
   write_padded(padded, digits_of(*this), len, left, right);
   return padded;
 }

@@ -1,6 +1,7 @@
 #include "decimal_rounds.h"
 
 #include <cstring>
+#include <utility>
 
 #include "check_hooks.h"
 #include "digit_alloc.h"
@@ -18,6 +19,22 @@ int length_of(const char* digits) { return static_cast<int>(std::strlen(digits_o
 int checked(reference_state& ref, int check, my_floatII& value, int length = 0, int kept = 0) {
   if (check_hooks::before_check) check_hooks::before_check(check, value);
   return run_reference_check(ref, check, value, length, kept);
+}
+
+// to takes from's number by exchanging their parts (from keeps to's old one):
+// the round's parts become the next z without copying their digits.
+template <typename Value>
+void take_parts(Value& to, Value& from) {
+  std::swap(to.minus, from.minus);
+  std::swap(to.digits, from.digits);
+}
+void take(my_floatI& to, my_floatI& from) {
+  take_parts(to, from);
+  std::swap(to.point_pos, from.point_pos);
+}
+void take(my_floatII& to, my_floatII& from) {
+  take_parts(to, from);
+  std::swap(to.point_pos_r, from.point_pos_r);
 }
 
 }  // namespace
@@ -143,11 +160,11 @@ int decimal_rounds::decimal_round(int /*k*/) {
   if (reference_compare_z2(ref_) <= 0) reference_accept(ref_);
   // Type I escaping ends the point before either decimal z moves on.
   if (z2_I > four_I_) return round_escaped;
-  zr_I_ = real_I;
-  zi_I_ = imaginary_I;
+  take(zr_I_, real_I);
+  take(zi_I_, imaginary_I);
   if (z2_II > four_II_) return round_escaped;
-  zr_II_ = real_II;
-  zi_II_ = imaginary_II;
+  take(zr_II_, real_II);
+  take(zi_II_, imaginary_II);
   return round_go_on;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console.h"
 #include "output.h"
 
 const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine double, two decimal types and exact rationals";
@@ -58,7 +59,19 @@ int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
     out_stdout_flush("width and height not supported\n");
     return -1;
   }
-  ext.startup(*steps_w, *steps_h);
+  // The start-up's log lines go out in one opening, like a column's.
+  if (output_capturing()) {
+    ext.startup(*steps_w, *steps_h);
+  } else {
+    output_capture startup_output;
+    column_log log;
+    log.open();
+    startup_output.log_available = log.is_open();
+    output_capture_begin(&startup_output);
+    ext.startup(*steps_w, *steps_h);
+    output_capture_begin(nullptr);
+    output_emit(startup_output, &log);
+  }
   double dx = (x_max - x_min) / config.width;
   double dy = (y_max - y_min) / config.height;
   *delta = dx > dy ? dx : dy;
@@ -88,17 +101,9 @@ int walk_column(const walk_config& config, int i, double delta, walk_extensions&
 }
 
 int walk_end(const walk_config& config, walk_extensions& ext) {
+  if (stop_requested()) end_as_signalled();  // the last column was the one being written
   ext.release();
   out_stdout_flush("Hit any key to exit...\n");
-  if (config.wait_for_key) std::getchar();
+  if (config.wait_for_key) wait_for_any_key();
   return 0;
-}
-
-int run_walk(const walk_config& config, walk_extensions& ext) {
-  double delta = 0.0;
-  if (int code = walk_start(config, ext, &delta)) return code;
-  for (int i = 0; i < walk_end_column(config); ++i) {
-    if (int code = walk_column(config, i, delta, ext)) return code;
-  }
-  return walk_end(config, ext);
 }

@@ -31,13 +31,15 @@ extern const char* const banner_text;
 
 // Runs the program's frame with ext filling the extension points and returns
 // the exit code: 0 after a complete walk, -1 for an unsupported size, or the
-// negative code with which a decimal round ended the program.
+// negative code with which a decimal round ended the program. This is the
+// walk of parallel_walk.h without workers: each column is computed into
+// memory and then written by the one writer, as there.
 int run_walk(const walk_config& config, walk_extensions& ext);
 
-// The pieces of run_walk, for walks that compute columns elsewhere.
+// The pieces of run_walk.
 
 // Writes the banner, refuses an unsupported size (-1) and runs the decimal
-// start-up; returns 0 and the machine step in *delta when the walk can go on.
+// start-up (its log lines written together); returns 0 and the machine step in *delta when the walk can go on.
 int walk_start(const walk_config& config, walk_extensions& ext, double* delta);
 // Column i as the walk runs it, from its column start to its column advance.
 // Returns 0, or the negative code that ended the program (the column stops
@@ -46,7 +48,8 @@ int walk_start(const walk_config& config, walk_extensions& ext, double* delta);
 constexpr int walk_cancelled = 1;
 int walk_column(const walk_config& config, int i, double delta, walk_extensions& ext,
                 const std::atomic<bool>* cancel = nullptr);
-// What follows a complete walk: the release, the prompt and the key wait.
+// What follows a complete walk: the release, the prompt and the key wait
+// (any key, see console.h).
 int walk_end(const walk_config& config, walk_extensions& ext);
 // The last column the walk visits, plus one.
 int walk_end_column(const walk_config& config);

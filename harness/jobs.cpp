@@ -1,7 +1,10 @@
 #include "jobs.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -32,3 +35,35 @@ int jobs_from_text(const char* text) {
 }
 
 int jobs_from_environment() { return jobs_from_text(std::getenv("PELLINOR_JOBS")); }
+
+namespace {
+
+// The address space limit in bytes, or -1 when there is none.
+long long address_space_limit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+  return static_cast<long long>(limit.rlim_cur);
+}
+
+// The address space this process uses now, in bytes (0 when unknown).
+long long address_space_used() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long long pages = 0;
+  if (std::fscanf(f, "%lld", &pages) != 1) pages = 0;
+  std::fclose(f);
+  return pages * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+bool address_space_limited() { return address_space_limit() >= 0; }
+
+int jobs_within_address_space(int jobs) {
+  const long long limit = address_space_limit();
+  if (limit < 0 || jobs <= 1) return jobs;
+  const long long room = limit - address_space_used() - bytes_per_worker;  // the writer's column
+  const long long fit = room > 0 ? room / bytes_per_worker : 0;
+  if (fit < 2) return 1;
+  return fit < jobs ? static_cast<int>(fit) : jobs;
+}

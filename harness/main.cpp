@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
   walk_config config;
   config.first_column = first_column_from_arguments(argc, argv);
-  return run_pellinor(config);
+  return run_pellinor_program(config);
 }

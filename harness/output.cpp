@@ -1,10 +1,18 @@
 #include "output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
-#include <system_error>
-#include <thread>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <string_view>
 #include <vector>
 
 #include "zero_log.h"
@@ -82,33 +90,77 @@ void write_all(std::FILE* f, const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
 }
 
-// Appends text to the named file in one opening; a failed open drops it.
-void append_to_file(const char* name, const char* text, std::size_t size) {
-  std::FILE* f = open_append(name);
-  if (!f) return;
-  if (size > 0) std::fwrite(text, 1, size, f);
-  std::fclose(f);
+// The two text files the harness appends to, and whether each has failed.
+enum text_file { log_file = 0, zero_file = 1 };
+const char* const text_file_names[] = {"log.txt", "log_zero.txt"};
+std::atomic<bool> file_failed[2];
+std::atomic<bool> any_file_failed{false};
+
+// Notes that a file lost lines; the first time for that file, says so on
+// standard error in one line, naming the file and the reason.
+void report_file_failure(text_file file, int error) {
+  any_file_failed.store(true);
+  if (file_failed[file].exchange(true)) return;
+  char line[256];
+  int n = std::snprintf(line, sizeof line, "Pellinor: cannot write %s: %s\n", text_file_names[file],
+                        std::strerror(error != 0 ? error : EIO));
+  if (n > 0) std::fwrite(line, 1, std::min(static_cast<std::size_t>(n), sizeof line - 1), stderr);
 }
 
-// Appends each group of log to log.txt with an opening of its own.
-void append_log_groups(const std::string& log, const std::vector<std::size_t>& ends) {
-  std::size_t begin = 0;
-  for (std::size_t end : ends) {
-    append_to_file("log.txt", log.data() + begin, end - begin);
-    begin = end;
-  }
+// Opens a text file for appending as "at" would (created with the usual
+// permissions); -1 and errno when it fails.
+int open_append_fd(const char* name) {
+  int fd;
+  do {
+    fd = ::open(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
-// Appends each line of zero to log_zero.txt with an opening of its own, as the
-// zero test does when it writes the file itself.
-void append_zero_lines(const std::string& zero) {
-  std::size_t begin = 0;
-  while (begin < zero.size()) {
-    std::size_t end = zero.find('\n', begin);
-    end = end == std::string::npos ? zero.size() : end + 1;
-    append_to_file("log_zero.txt", zero.data() + begin, end - begin);
-    begin = end;
+// Writes size bytes with one write call, more only when the system takes
+// less; returns 0 or the error that stopped it.
+int write_fully(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, text, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    text += n;
+    size -= static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+// Writes text to an open file, closes it and reports a failure of either.
+void write_and_close(text_file file, int fd, const char* text, std::size_t size) {
+  int error = write_fully(fd, text, size);
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error != 0) report_file_failure(file, error);
+}
+
+// Appends text to the named file in one opening; a failure drops it.
+void append_to_file(text_file file, const char* text, std::size_t size) {
+  int fd = open_append_fd(text_file_names[file]);
+  if (fd < 0) {
+    report_file_failure(file, errno);
+    return;
+  }
+  write_and_close(file, fd, text, size);
+}
+
+// Writes a capture's complete log groups: to the column's opened log, or with
+// an opening of their own; lines of a group that never ended are left out.
+void write_log_groups(const output_capture& capture, column_log* log) {
+  const std::size_t size = capture.log_ends.empty() ? 0 : capture.log_ends.back();
+  if (log && log->was_tried()) {
+    if (!log->is_open()) {
+      report_file_failure(log_file, log->error());
+      return;
+    }
+    write_and_close(log_file, log->release(), capture.log.data(), size);
+    return;
+  }
+  if (size > 0) append_to_file(log_file, capture.log.data(), size);
 }
 
 }  // namespace
@@ -158,6 +210,7 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
   }
   file_ = open_append("log.txt");
   open_ = file_ != nullptr;
+  if (!open_) report_file_failure(log_file, errno);
 }
 
 log_group::~log_group() {
@@ -166,8 +219,10 @@ log_group::~log_group() {
     capture_->log_ends.push_back(capture_->log.size());  // the lines went straight in
     return;
   }
-  write_all(file_, text_);
-  std::fclose(file_);
+  const bool written = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
+  const int error = errno;
+  if (std::fclose(file_) != 0 && written) report_file_failure(log_file, errno);
+  if (!written) report_file_failure(log_file, error);
 }
 
 std::string& log_group::target() { return capture_ ? capture_->log : text_; }
@@ -202,6 +257,8 @@ void output_capture_begin(output_capture* capture) {
 
 bool output_capturing() { return active_capture != nullptr; }
 
+output_capture* output_capture_active() { return active_capture; }
+
 namespace {
 
 // Appends a capture to another one, keeping where its standard error fell.
@@ -217,6 +274,7 @@ void append_capture(output_capture& to, const output_capture& from) {
     for (std::size_t end : from.log_ends) to.log_ends.push_back(log_base + end);
   }
   to.zero += from.zero;
+  to.library_out_of_memory = to.library_out_of_memory || from.library_out_of_memory;
 }
 
 // Writes standard output and standard error in the order they were captured.
@@ -234,22 +292,96 @@ void write_streams(const output_capture& capture) {
 
 }  // namespace
 
-void output_emit(const output_capture& capture) {
+void output_emit(const output_capture& capture, column_log* log) {
   if (active_capture) {
     append_capture(*active_capture, capture);
     return;
   }
   write_streams(capture);
-  // The two files are independent and each costs one opening per group, so
-  // they are written side by side; each keeps its own order.
-  std::thread log_writer;
-  try {
-    log_writer = std::thread(append_log_groups, std::cref(capture.log), std::cref(capture.log_ends));
-  } catch (const std::system_error&) {
-    append_log_groups(capture.log, capture.log_ends);
+  std::fflush(stdout);
+  write_log_groups(capture, log);
+  if (!capture.zero.empty()) append_to_file(zero_file, capture.zero.data(), capture.zero.size());
+}
+
+bool output_files_failed() { return any_file_failed.load(); }
+
+column_log::~column_log() { close(); }
+
+column_log::column_log(column_log&& other) noexcept
+    : fd_(other.fd_), error_(other.error_), tried_(other.tried_) {
+  other.fd_ = -1;
+  other.tried_ = false;
+}
+
+column_log& column_log::operator=(column_log&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    error_ = other.error_;
+    tried_ = other.tried_;
+    other.fd_ = -1;
+    other.tried_ = false;
   }
-  append_zero_lines(capture.zero);
-  if (log_writer.joinable()) log_writer.join();
+  return *this;
+}
+
+void column_log::open() {
+  close();
+  tried_ = true;
+  fd_ = open_append_fd("log.txt");
+  error_ = fd_ < 0 ? errno : 0;
+}
+
+int column_log::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void column_log::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+
+// std::cout's buffer in the programs: each write goes to this thread's
+// capture while one is active, else straight to standard output.
+class routed_library_buf : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (output_capture* c = active_capture) {
+      if (std::string_view(s, size).find("no memory") != std::string_view::npos)
+        c->library_out_of_memory = true;
+      try {
+        c->out.append(s, size);
+      } catch (const std::bad_alloc&) {
+        c->library_out_of_memory = true;  // the column is not kept anyway
+      }
+      return n;
+    }
+    return static_cast<std::streamsize>(std::fwrite(s, 1, size, stdout));
+  }
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+  }
+  int sync() override {
+    if (!active_capture) std::fflush(stdout);
+    return 0;
+  }
+};
+
+}  // namespace
+
+void output_route_library_lines() {
+  // Never destroyed: std::cout is flushed at exit, after static objects of
+  // this file would be gone.
+  static routed_library_buf* const buffer = new routed_library_buf;
+  std::cout.flush();
+  std::cout.rdbuf(buffer);
 }
 
 bool log_file_available() {

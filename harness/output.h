@@ -73,19 +73,66 @@ struct output_capture {
   // Where standard error text fell between the standard output text: after
   // out[0, first) came err up to second, and so on, in the order written.
   std::vector<std::pair<std::size_t, std::size_t>> err_marks;
+  // Whether the decimal library said, while this capture was active, that a
+  // digit string could not be had (or its line could not be kept): results
+  // computed then are not those of an unhindered run.
+  bool library_out_of_memory = false;
+};
+
+// log.txt as opened for one column's groups: opened for appending when the
+// column starts, so that the column knows while it is computed whether its
+// groups count as opened, and closed once they are written. Move-only.
+class column_log {
+ public:
+  column_log() = default;
+  ~column_log();
+  column_log(column_log&& other) noexcept;
+  column_log& operator=(column_log&& other) noexcept;
+  column_log(const column_log&) = delete;
+  column_log& operator=(const column_log&) = delete;
+
+  // Opens log.txt for appending (creating it); remembers why when it fails.
+  void open();
+  bool is_open() const { return fd_ >= 0; }
+  bool was_tried() const { return tried_; }
+  int error() const { return error_; }
+  // Hands the open descriptor over to the caller, who closes it.
+  int release();
+  // Closes the file, if open.
+  void close();
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  bool tried_ = false;
 };
 
 // Starts capturing this thread's output into *capture; nullptr stops it.
 void output_capture_begin(output_capture* capture);
 // Whether this thread's output is being captured.
 bool output_capturing();
+// The capture active on this thread, or nullptr.
+output_capture* output_capture_active();
 
 // Writes a capture where this thread's output goes: standard output and
-// standard error interleaved as they were written, then every log.txt group
-// and every log_zero.txt line with an opening of its own, as the uncaptured
-// work would have written them (a group whose opening fails is dropped). When
-// this thread is capturing itself, the capture is appended to that one instead.
-void output_emit(const output_capture& capture);
+// standard error interleaved as they were written (standard output flushed),
+// then all its complete log.txt groups with one write to *log (closed after
+// it), or with an opening of their own when log is null, then all its
+// log_zero.txt lines with one opening. A file that cannot be opened or fully
+// written loses those lines; the first such failure of each file is said on
+// standard error, one line naming the file and the reason. When this thread
+// is capturing itself, the capture is appended to that one instead.
+void output_emit(const output_capture& capture, column_log* log = nullptr);
+
+// Whether log.txt or log_zero.txt could not be opened or fully written at
+// some time in this process.
+bool output_files_failed();
+
+// From now on the decimal library's std::cout lines go where this thread's
+// other standard output goes: into its capture while one is active, else to
+// standard output in order with the rest. For the programs, not for tests
+// that collect those lines themselves.
+void output_route_library_lines();
 
 // Whether a log group opened now would find log.txt writable (it is opened
 // for appending and closed again; a capture answers its log_available).

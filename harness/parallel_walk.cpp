@@ -1,11 +1,18 @@
 #include "parallel_walk.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "console.h"
 #include "output.h"
 
 namespace {
@@ -16,18 +23,53 @@ namespace {
 // of workers.
 constexpr int max_window = 48;
 
-// One column's place in the window: its output and how it ended.
+// A column's code when the process was ended from inside it (the decimal
+// library ends the program on an empty literal): its output is written and
+// the process ends with exit_status.
+constexpr int column_ended_process = 2;
+
+// How long the writer waits for a column before it looks for a stop signal.
+constexpr std::chrono::milliseconds signal_poll{20};
+
+// One column's output, with its log.txt opened when the column started.
 struct column_slot {
   output_capture output;
+  column_log log;
   int code = 0;
+  int exit_status = 0;
   bool ready = false;
+  bool given_back = false;  // its worker could not compute it
 };
+
+// The sizes of the last column this thread computed: the next one's texts get
+// as much room at once, sparing the copies of texts that grow by doubling.
+thread_local std::size_t last_out_size = 0, last_log_size = 0;
+
+// Starts a column's output: its log.txt is opened now, unless the walk runs
+// inside a capture, which decides whether log groups open.
+void begin_column(column_slot& slot, bool nested, bool nested_log_available) {
+  slot.output.out.reserve(last_out_size);
+  slot.output.log.reserve(last_log_size);
+  if (nested) {
+    slot.output.log_available = nested_log_available;
+    return;
+  }
+  slot.log.open();
+  slot.output.log_available = slot.log.is_open();
+}
+
+// Whether a column's results may not be those of an unhindered run because
+// memory ran short while it was computed.
+bool hit_memory_limit(const column_slot& slot) {
+  return slot.code == -2 || slot.output.library_out_of_memory;
+}
 
 // What the writer and the workers share. Columns first..end are handed out in
 // increasing order; column c lives in slot c % slots.size() until written.
 class column_queue {
  public:
-  column_queue(int first, int end, int window) : next_(first), written_(first), end_(end) {
+  column_queue(int first, int end, int window, bool in_capture, bool capture_log)
+      : nested(in_capture), nested_log_available(capture_log), next_(first), written_(first), end_(end) {
     slots_.resize(static_cast<std::size_t>(window));
   }
 
@@ -40,21 +82,56 @@ class column_queue {
     return next_++;
   }
 
-  output_capture& output_of(int column) { return slot(column).output; }
+  column_slot& slot_of(int column) { return slot(column); }
+
+  void worker_started() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++live_workers_;
+  }
 
   // A worker has finished column (with code).
-  void finish(int column, int code) {
+  void finish(int column, int code, int exit_status = 0) {
     std::lock_guard<std::mutex> lock(mutex_);
     slot(column).code = code;
+    slot(column).exit_status = exit_status;
     slot(column).ready = true;
     done_.notify_all();
   }
 
-  // Waits for column (the next to write) and returns its slot.
-  column_slot& wait_for(int column) {
+  // A worker could not compute column (memory ran short) and stops: the
+  // column's partial output is dropped and the writer computes it.
+  void give_back(int column) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slot(column) = column_slot();
+    slot(column).given_back = true;
+    done_.notify_all();
+  }
+
+  // A worker stops (it holds no column).
+  void worker_left() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --live_workers_;
+    done_.notify_all();
+  }
+
+  enum class wait_result { ready, writers_own, stop_signal };
+
+  // Waits until column (the next to write) is ready, or is the writer's to
+  // compute: given back, or not handed out with no worker left to take it.
+  // Gives up when a stop signal arrives.
+  wait_result wait_for(int column) {
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return slot(column).ready; });
-    return slot(column);
+    for (;;) {
+      column_slot& s = slot(column);
+      if (s.ready) return wait_result::ready;
+      if (s.given_back) return wait_result::writers_own;
+      if (live_workers_ == 0 && next_ <= column) {
+        next_ = column + 1;
+        return wait_result::writers_own;
+      }
+      if (stop_requested()) return wait_result::stop_signal;
+      done_.wait_for(lock, signal_poll);
+    }
   }
 
   // The column has been written: its slot is emptied for a later one.
@@ -74,6 +151,8 @@ class column_queue {
   }
 
   std::atomic<bool> cancel{false};
+  const bool nested;
+  const bool nested_log_available;
 
  private:
   int window() const { return static_cast<int>(slots_.size()); }
@@ -83,88 +162,326 @@ class column_queue {
   std::condition_variable space_, done_;
   std::vector<column_slot> slots_;
   int next_, written_, end_;
+  int live_workers_ = 0;
   bool stop_ = false;
 };
 
-// How a column learns whether its log groups open.
-enum class log_mode { open, closed, probe_each_column };
+// The column this thread is computing, for the process's end from inside it.
+struct running_column {
+  column_queue* queue;  // null on the writer
+  int column;
+  column_slot* slot;
+};
+thread_local running_column* running = nullptr;
 
-// A worker's life: its own extensions, started with the output thrown away,
-// then the columns it is given, each computed into its slot.
-void work(const walk_config& config, const extensions_factory& make_extensions,
-          column_queue& queue, log_mode log) {
-  std::unique_ptr<walk_extensions> ext = make_extensions();
-  output_capture discarded;
-  output_capture_begin(&discarded);
-  double delta = 0.0;
-  walk_start(config, *ext, &delta);
+// Called when the process ends through exit(). When that happens inside a
+// column (the decimal library's end of the program), everything before that
+// point is written first: on the writer at once, and from a worker by
+// handing the column to the writer, which writes the columns before it, this
+// one, and then ends the process.
+void on_process_exit(int status, void*) {
+  running_column* r = running;
+  if (!r) return;
+  running = nullptr;
   output_capture_begin(nullptr);
+  if (!r->queue) {
+    output_emit(r->slot->output, &r->slot->log);
+    std::fflush(stdout);
+    _exit(status);
+  }
+  r->queue->finish(r->column, column_ended_process, status);
+  for (;;) pause();  // the writer ends the process
+}
+
+void watch_process_exit() {
+  static std::once_flag once;
+  std::call_once(once, [] { on_exit(on_process_exit, nullptr); });
+}
+
+// Computes column into slot on this thread with ext standing at the column.
+int compute_column(const walk_config& config, int column, double delta, walk_extensions& ext,
+                   column_slot& slot, const std::atomic<bool>* cancel, column_queue* queue) {
+  running_column here{queue, column, &slot};
+  running = &here;
+  output_capture* outer = output_capture_active();
+  output_capture_begin(&slot.output);
+  int code;
+  try {
+    code = walk_column(config, column, delta, ext, cancel);
+  } catch (...) {
+    output_capture_begin(outer);
+    running = nullptr;
+    throw;
+  }
+  output_capture_begin(outer);
+  running = nullptr;
+  last_out_size = slot.output.out.size();
+  last_log_size = slot.output.log.size();
+  return code;
+}
+
+// Moves ext on from column *position to column, through skipped columns,
+// with whatever they would write thrown away.
+void catch_up(const walk_config& config, walk_extensions& ext, int* position, int column) {
+  output_capture discarded;
+  output_capture* outer = output_capture_active();
+  output_capture_begin(&discarded);
+  try {
+    for (; *position < column; ++*position) ext.skip_column(config.height);
+  } catch (...) {
+    output_capture_begin(outer);
+    throw;
+  }
+  output_capture_begin(outer);
+}
+
+// A worker's columns, computed into their slots with its own extensions; it
+// stops when memory runs short, handing back the column it was computing.
+void compute_columns(const walk_config& config, walk_extensions& ext, double delta,
+                     column_queue& queue) {
   int position = 0;  // the column this worker's extensions stand at
   for (int column = queue.take(); column >= 0; column = queue.take()) {
-    output_capture_begin(&discarded);
-    for (; position < column; ++position) ext->skip_column(config.height);
-    output_capture_begin(nullptr);
-    discarded = output_capture();
-    output_capture& out = queue.output_of(column);
-    out.log_available = log == log_mode::probe_each_column ? log_file_available()
-                                                           : log == log_mode::open;
-    output_capture_begin(&out);
-    int code = walk_column(config, column, delta, *ext, &queue.cancel);
-    output_capture_begin(nullptr);
-    position = column + 1;
-    queue.finish(column, code);
-    if (code != 0) break;  // the extensions ended the program: nothing more to compute
+    column_slot& slot = queue.slot_of(column);
+    try {
+      catch_up(config, ext, &position, column);
+      begin_column(slot, queue.nested, queue.nested_log_available);
+      int code = compute_column(config, column, delta, ext, slot, &queue.cancel, &queue);
+      position = column + 1;
+      if (hit_memory_limit(slot)) {
+        queue.give_back(column);
+        return;
+      }
+      queue.finish(column, code);
+      if (code != 0) return;  // the extensions ended the program: nothing more to compute
+    } catch (const std::bad_alloc&) {
+      queue.give_back(column);
+      return;
+    }
   }
+}
+
+// A worker's life: its own extensions, started with the output thrown away,
+// then its columns. Memory that cannot be had ends the worker, not the walk.
+void work(const walk_config& config, const extensions_factory& make_extensions,
+          column_queue& queue) {
+  try {
+    std::unique_ptr<walk_extensions> ext = make_extensions();
+    output_capture discarded;
+    output_capture_begin(&discarded);
+    double delta = 0.0;
+    walk_start(config, *ext, &delta);
+    output_capture_begin(nullptr);
+    compute_columns(config, *ext, delta, queue);
+  } catch (const std::bad_alloc&) {
+    output_capture_begin(nullptr);
+  }
+  queue.worker_left();
 }
 
 // Starts up to jobs workers; returns those that run.
 std::vector<std::thread> start_workers(int jobs, const walk_config& config,
                                        const extensions_factory& make_extensions,
-                                       column_queue& queue, log_mode log) {
+                                       column_queue& queue) {
   std::vector<std::thread> workers;
   for (int w = 0; w < jobs; ++w) {
     try {
-      workers.emplace_back(work, std::cref(config), std::cref(make_extensions), std::ref(queue), log);
-    } catch (const std::system_error&) {
+      workers.reserve(static_cast<std::size_t>(w) + 1);
+      queue.worker_started();
+      workers.emplace_back(work, std::cref(config), std::cref(make_extensions), std::ref(queue));
+    } catch (const std::exception&) {
+      queue.worker_left();
       break;  // fewer workers than asked for; the walk still completes
     }
   }
   return workers;
 }
 
-}  // namespace
+// Says that the walk ends for want of memory; returns its exit code.
+int out_of_memory_at(int column) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Pellinor: out of memory in column %d\n", column);
+  try {
+    out_stderr(line);
+  } catch (const std::bad_alloc&) {
+    std::fputs(line, stderr);
+  }
+  return -2;
+}
 
-int run_walk_parallel(const walk_config& config, walk_extensions& ext,
-                      const extensions_factory& make_extensions, int jobs) {
-  double delta = 0.0;
-  if (int code = walk_start(config, ext, &delta)) return code;
+// What write_own_column answers when memory ran short on the writer while
+// workers were holding some: the column is computed again once they are gone.
+constexpr int column_short_of_memory = 3;
+
+// The writer's own extensions, for the columns it computes itself.
+struct own_walk {
+  walk_extensions* ext;
+  double delta;
+  int position;
+  // Whether a column that ran out of memory is computed again (with fresh
+  // extensions, once the workers have stopped) rather than ending the walk.
+  bool may_retry;
+  // The status with which the process ends after a column that ended it.
+  int exit_status = 0;
+};
+
+// Computes column on the writer and writes it; returns its code. A stop signal
+// during it ends the process with nothing of the column written. Memory that
+// cannot be had ends the walk with -2 after the column's complete groups,
+// unless the column can be computed again.
+int write_own_column(const walk_config& config, int column, own_walk& own, column_queue& queue) {
+  column_slot slot;
+  try {
+    catch_up(config, *own.ext, &own.position, column);
+    begin_column(slot, queue.nested, queue.nested_log_available);
+    int code = compute_column(config, column, own.delta, *own.ext, slot, stop_flag(), nullptr);
+    own.position = column + 1;
+    if (code == walk_cancelled) end_as_signalled();
+    if (own.may_retry && hit_memory_limit(slot)) return column_short_of_memory;
+    output_emit(slot.output, &slot.log);
+    return code;
+  } catch (const std::bad_alloc&) {
+    if (own.may_retry) return column_short_of_memory;
+    slot.output.out.clear();  // frees what can be freed before writing
+    output_emit(slot.output, &slot.log);
+    return out_of_memory_at(column);
+  }
+}
+
+// Writes column, computed by a worker or by the writer; returns its code.
+int write_column(const walk_config& config, int column, own_walk& own, column_queue& queue) {
+  switch (queue.wait_for(column)) {
+    case column_queue::wait_result::stop_signal:
+      end_as_signalled();
+    case column_queue::wait_result::writers_own:
+      return write_own_column(config, column, own, queue);
+    case column_queue::wait_result::ready:
+      break;
+  }
+  column_slot& slot = queue.slot_of(column);
+  output_emit(slot.output, &slot.log);
+  own.exit_status = slot.exit_status;
+  return slot.code;
+}
+
+// Writes columns from *column on, in order, until end or a column's nonzero
+// code, which it returns; *column is left at the column that ended it.
+int write_columns(const walk_config& config, int* column, int end, own_walk& own,
+                  column_queue& queue) {
+  for (; *column < end; ++*column) {
+    if (stop_requested()) end_as_signalled();
+    int code = write_column(config, *column, own, queue);
+    if (code == column_short_of_memory) return code;
+    if (code != 0) {
+      queue.stop();
+      return code;
+    }
+    queue.written(*column);
+  }
+  return 0;
+}
+
+// Fresh extensions standing at column 0 after a start-up whose output is
+// thrown away; null when memory cannot be had for them.
+std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
+                                                  const extensions_factory& make_extensions) {
+  output_capture* outer = output_capture_active();
+  try {
+    std::unique_ptr<walk_extensions> fresh = make_extensions();
+    output_capture discarded;
+    output_capture_begin(&discarded);
+    double unused = 0.0;
+    walk_start(config, *fresh, &unused);
+    output_capture_begin(outer);
+    return fresh;
+  } catch (const std::bad_alloc&) {
+    output_capture_begin(outer);
+    return nullptr;
+  }
+}
+
+// Computes column on the writer writing each group as it is complete, for a
+// column whose whole output does not fit in memory; returns its code.
+int write_column_as_it_goes(const walk_config& config, int column, own_walk& own) {
+  try {
+    catch_up(config, *own.ext, &own.position, column);
+    int code = walk_column(config, column, own.delta, *own.ext, stop_flag());
+    own.position = column + 1;
+    if (code == walk_cancelled) end_as_signalled();
+    return code;
+  } catch (const std::bad_alloc&) {
+    return out_of_memory_at(column);
+  }
+}
+
+// The rest of the walk on this thread alone, from column on, with fresh
+// extensions (the writer's own may have been left halfway by the failure):
+// the column that did not fit is written group by group, the later ones
+// again a column at a time, as long as each fits.
+int write_alone(const walk_config& config, int column, int end,
+                const extensions_factory& make_extensions, double delta, bool nested,
+                bool nested_log) {
+  for (;;) {
+    std::unique_ptr<walk_extensions> fresh = fresh_extensions(config, make_extensions);
+    if (!fresh) return out_of_memory_at(column);
+    own_walk own{fresh.get(), delta, 0, true};
+    if (int code = write_column_as_it_goes(config, column, own)) return code;
+    ++column;
+    column_queue queue(column, end, 1, nested, nested_log);
+    int code = write_columns(config, &column, end, own, queue);
+    if (code != column_short_of_memory) return code;
+  }
+}
+
+// The walk after its start-up: columns first to end written in order by this
+// thread, computed by up to jobs workers (none: all on this thread).
+int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
+                 const extensions_factory& make_extensions, int jobs) {
   const int end = walk_end_column(config);
   const int first = config.first_column < 0 ? 0 : config.first_column;
   if (first >= end) return walk_end(config, ext);
-
-  if (jobs < 1) jobs = 1;
-  column_queue queue(first, end, 2 * jobs < max_window ? 2 * jobs : max_window);
-  // A capturing caller decides whether the log opens; otherwise each column
-  // finds out when it starts.
-  const log_mode log = !output_capturing()     ? log_mode::probe_each_column
-                       : log_file_available() ? log_mode::open
-                                              : log_mode::closed;
-  std::vector<std::thread> workers = start_workers(jobs, config, make_extensions, queue, log);
-  if (workers.empty()) {
-    for (int i = 0; i < end; ++i) {
-      if (int code = walk_column(config, i, delta, ext)) return code;
-    }
-    return walk_end(config, ext);
-  }
+  const bool nested = output_capturing();
+  const bool nested_log = nested && log_file_available();
+  const int window = jobs < 1 ? 1 : 2 * jobs < max_window ? 2 * jobs : max_window;
+  int column = first;
   int code = 0;
-  for (int column = first; column < end && code == 0; ++column) {
-    column_slot& slot = queue.wait_for(column);
-    output_emit(slot.output);
-    code = slot.code;
-    if (code != 0) queue.stop();
-    queue.written(column);
+  {
+    column_queue queue(first, end, window, nested, nested_log);
+    std::vector<std::thread> workers;
+    if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
+    own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
+    code = write_columns(config, &column, end, own, queue);
+    if (code == column_ended_process) {
+      // Everything before the end is written; the workers are left to it.
+      for (std::thread& worker : workers) worker.detach();
+      std::fflush(stdout);
+      _exit(own.exit_status);
+    }
+    queue.stop();
+    for (std::thread& worker : workers) worker.join();
   }
-  for (std::thread& worker : workers) worker.join();
+  // Memory ran short on the writer while workers held some: with them gone,
+  // the walk goes on sequentially.
+  if (code == column_short_of_memory)
+    code = write_alone(config, column, end, make_extensions, delta, nested, nested_log);
   if (code != 0) return code;
   return walk_end(config, ext);
+}
+
+int walk(const walk_config& config, walk_extensions& ext, const extensions_factory& make_extensions,
+         int jobs) {
+  watch_process_exit();
+  double delta = 0.0;
+  if (int code = walk_start(config, ext, &delta)) return code;
+  return walk_columns(config, ext, delta, make_extensions, jobs);
+}
+
+}  // namespace
+
+int run_walk(const walk_config& config, walk_extensions& ext) {
+  return walk(config, ext, nullptr, 0);
+}
+
+int run_walk_parallel(const walk_config& config, walk_extensions& ext,
+                      const extensions_factory& make_extensions, int jobs) {
+  return walk(config, ext, make_extensions, jobs);
 }

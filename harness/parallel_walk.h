@@ -18,9 +18,17 @@
 
 using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
 
-// Runs the walk with `jobs` workers (at least 1) and returns the exit code the
-// sequential walk would return. ext runs the start-up and the release, as in
-// run_walk; when no worker thread can be started the walk runs sequentially
-// on ext.
+// Runs the walk with `jobs` columns computed at once and returns the exit code
+// the sequential walk would return. ext runs the start-up and the release, as
+// in run_walk; with jobs of 1 or less, or when no worker thread can be
+// started, the calling thread computes every column itself on ext.
+//
+// Memory that cannot be had does not end the walk: a worker short of memory
+// (std::bad_alloc, or the decimal library or a reference check finding no
+// space) hands its column back and stops; when the writer itself runs short,
+// the workers are stopped and the writer goes on alone with fresh extensions
+// from make_extensions, writing a column that does not fit in memory group by
+// group. Only when a single group cannot be had does the walk end, with -2
+// and one line on standard error.
 int run_walk_parallel(const walk_config& config, walk_extensions& ext,
                       const extensions_factory& make_extensions, int jobs);

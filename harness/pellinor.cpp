@@ -1,15 +1,52 @@
 #include "pellinor.h"
 
-#include <memory>
+#include <gmp.h>
+#include <malloc.h>
 
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "console.h"
 #include "decimal_rounds.h"
 #include "jobs.h"
+#include "output.h"
 #include "parallel_walk.h"
+
+namespace {
+
+// GMP's memory, with a failure thrown as std::bad_alloc instead of ending the
+// process, so that a worker short of memory stops and the walk goes on.
+void* gmp_allocate(std::size_t size) {
+  void* p = std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void* gmp_reallocate(void* p, std::size_t /*old_size*/, std::size_t size) {
+  void* q = std::realloc(p, size);
+  if (!q) throw std::bad_alloc();
+  return q;
+}
+
+void gmp_free(void* p, std::size_t /*size*/) { std::free(p); }
+
+}  // namespace
 
 int run_pellinor(const walk_config& config) {
   decimal_rounds decimal;
   const int jobs = config.jobs > 0 ? config.jobs : jobs_from_environment();
-  if (jobs <= 1) return run_walk(config, decimal);
-  return run_walk_parallel(config, decimal, [] { return std::make_unique<decimal_rounds>(); },
-                           jobs);
+  int code = run_walk_parallel(config, decimal, [] { return std::make_unique<decimal_rounds>(); },
+                               jobs_within_address_space(jobs));
+  return code == 0 && output_files_failed() ? exit_lost_log : code;
+}
+
+int run_pellinor_program(const walk_config& config) {
+  install_stop_signals();
+  output_route_library_lines();
+  mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
+  // Under a limit on the address space, each thread's own malloc arena would
+  // reserve 64 MB of it: all threads share the one arena then.
+  if (address_space_limited()) mallopt(M_ARENA_MAX, 1);
+  return run_pellinor(config);
 }

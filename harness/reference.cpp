@@ -10,7 +10,8 @@ void for_each_rational(reference_state& ref, F f) {
                    ref.ref_delta,  ref.ref_x,             ref.ref_y,       ref.ref_two,
                    ref.ref_four,   ref.ref_zr,            ref.ref_zi,      ref.ref_real,
                    ref.ref_imaginary, ref.ref_z2,         ref.ref_real_approx,
-                   ref.ref_imaginary_approx, ref.ref_z2_approx};
+                   ref.ref_imaginary_approx, ref.ref_z2_approx, ref.ref_real_sq,
+                   ref.ref_imaginary_sq};
   for (mpq_ptr q : all) f(q);
 }
 
@@ -20,6 +21,7 @@ void reference_init(reference_state& ref, const char* x_min, const char* x_max, 
                     const char* y_min, const char* step_w, const char* step_h) {
   for_each_rational(ref, [](mpq_ptr q) { mpq_init(q); });
   ref.initialised = true;
+  ref.memo = std::make_unique<rendering_memo>(reference_memo_bytes);
   mpq_set_str(ref.ref_x_min, x_min, 10);
   mpq_set_str(ref.ref_x_max, x_max, 10);
   mpq_set_str(ref.ref_y_max, y_max, 10);
@@ -49,23 +51,37 @@ void reference_init(reference_state& ref, const char* x_min, const char* x_max, 
 void reference_release(reference_state& ref) {
   if (!ref.initialised) return;
   for_each_rational(ref, [](mpq_ptr q) { mpq_clear(q); });
+  ref.memo.reset();
+  ref.buffers.release();
   ref.initialised = false;
 }
 
-void reference_start_column(reference_state& ref) { mpq_set(ref.ref_y, ref.ref_y_max); }
+void reference_start_column(reference_state& ref) {
+  mpq_set(ref.ref_y, ref.ref_y_max);
+  if (ref.memo) ref.memo->clear();
+}
 
 void reference_start_point(reference_state& ref) {
   mpq_set_str(ref.ref_zr, "0", 10);
   mpq_set_str(ref.ref_zi, "0", 10);
+  ref.parts_squared = false;
+  ref.z_squared = false;
 }
 
 void reference_next_row(reference_state& ref) { mpq_sub(ref.ref_y, ref.ref_y, ref.ref_delta); }
 
-void reference_next_column(reference_state& ref) { mpq_add(ref.ref_x, ref.ref_x, ref.ref_delta); }
+// A finished column's renderings are not met again: they are let go here, so
+// that a worker between columns holds none.
+void reference_next_column(reference_state& ref) {
+  mpq_add(ref.ref_x, ref.ref_x, ref.ref_delta);
+  if (ref.memo) ref.memo->clear();
+}
 
 int reference_compare_z2(const reference_state& ref) { return mpq_cmp(ref.ref_z2, ref.ref_four); }
 
 void reference_accept(reference_state& ref) {
   mpq_set(ref.ref_zr, ref.ref_real);
   mpq_set(ref.ref_zi, ref.ref_imaginary);
+  ref.z_squared = ref.parts_squared;
+  ref.parts_squared = false;
 }

@@ -9,34 +9,9 @@
 #include <gmp.h>
 
 #include <cstddef>
+#include <memory>
 
-struct reference_state {
-  mpq_t ref_x_min, ref_x_max, ref_y_max, ref_y_min;
-  mpq_t ref_step_w, ref_step_h;
-  mpq_t ref_dx, ref_dy, ref_delta;
-  mpq_t ref_x, ref_y;
-  mpq_t ref_two, ref_four;
-  mpq_t ref_zr, ref_zi;
-  mpq_t ref_real, ref_imaginary, ref_z2;
-  mpq_t ref_real_approx, ref_imaginary_approx, ref_z2_approx;
-  bool initialised = false;
-};
-
-// Initialises all 21 rationals from the region and step literals and derives
-// the steps: delta is the larger of dx and dy (dx when they are equal).
-void reference_init(reference_state& ref, const char* x_min, const char* x_max, const char* y_max,
-                    const char* y_min, const char* step_w, const char* step_h);
-// Clears all rationals once; later calls do nothing.
-void reference_release(reference_state& ref);
-
-void reference_start_column(reference_state& ref);  // y = y_max
-void reference_start_point(reference_state& ref);   // z = 0
-void reference_next_row(reference_state& ref);      // y -= delta
-void reference_next_column(reference_state& ref);   // x += delta
-// mpq_cmp(z2, 4): negative, zero or positive.
-int reference_compare_z2(const reference_state& ref);
-// z takes this round's exact real and imaginary parts.
-void reference_accept(reference_state& ref);
+#include "reference_memo.h"
 
 // The text buffers of one check, zero-filled when obtained, with their sizes.
 // A buffer that could not be obtained is null. Released by the destructor.
@@ -54,7 +29,50 @@ struct check_buffers {
   check_buffers& operator=(const check_buffers&) = delete;
   ~check_buffers();
   bool complete() const { return num && den && mpfr_text; }
+  // Frees the buffers; they are null afterwards.
+  void release();
 };
+
+struct reference_state {
+  mpq_t ref_x_min, ref_x_max, ref_y_max, ref_y_min;
+  mpq_t ref_step_w, ref_step_h;
+  mpq_t ref_dx, ref_dy, ref_delta;
+  mpq_t ref_x, ref_y;
+  mpq_t ref_two, ref_four;
+  mpq_t ref_zr, ref_zi;
+  mpq_t ref_real, ref_imaginary, ref_z2;
+  mpq_t ref_real_approx, ref_imaginary_approx, ref_z2_approx;
+  // real^2 and imaginary^2 as z2 formed them, and whether they are the squares
+  // of the current zr and zi (after reference_accept), so that the next round's
+  // real part does not form them again.
+  mpq_t ref_real_sq, ref_imaginary_sq;
+  bool parts_squared = false;
+  bool z_squared = false;
+  bool initialised = false;
+  // The buffers of the checks, kept from one check to the next.
+  check_buffers buffers;
+  // The renderings of this column's values, for their second appearance.
+  std::unique_ptr<rendering_memo> memo;
+};
+
+// Bytes of renderings a reference keeps at most.
+constexpr std::size_t reference_memo_bytes = std::size_t{6} << 20;
+
+// Initialises all 23 rationals from the region and step literals and derives
+// the steps: delta is the larger of dx and dy (dx when they are equal).
+void reference_init(reference_state& ref, const char* x_min, const char* x_max, const char* y_max,
+                    const char* y_min, const char* step_w, const char* step_h);
+// Clears all rationals once; later calls do nothing.
+void reference_release(reference_state& ref);
+
+void reference_start_column(reference_state& ref);  // y = y_max; the memo is emptied
+void reference_start_point(reference_state& ref);   // z = 0
+void reference_next_row(reference_state& ref);      // y -= delta
+void reference_next_column(reference_state& ref);   // x += delta; the memo is emptied
+// mpq_cmp(z2, 4): negative, zero or positive.
+int reference_compare_z2(const reference_state& ref);
+// z takes this round's exact real and imaginary parts.
+void reference_accept(reference_state& ref);
 
 // Bits with which a value of point_pos_r fraction digits is rendered:
 // 53 * (point_pos_r / 15 + 2).

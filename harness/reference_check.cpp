@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "check_hooks.h"
 #include "digit_alloc.h"
+#include "fast_limbs.h"
 #include "output.h"
+#include "zero_log.h"
 
 namespace {
 
@@ -57,9 +60,70 @@ bool compute(reference_state& ref, computing op, check_buffers& b, int* exponent
 
 char* zeroed_block(std::size_t size) { return static_cast<char*>(std::calloc(size, 1)); }
 
+// True when value is a well-formed non-zero my_floatII equal to num / den. Then
+// the my_floatII test below would find num minus den times value to be the
+// one-digit zero (equal magnitudes of different signs), and nothing else; every
+// other case is left to that test. Decided as |num| * 10^point_pos_r ==
+// den * digits without building any value.
+bool equals_non_zero(const char* num, const char* den, const my_floatII& value) {
+  if (!value.digits) return false;
+  const bool negative = num[0] == '-';
+  const char* num_digits = num + (negative ? 1 : 0);
+  const std::size_t num_len = std::strlen(num_digits);
+  const std::size_t den_len = std::strlen(den);
+  const std::size_t len = std::strlen(value.digits);
+  if (value.minus != negative || value.point_pos_r < 0 ||
+      static_cast<std::size_t>(value.point_pos_r) > len)
+    return false;
+  if (num_len == 0 || num_digits[0] == '0') return false;  // zero, or not a canonical text
+  if (!fast_limbs::all_digits(num_digits, num_len) || !fast_limbs::all_digits(den, den_len) ||
+      !fast_limbs::all_digits(value.digits, len))
+    return false;
+  // den = f * 10^m, m being the trailing zeros of its text: then den * digits is
+  // f * digits moved by m places, and f is short when den's factors of 2 and 5
+  // are nearly balanced, as they are for most values.
+  const std::size_t point = static_cast<std::size_t>(value.point_pos_r);
+  std::size_t f_len = den_len;
+  while (f_len > 1 && den[f_len - 1] == '0') --f_len;
+  const std::size_t moved = den_len - f_len;
+  // More trailing zeros than fraction digits cannot be equal (den would not
+  // divide 10^point_pos_r); the full judgement below says so.
+  if (moved > point) return false;
+  return fast_limbs::product_equals(den, f_len, value.digits, len, num_digits, num_len,
+                                    point - moved);
+}
+
+// True when the rendering says that value's digits and point were found equal
+// to this magnitude before, and value carries the sign of num, so that value
+// equals num / den again.
+bool known_equal(const rendered_value* kept, const char* num, const my_floatII& value) {
+  return kept && value.digits && kept->verified_point >= 0 &&
+         kept->verified_point == value.point_pos_r && value.minus == (num[0] == '-') &&
+         kept->verified_digits == value.digits;
+}
+
+// matches_fraction, skipping the product for a value that the memo's rendering
+// (the one this check just used) has already seen equal, and teaching it
+// values found equal and not zero.
+bool matches_rendered(reference_state& ref, const char* num, const char* den,
+                      const my_floatII& value) {
+  rendered_value* kept = ref.memo ? ref.memo->latest() : nullptr;
+  if (known_equal(kept, num, value)) {
+    zero_log_line("0");
+    return true;
+  }
+  if (!matches_fraction(num, den, value)) return false;
+  const bool zero = std::strcmp(num, "0") == 0;
+  if (kept && !zero && value.digits) ref.memo->note_verified(*kept, value.digits, value.point_pos_r);
+  return true;
+}
+
 }  // namespace
 
-void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
+namespace {
+
+// The sizes prepare_check_buffers gives for value, in out.
+void size_check_buffers(check_buffers& out, const my_floatII& value) {
   std::size_t len = std::strlen(digits_or_empty(value.digits));
   std::size_t pr = value.point_pos_r < 0 ? 0 : static_cast<std::size_t>(value.point_pos_r);
   std::size_t integer_digits = len > pr ? len - pr : 0;
@@ -67,12 +131,45 @@ void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
   out.num_size = len + 2;
   out.den_size = pr + 2;
   out.mpfr_size = integer_digits + 18 * static_cast<std::size_t>(out.precision / 53);
+}
+
+// Makes *block a zero-filled block of `wanted` bytes unless it already is at
+// least `held` bytes long; *block is null when none could be obtained.
+void keep_or_replace(char** block, std::size_t held, std::size_t& wanted) {
+  if (*block && held >= wanted) {
+    wanted = held;
+    return;
+  }
+  std::free(*block);
+  *block = zeroed_block(wanted);
+}
+
+// prepare_check_buffers for the buffers kept in the reference: a block from
+// the checks before that is large enough is used again (each text is written
+// whole, terminator included, before it is read), a smaller one replaced.
+void reuse_check_buffers(check_buffers& b, const my_floatII& value) {
+  const std::size_t num_held = b.num ? b.num_size : 0, den_held = b.den ? b.den_size : 0,
+                    mpfr_held = b.mpfr_text ? b.mpfr_size : 0;
+  size_check_buffers(b, value);
+  keep_or_replace(&b.num, num_held, b.num_size);
+  keep_or_replace(&b.den, den_held, b.den_size);
+  keep_or_replace(&b.mpfr_text, mpfr_held, b.mpfr_size);
+}
+
+}  // namespace
+
+void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
+  size_check_buffers(out, value);
   out.num = zeroed_block(out.num_size);
   out.den = zeroed_block(out.den_size);
   out.mpfr_text = zeroed_block(out.mpfr_size);
 }
 
 bool matches_fraction(const char* num, const char* den, const my_floatII& value) {
+  if (equals_non_zero(num, den, value)) {
+    zero_log_line("0");
+    return true;
+  }
   my_floatII a(num);
   my_floatII b(den);
   my_floatII c;
@@ -93,8 +190,8 @@ bool matches_fraction(const char* num, const char* den, const my_floatII& value)
 int run_reference_check(reference_state& ref, int check, const my_floatII& value, int length,
                         int kept) {
   const check_texts& texts = checks[check - 1];
-  check_buffers buffers;
-  prepare_check_buffers(buffers, value);
+  check_buffers& buffers = ref.buffers;
+  reuse_check_buffers(buffers, value);
   if (check_hooks::deny_buffers_at_check == check) {
     std::free(buffers.num);
     buffers.num = nullptr;
@@ -111,7 +208,7 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
     log.printf(texts.value_line, buffers.mpfr_text, exponent, buffers.num, buffers.den);
     log.printf("%s", texts.follow_line);
   }
-  if (!matches_fraction(buffers.num, buffers.den, value)) {
+  if (!matches_rendered(ref, buffers.num, buffers.den, value)) {
     reference_release(ref);
     return texts.exit_code;
   }

@@ -4,14 +4,20 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "decimal_rational.h"
 #include "reference.h"
 
-check_buffers::~check_buffers() {
+check_buffers::~check_buffers() { release(); }
+
+void check_buffers::release() {
   std::free(num);
   std::free(den);
   std::free(mpfr_text);
+  num = den = mpfr_text = nullptr;
+  num_size = den_size = mpfr_size = 0;
 }
 
 int check_precision(int point_pos_r) { return 53 * (point_pos_r / 15 + 2); }
@@ -41,33 +47,60 @@ std::size_t mpfr_text_size(int precision) {
 
 // Writes r as numerator and denominator text and as the MPFR digit string of
 // r rounded toward zero at the buffers' precision.
-bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out) {
-  mpz_t zn, zd;
-  mpz_init(zn);
-  mpz_set(zn, mpq_numref(r));
-  mpz_init(zd);
-  mpz_set(zd, mpq_denref(r));
-  bool ok = ensure_capacity(&b.num, &b.num_size, decimal_text_size(zn)) &&
-            ensure_capacity(&b.den, &b.den_size, decimal_text_size(zd)) &&
-            ensure_capacity(&b.mpfr_text, &b.mpfr_size, mpfr_text_size(b.precision));
-  if (ok) {
-    mpz_get_str(b.num, 10, zn);
-    mpz_get_str(b.den, 10, zd);
-    mpfr_t fn, fd;
-    mpfr_init2(fn, b.precision);
-    mpfr_init2(fd, b.precision);
-    mpfr_set_z(fn, zn, MPFR_RNDZ);
-    mpfr_set_z(fd, zd, MPFR_RNDZ);
-    mpfr_div(fn, fn, fd, MPFR_RNDZ);
-    mpfr_exp_t exp = 0;
-    mpfr_get_str(b.mpfr_text, &exp, 10, 0, fn, MPFR_RNDZ);
-    *exponent_out = static_cast<int>(exp);
-    mpfr_clear(fn);
-    mpfr_clear(fd);
+void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
+  mpz_srcptr zn = mpq_numref(r);
+  mpz_srcptr zd = mpq_denref(r);
+  mpz_get_str(b.num, 10, zn);
+  mpz_get_str(b.den, 10, zd);
+  mpfr_t fn, fd;
+  mpfr_init2(fn, b.precision);
+  mpfr_init2(fd, b.precision);
+  mpfr_set_z(fn, zn, MPFR_RNDZ);
+  mpfr_set_z(fd, zd, MPFR_RNDZ);
+  mpfr_div(fn, fn, fd, MPFR_RNDZ);
+  mpfr_exp_t exp = 0;
+  mpfr_get_str(b.mpfr_text, &exp, 10, 0, fn, MPFR_RNDZ);
+  *exponent_out = static_cast<int>(exp);
+  mpfr_clear(fn);
+  mpfr_clear(fd);
+}
+
+// Writes `sign` and then text, with its terminator, at dst.
+void put_signed(char* dst, bool sign, const std::string& text) {
+  if (sign) *dst++ = '-';
+  std::memcpy(dst, text.c_str(), text.size() + 1);
+}
+
+// The rendering of r, taken from the memo when it holds r's magnitude at this
+// precision. Rounding toward zero is symmetric, so the rendering of -r is that
+// of r with a '-' in front of the numerator and of the MPFR digits.
+bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out,
+                           rendering_memo* memo) {
+  mpz_srcptr zn = mpq_numref(r);
+  mpz_srcptr zd = mpq_denref(r);
+  const bool ok = ensure_capacity(&b.num, &b.num_size, decimal_text_size(zn)) &&
+                  ensure_capacity(&b.den, &b.den_size, decimal_text_size(zd)) &&
+                  ensure_capacity(&b.mpfr_text, &b.mpfr_size, mpfr_text_size(b.precision));
+  if (!ok) return false;
+  const bool negative = mpq_sgn(r) < 0;
+  if (const rendered_value* kept = memo ? memo->find(r, b.precision) : nullptr) {
+    put_signed(b.num, negative, kept->num);
+    put_signed(b.den, false, kept->den);
+    put_signed(b.mpfr_text, negative, kept->mpfr);
+    *exponent_out = kept->exponent;
+    return true;
   }
-  mpz_clear(zn);
-  mpz_clear(zd);
-  return ok;
+  render(r, b, exponent_out);
+  if (memo) {
+    const std::size_t skip = negative ? 1 : 0;
+    rendered_value text;
+    text.num = b.num + skip;
+    text.den = b.den;
+    text.mpfr = b.mpfr_text + skip;
+    text.exponent = *exponent_out;
+    memo->keep(r, b.precision, std::move(text));
+  }
+  return true;
 }
 
 // dst = src, cut after kept - 1 fraction digits when kept is not 0.
@@ -147,43 +180,47 @@ bool cut_decimal_fraction(mpq_t q, int /*length*/, int keep_digits) {
 }
 
 bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_out) {
-  mpq_t t1, t2;
-  mpq_init(t1);
-  mpq_init(t2);
-  mpq_mul(t1, ref.ref_zr, ref.ref_zr);
-  mpq_mul(t2, ref.ref_zi, ref.ref_zi);
-  decimal_sub(ref.ref_real, t1, t2);
+  if (!ref.z_squared) {
+    mpq_mul(ref.ref_real_sq, ref.ref_zr, ref.ref_zr);
+    mpq_mul(ref.ref_imaginary_sq, ref.ref_zi, ref.ref_zi);
+  }
+  // The squares are those of zr and zi either way; they are overwritten below
+  // by this round's z2.
+  ref.z_squared = false;
+  ref.parts_squared = false;
+  decimal_sub(ref.ref_real, ref.ref_real_sq, ref.ref_imaginary_sq);
   mpq_add(ref.ref_real, ref.ref_real, ref.ref_x);
-  mpq_clear(t1);
-  mpq_clear(t2);
-  return write_reference_value(ref.ref_real, buffers, exponent_out);
+  return write_reference_value(ref.ref_real, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* exponent_out) {
   decimal_mul(ref.ref_imaginary, ref.ref_zr, ref.ref_zi);
   mpq_mul(ref.ref_imaginary, ref.ref_imaginary, ref.ref_two);
   mpq_add(ref.ref_imaginary, ref.ref_imaginary, ref.ref_y);
-  return write_reference_value(ref.ref_imaginary, buffers, exponent_out);
+  return write_reference_value(ref.ref_imaginary, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_out) {
-  sum_of_squares(ref.ref_z2, ref.ref_real, ref.ref_imaginary);
-  return write_reference_value(ref.ref_z2, buffers, exponent_out);
+  mpq_mul(ref.ref_real_sq, ref.ref_real, ref.ref_real);
+  mpq_mul(ref.ref_imaginary_sq, ref.ref_imaginary, ref.ref_imaginary);
+  decimal_add(ref.ref_z2, ref.ref_real_sq, ref.ref_imaginary_sq);
+  ref.parts_squared = true;
+  return write_reference_value(ref.ref_z2, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_real_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                            int length, int kept) {
   return cut_copy(ref.ref_real_approx, ref.ref_real, length, kept) &&
-         write_reference_value(ref.ref_real_approx, buffers, exponent_out);
+         write_reference_value(ref.ref_real_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                                 int length, int kept) {
   return cut_copy(ref.ref_imaginary_approx, ref.ref_imaginary, length, kept) &&
-         write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out);
+         write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out) {
   sum_of_squares(ref.ref_z2_approx, ref.ref_real_approx, ref.ref_imaginary_approx);
-  return write_reference_value(ref.ref_z2_approx, buffers, exponent_out);
+  return write_reference_value(ref.ref_z2_approx, buffers, exponent_out, ref.memo.get());
 }

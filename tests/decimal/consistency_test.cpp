@@ -212,7 +212,7 @@ TEST(Consistency, SurvivesEachFailedAllocationInTurn) {
   const long before = decimal_fault::allocations_made();
   quietly([&] { compute(); });
   const long total = decimal_fault::allocations_made() - before;
-  ASSERT_GT(total, 20);
+  ASSERT_GT(total, 15);  // the computation reaches many allocation sites
   for (long n = 1; n <= total; ++n) {
     SCOPED_TRACE(n);
     const std::string out = capture_stdout([&] {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fast_limbs.h"
 #include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
@@ -197,6 +198,101 @@ TEST(FastKernelsTest, LongOperandsMatchTheDigitAlgorithms) {
   same_II(value_II(false, "7", 0), value_II(false, mixed, 10));
   same_I(value_I(true, nines + "." + mixed), value_I(false, "00" + mixed.substr(0, 40)));
   same_I(value_I(false, "0." + nines), value_I(false, "0." + nines));
+}
+
+// all_digits against a character-by-character test: one offending character
+// (just outside '0' to '9', a point, a high byte) at every place of runs that
+// cover the eight-character steps and their tails.
+TEST(FastKernelsTest, AllDigitsFindsEveryOffendingCharacter) {
+  const char offenders[] = {'/', ':', '.', ' ', static_cast<char>(0x80), static_cast<char>(0xB0),
+                            static_cast<char>(0xFF), 'a'};
+  for (std::size_t n = 0; n <= 27; ++n) {
+    std::string run(n, '0');
+    for (std::size_t k = 0; k < n; ++k) run[k] = static_cast<char>('0' + (k * 7 + n) % 10);
+    EXPECT_TRUE(fast_limbs::all_digits(run.data(), n)) << run;
+    for (std::size_t at = 0; at < n; ++at) {
+      for (char bad : offenders) {
+        std::string broken = run;
+        broken[at] = bad;
+        EXPECT_FALSE(fast_limbs::all_digits(broken.data(), n)) << n << " " << at << " " << int(bad);
+      }
+    }
+  }
+}
+
+// The digits of a times b by the digit algorithm (leading zeros dropped).
+std::string literal_product_digits(const std::string& a, const std::string& b) {
+  const my_floatII p = literal_multiply(value_II(false, a, 0), value_II(false, b, 0));
+  const std::string text = p.digits ? p.digits : "";
+  const std::size_t first = text.find_first_not_of('0');
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+// product_equals against the digit algorithm's product: the true product with
+// its trailing zeros split off in every way says equal; one digit off, a zero
+// too many or too few, and operands with leading zeros are judged right too.
+TEST(FastKernelsTest, ProductEqualsAgreesWithTheDigitProduct) {
+  const TraceOff trace_off;
+  digit_source src(20261221);
+  for (int n = 0; n < 400; ++n) {
+    const std::string a = src.digits(1 + src.length(n < 300 ? 40 : 700));
+    const std::string b = src.digits(1 + src.length(n < 300 ? 40 : 700));
+    const std::string p = literal_product_digits(a, b);
+    const auto equals = [&](const std::string& c, std::size_t zeros) {
+      return fast_limbs::product_equals(a.data(), a.size(), b.data(), b.size(), c.data(),
+                                        c.size(), zeros);
+    };
+    SCOPED_TRACE(a + " * " + b);
+    if (p.empty()) {
+      EXPECT_TRUE(equals("", 0));
+      EXPECT_TRUE(equals("000", 0));
+      EXPECT_FALSE(equals("1", 0));
+      continue;
+    }
+    const std::size_t trailing = p.size() - 1 - p.find_last_not_of('0');
+    for (std::size_t z = 0; z <= trailing; ++z) EXPECT_TRUE(equals(p.substr(0, p.size() - z), z));
+    EXPECT_TRUE(equals("00" + p, 0));
+    EXPECT_FALSE(equals(p, 1));
+    EXPECT_FALSE(equals(p + "0", 0));
+    if (p.size() > 1) {
+      EXPECT_FALSE(equals(p.substr(0, p.size() - 1), 0));
+    }
+    std::string off = p;
+    const std::size_t at = static_cast<std::size_t>(n) % off.size();
+    off[at] = off[at] == '9' ? '8' : static_cast<char>(off[at] + 1);
+    EXPECT_FALSE(equals(off, 0));
+  }
+}
+
+// The kept products: a sequence with repeats right away, repeats after more
+// products than the memo keeps, equal operands in separate strings (a square)
+// and swapped operands, each written at two widths, gives the digit
+// algorithm's product every time.
+TEST(FastKernelsTest, KeptProductsAnswerRepeatsAndEvictions) {
+  const TraceOff trace_off;
+  digit_source src(7);
+  std::vector<std::string> values;
+  // Lengths repeat, so that operands of one length differ in their digits only.
+  for (int k = 0; k < 12; ++k) values.push_back("1" + src.digits(40 + 150 * (k % 3)));
+  std::vector<std::pair<std::size_t, std::size_t>> order;
+  for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, (k + 1) % values.size()});
+  for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, k});
+  for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, (k + 3) % values.size()});
+  for (std::size_t k = values.size(); k-- > 0;) order.push_back({(k + 1) % values.size(), k});
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& pair : order) {
+      const std::string a = values[pair.first], b = values[pair.second];
+      const std::string want = literal_product_digits(a, b);
+      for (std::size_t width : {want.size(), want.size() + 5}) {
+        std::size_t n = 0;
+        const std::uint64_t* limbs =
+            fast_limbs::product_of_digits(a.data(), a.size(), b.data(), b.size(), &n);
+        std::string got(width, '?');
+        fast_limbs::product_to_digits(limbs, n, &got[0], width);
+        EXPECT_EQ(got, std::string(width - want.size(), '0') + want) << a << " * " << b;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,19 +4,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "check_hooks.h"
+#include "decimal_rounds.h"
 #include "fast_values.h"
 #include "jobs.h"
 #include "my_floatII.h"
+#include "parallel_walk.h"
 #include "pellinor.h"
 #include "test_support.h"
 
@@ -36,6 +42,13 @@ walk_config edge_block(int jobs) {
   config.wait_for_key = false;
   config.jobs = jobs;
   return config;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 // The value as plain decimal text without insignificant zeros ("-.501228").
@@ -97,6 +110,122 @@ TEST(ParallelWalk, OutputsAreThoseOfTheSequentialWalk) {
   check_hooks::before_check = nullptr;
 }
 
+// Makes the program end as the decimal library ends it on an empty literal,
+// just before check 1 of round 1 of point (99, 92).
+void empty_literal_at_point_99_92(int check, my_floatII& value) {
+  if (check == 1 && plain_text(value) == "-.501228") my_floatII empty("");
+}
+
+// Runs the program's walk over the block in a child process in a fresh
+// folder, with the hook above; returns its exit status, stdout, log.txt and
+// log_zero.txt.
+std::vector<std::string> run_ended_by_empty_literal(int jobs) {
+  fs::path dir = fs::temp_directory_path() /
+                 ("pellinor_literal_" + std::to_string(::getpid()) + "_" + std::to_string(jobs));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::fflush(stdout);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::FILE* out = std::freopen("out.txt", "w", stdout);
+    if (!out) ::_exit(126);
+    check_hooks::before_check = empty_literal_at_point_99_92;
+    ::_exit(run_pellinor_program(edge_block(jobs)));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::vector<std::string> outputs = {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
+  for (const char* name : {"out.txt", "log.txt", "log_zero.txt"})
+    outputs.push_back(read_file(dir / name));
+  fs::remove_all(dir);
+  return outputs;
+}
+
+// The empty literal ends the process from inside a column: everything before
+// that point is in the files and on standard output first, the same with
+// workers as without, and nothing after it.
+TEST(ParallelWalk, EmptyLiteralEndsTheRunAfterEverythingBeforeIt) {
+  const std::vector<std::string> sequential = run_ended_by_empty_literal(1);
+  EXPECT_EQ(sequential[0], "255");
+  const std::string& out = sequential[1];
+  EXPECT_EQ(out.substr(out.rfind("(i,j)")),
+            "(i,j)(99 92)\n  -- k = 0\n  -- k = 1\nERROR: number format maybe is not correct\n");
+  const std::string& log = sequential[2];
+  const std::string last_group = log.substr(log.rfind("my floatI(II) : real_I"));
+  EXPECT_NE(last_group.find("my floatI(==II) approx: real_I_approx"), std::string::npos);
+  EXPECT_EQ(last_group.find("MPFR"), std::string::npos);
+  const std::vector<std::string> parallel = run_ended_by_empty_literal(3);
+  const char* names[] = {"exit status", "stdout", "log.txt", "log_zero.txt"};
+  for (std::size_t i = 0; i < sequential.size(); ++i)
+    EXPECT_TRUE(sequential[i] == parallel[i]) << names[i];
+}
+
+// Decimal rounds that find no memory (std::bad_alloc) at the start of a
+// point, as long as their thread still has failures left: the writer's
+// thread and the workers' threads each draw on a count of their own.
+struct memory_shortage {
+  std::thread::id writer = std::this_thread::get_id();
+  std::atomic<int> on_writer{0};
+  std::atomic<int> on_workers{0};
+};
+
+class short_of_memory_rounds : public decimal_rounds {
+ public:
+  explicit short_of_memory_rounds(memory_shortage& shortage) : shortage_(shortage) {}
+  void point_start() override {
+    std::atomic<int>& left = std::this_thread::get_id() == shortage_.writer ? shortage_.on_writer
+                                                                            : shortage_.on_workers;
+    if (left.fetch_sub(1) > 0) throw std::bad_alloc();
+    decimal_rounds::point_start();
+  }
+
+ private:
+  memory_shortage& shortage_;
+};
+
+// Workers and the writer that run out of memory at points of the block: the
+// walk goes on with fewer workers, or on the writer alone (a column that ran
+// short there computed again, its groups written as they come), and writes
+// exactly what the sequential walk writes.
+TEST(ParallelWalk, MemoryShortageLeavesTheOutputsAsTheyWere) {
+  const captured_run sequential = capture_run([] { return run_pellinor(edge_block(1)); });
+  ASSERT_EQ(sequential.code, 0);
+  struct Case {
+    const char* name;
+    int jobs, on_workers, on_writer;
+  } cases[] = {
+      {"some workers stop", 4, 2, 0},
+      {"every worker stops", 3, 1000, 0},
+      {"the writer runs short while workers run", 3, 1000, 1},
+      {"the sequential walk runs short", 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    memory_shortage shortage;
+    shortage.on_workers = c.on_workers;
+    shortage.on_writer = c.on_writer;
+    captured_run run = capture_run([&] {
+      short_of_memory_rounds writer_rounds(shortage);
+      return run_walk_parallel(edge_block(c.jobs), writer_rounds,
+                               [&] { return std::make_unique<short_of_memory_rounds>(shortage); },
+                               c.jobs);
+    });
+    expect_same_output(sequential, run, c.name);
+  }
+}
+
+// Without memory for even one group, the walk ends with -2 and says where,
+// after the lines it could write.
+TEST(ParallelWalk, NoMemoryAtAllEndsTheWalkWithItsReason) {
+  memory_shortage shortage;
+  shortage.on_writer = 1000000;
+  short_of_memory_rounds rounds(shortage);
+  captured_run run = capture_run([&] { return run_walk(edge_block(1), rounds); });
+  EXPECT_EQ(run.code, -2);
+  EXPECT_EQ(run.output.err, "Pellinor: out of memory in column 98\n");
+  EXPECT_EQ(run.output.out.find("Hit any key"), std::string::npos);
+}
+
 // The word-based kernels against the digit algorithms on rows 93 to 95 of
 // columns 98 and 99 (escapes in rounds 7 and 8, and three points inside the
 // set with digit strings of some 2,000 digits): every output is the same.
@@ -126,13 +255,6 @@ TEST(Jobs, PellinorJobsTextChoosesTheWorkers) {
   for (const Case& c : cases)
     EXPECT_EQ(jobs_from_text(c.text), c.jobs) << (c.text ? c.text : "(unset)");
   EXPECT_GE(all, 1);
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Runs the built walk over columns 98 to 101 with PELLINOR_JOBS=jobs in a

@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     config.end_row = std::atoi(argv[4]);
   }
   config.wait_for_key = false;
-  return run_pellinor(config);
+  return run_pellinor_program(config);
 }

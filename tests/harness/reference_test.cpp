@@ -4,10 +4,12 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "decimal_rounds.h"
+#include "digit_alloc.h"
 #include "my_floatII.h"
 #include "reference.h"
 #include "reference_check.h"
@@ -110,6 +112,27 @@ TEST(Reference, CutHandlesShortNegativeAndLongValues) {
   mpq_clear(e);
 }
 
+// The judgement written out: num == den * value in my_floatII arithmetic.
+int judged_in_my_floatII(const char* num, const char* den, const my_floatII& value) {
+  my_floatII product;
+  product = my_floatII(den) * value;
+  return my_floatII(num) == product ? 1 : 0;
+}
+
+// matches_fraction against that judgement: the same answer and the same
+// log_zero.txt lines, whatever shortcut it takes; a mismatch is reported.
+void expect_judged_alike(const char* num, const char* den, const my_floatII& value) {
+  captured_run got = capture_run([&] { return matches_fraction(num, den, value) ? 1 : 0; });
+  captured_run want = capture_run([&] { return judged_in_my_floatII(num, den, value); });
+  const std::string what = std::string(num) + "/" + den + " vs " +
+                           (value.minus ? "-" : "+") + digits_or_empty(value.digits) + " @" +
+                           std::to_string(value.point_pos_r);
+  EXPECT_EQ(got.code, want.code) << what;
+  EXPECT_EQ(got.output.zero, want.output.zero) << what;
+  EXPECT_EQ(got.output.err.empty(), got.code == 1) << what;
+  EXPECT_EQ(got.output.log.empty(), got.code == 1) << what;
+}
+
 TEST(Reference, MatchesFractionComparesExactlyWithSign) {
   struct Case {
     const char* num;
@@ -124,13 +147,142 @@ TEST(Reference, MatchesFractionComparesExactlyWithSign) {
       {"949", "500", my_floatII("-1.898"), false},
       {"-949", "500", my_floatII("-1.8981"), false},
       {"1", "3", my_floatII("0.3333333333"), false},
+      // Denominators with trailing zeros, as many as the fraction digits or more.
+      {"1", "10", my_floatII("0.1"), true},
+      {"7", "1000", my_floatII("0.00700"), true},
+      {"7", "1000", my_floatII("0.07"), false},
+      {"7", "1000", my_floatII("0.70"), false},
+      {"21", "4", my_floatII("5.25"), true},
+      {"21", "4", my_floatII("5.250000000000000000000000000000000001"), false},
+      {"3", "1", my_floatII("3"), true},
+      {"3", "1", my_floatII("30"), false},
   };
   for (const Case& c : cases) {
     captured_run run = capture_run([&] { return matches_fraction(c.num, c.den, c.value) ? 1 : 0; });
     EXPECT_EQ(run.code == 1, c.equal) << c.num << "/" << c.den << " vs " << c.value.digits;
     EXPECT_EQ(run.output.err.empty(), c.equal);
     EXPECT_EQ(run.output.log.empty(), c.equal);
+    expect_judged_alike(c.num, c.den, c.value);
   }
+}
+
+// Long random values against their own exact fraction (equal), and with one
+// digit changed, a digit added or the sign flipped (not equal).
+TEST(Reference, MatchesFractionOnLongRandomValues) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 900);
+  mpq_t q;
+  mpq_init(q);
+  for (int n = 0; n < 60; ++n) {
+    std::string digits(static_cast<std::size_t>(length(random)), '0');
+    for (char& d : digits) d = static_cast<char>('0' + digit(random));
+    if (n % 4 == 0) digits.back() = '5';  // more 5s than 2s in the denominator
+    if (n % 4 == 1) digits.back() = '4';  // more 2s than 5s
+    const int pr = std::uniform_int_distribution<int>(0, static_cast<int>(digits.size()))(random);
+    const bool minus = n % 3 == 0;
+    const my_floatII value(digits.c_str(), minus ? -1 : 1, pr);
+    to_rational(q, value);
+    std::string num(mpz_sizeinbase(mpq_numref(q), 10) + 2, '\0');
+    std::string den(mpz_sizeinbase(mpq_denref(q), 10) + 2, '\0');
+    mpz_get_str(&num[0], 10, mpq_numref(q));
+    mpz_get_str(&den[0], 10, mpq_denref(q));
+    expect_judged_alike(num.c_str(), den.c_str(), value);
+
+    std::string changed = digits;
+    const std::size_t at = static_cast<std::size_t>(n) % changed.size();
+    changed[at] = changed[at] == '9' ? '0' : static_cast<char>(changed[at] + 1);
+    expect_judged_alike(num.c_str(), den.c_str(), my_floatII(changed.c_str(), minus ? -1 : 1, pr));
+    expect_judged_alike(num.c_str(), den.c_str(),
+                        my_floatII((digits + "1").c_str(), minus ? -1 : 1, pr + 1));
+    expect_judged_alike(num.c_str(), den.c_str(), my_floatII(digits.c_str(), minus ? 1 : -1, pr));
+  }
+  mpq_clear(q);
+}
+
+// The real part from squares kept from the round before equals the one formed
+// from zr and zi afresh, also after a round whose z2 was not accepted and
+// after a round without z2.
+TEST(Reference, RealPartFromKeptSquaresIsExact) {
+  positioned_reference p(100, 60);
+  mpq_t want, t;
+  mpq_init(want);
+  mpq_init(t);
+  check_buffers b;
+  b.precision = check_precision(40);
+  int exponent = 0;
+  // Per round: whether z2 is formed, and whether the round is accepted.
+  const struct {
+    bool z2, accept;
+  } rounds[] = {{true, true}, {true, true}, {true, false}, {true, true}, {false, true},
+                {true, true}, {true, true}};
+  for (const auto& round : rounds) {
+    mpq_mul(want, p.ref.ref_zr, p.ref.ref_zr);
+    mpq_mul(t, p.ref.ref_zi, p.ref.ref_zi);
+    mpq_sub(want, want, t);
+    mpq_add(want, want, p.ref.ref_x);
+    ASSERT_TRUE(reference_real(p.ref, b, &exponent));
+    EXPECT_TRUE(mpq_equal(p.ref.ref_real, want));
+    ASSERT_TRUE(reference_imaginary(p.ref, b, &exponent));
+    if (round.z2) {
+      ASSERT_TRUE(reference_z2(p.ref, b, &exponent));
+    }
+    if (round.accept) reference_accept(p.ref);
+  }
+  mpq_clear(want);
+  mpq_clear(t);
+}
+
+// A reference's kept renderings against a reference that keeps none: the
+// conjugate rows of a column, and an uncut part checked twice, write the same
+// texts as when every value is rendered afresh.
+TEST(Reference, KeptRenderingsWriteWhatFreshOnesWrite) {
+  positioned_reference kept(100, 0), fresh(100, 0);
+  fresh.ref.memo.reset();
+  struct rendering {
+    std::string num, den, mpfr;
+    int exponent;
+  };
+  const auto render_round = [](reference_state& ref, int round) {
+    std::vector<rendering> out;
+    const auto take = [&out](const check_buffers& b, int exponent) {
+      out.push_back({b.num, b.den, b.mpfr_text, exponent});
+    };
+    check_buffers b;
+    b.precision = check_precision(4 * round + 2);
+    int exponent = 0;
+    EXPECT_TRUE(reference_real(ref, b, &exponent));
+    take(b, exponent);
+    EXPECT_TRUE(reference_real_approx(ref, b, &exponent, 0, 0));
+    take(b, exponent);
+    EXPECT_TRUE(reference_imaginary(ref, b, &exponent));
+    take(b, exponent);
+    EXPECT_TRUE(reference_z2(ref, b, &exponent));
+    take(b, exponent);
+    reference_accept(ref);
+    return out;
+  };
+  // Rows 60 and 190 hold y = 1.04 and y = -1.04; row 125 is the real axis.
+  for (reference_state* ref : {&kept.ref, &fresh.ref}) reference_start_column(*ref);
+  int row = 0;
+  for (int target : {60, 125, 190}) {
+    for (; row < target; ++row)
+      for (reference_state* ref : {&kept.ref, &fresh.ref}) reference_next_row(*ref);
+    for (reference_state* ref : {&kept.ref, &fresh.ref}) reference_start_point(*ref);
+    for (int round = 1; round <= 5; ++round) {
+      const std::vector<rendering> a = render_round(kept.ref, round);
+      const std::vector<rendering> b = render_round(fresh.ref, round);
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        SCOPED_TRACE("row " + std::to_string(target) + " round " + std::to_string(round) +
+                     " value " + std::to_string(k));
+        EXPECT_EQ(a[k].num, b[k].num);
+        EXPECT_EQ(a[k].den, b[k].den);
+        EXPECT_EQ(a[k].mpfr, b[k].mpfr);
+        EXPECT_EQ(a[k].exponent, b[k].exponent);
+      }
+    }
+  }
+  EXPECT_GT(kept.ref.memo->bytes(), 0u);
 }
 
 // The log lines of a passing check: a negative value, a zero with many digits,

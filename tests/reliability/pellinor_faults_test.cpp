@@ -1,8 +1,10 @@
 // Pellinor under hostile conditions: failing allocations during a walk, output
 // files that cannot be written, standard input closed or at its end at the key
 // prompt, and arguments that are huge, negative, non-numeric or out of range.
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -147,14 +149,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, PellinorStdin,
 
 // ---------------------------------------------------------------------------
 // Output files that cannot be written: one column (250 points) of the real
-// program, run unprivileged. Exit code and standard output stay those of an
-// unhindered run; a file that still works gets the same lines as before, as
-// long as log.txt opens (the comparisons, and the zero tests inside them, go
-// with the log groups).
+// program, run unprivileged. Standard output stays that of an unhindered run;
+// a file that still works gets the same lines as before, as long as log.txt
+// opens (the comparisons, and the zero tests inside them, go with the log
+// groups). Each blocked file is said once on standard error, and the run
+// that lost lines ends with 74 instead of 0.
+
+// The lines a run puts on standard error for a file it cannot write.
+std::vector<std::string> file_failure_lines(const std::string& err, std::string* rest) {
+  std::vector<std::string> said;
+  rest->clear();
+  std::size_t begin = 0;
+  while (begin < err.size()) {
+    std::size_t end = err.find('\n', begin);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(begin, end - begin);
+    if (line.rfind("Pellinor: cannot write ", 0) == 0)
+      said.push_back(line);
+    else
+      *rest += line;
+    begin = end;
+  }
+  return said;
+}
 
 class PellinorUnwritableFile : public ::testing::TestWithParam<blocked::fault> {};
 
-TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResults) {
+TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResultsAndSaysSo) {
   if (!child::runs_unprivileged(PELLINOR_PATH)) GTEST_SKIP() << "the program cannot run unprivileged";
   const blocked::fault& f = GetParam();
   fs::path clean_dir = child::fresh_folder("_clean");
@@ -168,10 +189,22 @@ TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResults) {
   blocked::apply(dir, f);
   child::result r = child::run(PELLINOR_PATH, {"499"}, dir, child::stdin_mode::end_of_file, 0, true);
   ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exit_status, clean.exit_status);
+  EXPECT_EQ(r.exit_status, 74);
   EXPECT_TRUE(blocked::same_text(r.out, clean.out));
+  std::string rest;
+  std::vector<std::string> said = file_failure_lines(r.err, &rest);
+  std::vector<std::string> expected;
+  for (const char* file : {"log.txt", "log_zero.txt"}) {
+    if (!blocked::blocks(f, file)) continue;
+    const char* reason = f.way == blocked::how::full_device ? "No space left on device"
+                                                            : "Permission denied";
+    expected.push_back(std::string("Pellinor: cannot write ") + file + ": " + reason + "\n");
+  }
+  std::sort(said.begin(), said.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(said, expected);
   if (blocked::log_opens(f)) {
-    EXPECT_TRUE(blocked::same_text(r.err, clean.err));
+    EXPECT_TRUE(blocked::same_text(rest, clean.err));
   }
   for (const char* file : {"log.txt", "log_zero.txt"}) {
     SCOPED_TRACE(file);
@@ -195,6 +228,46 @@ INSTANTIATE_TEST_SUITE_P(
                       blocked::fault{"ReadOnlyZeroLog", "log_zero.txt", blocked::how::read_only_file},
                       blocked::fault{"FullZeroLog", "log_zero.txt", blocked::how::full_device}),
     [](const ::testing::TestParamInfo<blocked::fault>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------
+// Under a limit on the address space (ulimit -v, RLIMIT_AS) that leaves no
+// room for many workers, any number of them asked for gives the run that the
+// sequential walk gives without a limit: no abort, the same bytes everywhere.
+
+// Runs Pellinor from column 480 in a fresh folder, its address space limited
+// to limit_kb (0: no limit), with PELLINOR_JOBS=jobs; returns its exit
+// status, stdout, stderr, log.txt and log_zero.txt.
+std::vector<std::string> run_limited(long limit_kb, int jobs) {
+  fs::path dir = child::fresh_folder("_" + std::to_string(limit_kb) + "_" + std::to_string(jobs));
+  std::string command = "cd '" + dir.string() + "' && ";
+  if (limit_kb > 0) command += "ulimit -v " + std::to_string(limit_kb) + " && ";
+  command += "PELLINOR_JOBS=" + std::to_string(jobs) + " '" PELLINOR_PATH
+             "' 480 </dev/null >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  std::vector<std::string> outputs = {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
+  for (const char* name : {"out.txt", "err.txt", "log.txt", "log_zero.txt"})
+    outputs.push_back(child::read_file(dir / name));
+  fs::remove_all(dir);
+  return outputs;
+}
+
+TEST(PellinorMemoryLimit, AnyNumberOfWorkersRunsLikeTheSequentialWalk) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory does not fit under the limit";
+#endif
+  const std::vector<std::string> unlimited = run_limited(0, 1);
+  ASSERT_EQ(unlimited[0], "0");
+  ASSERT_GT(unlimited[4].size(), 0u);
+  const char* names[] = {"exit status", "stdout", "stderr", "log.txt", "log_zero.txt"};
+  for (long limit_kb : {30000L, 60000L, 600000L}) {
+    for (int jobs : {1, 2, 15, 64, 256}) {
+      SCOPED_TRACE("ulimit -v " + std::to_string(limit_kb) + ", jobs " + std::to_string(jobs));
+      const std::vector<std::string> limited = run_limited(limit_kb, jobs);
+      for (std::size_t i = 0; i < limited.size(); ++i)
+        EXPECT_TRUE(limited[i] == unlimited[i]) << names[i] << ": " << limited[i].substr(0, 200);
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------
 // In process: walks of a few points with their output captured.

@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
   config.end_column = std::atoi(argv[2]);
   config.end_row = std::atoi(argv[3]);
   config.wait_for_key = false;
-  return run_pellinor(config);
+  return run_pellinor_program(config);
 }

@@ -1,0 +1,27 @@
+#pragma once
+// How the program meets its console: the signals that stop a run (Ctrl-C,
+// SIGTERM, a hang-up) and the key read at the end.
+//
+// While the walk runs, a stop signal only raises a flag: the walk finishes the
+// column it is writing, writes nothing more and then ends the process as that
+// signal ends it (end_as_signalled). At the key prompt the signal ends the
+// process at once, with the terminal put back as it was.
+#include <atomic>
+
+// Catches SIGINT, SIGTERM and SIGHUP for the walk as described above. Only the
+// programs call it; without it the flag never rises.
+void install_stop_signals();
+
+// The flag a stop signal raises; a column being computed watches it.
+const std::atomic<bool>* stop_flag();
+bool stop_requested();
+
+// Ends the process as the stop signal that arrived ends a process with its
+// default action (the shell sees 128 + its number), standard output flushed.
+[[noreturn]] void end_as_signalled();
+
+// Reads one key. On a terminal the key counts alone, without Enter and
+// without echo (the terminal's settings are put back afterwards, and on a
+// signal that ends or suspends the program meanwhile); from a file or a
+// pipe one character is read.
+void wait_for_any_key();
