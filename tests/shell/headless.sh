@@ -18,7 +18,8 @@ fail() {
   exit 1
 }
 
-# Standard output carries the decimal allocation trace: gigabytes per pass.
+# Standard output carries the decimal allocation trace, gigabytes per pass; at
+# the null device it is not produced.
 env -u DISPLAY -u WAYLAND_DISPLAY "$quorvane" --headless image.png >/dev/null 2>stderr.txt </dev/null
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
