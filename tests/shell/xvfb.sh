@@ -27,8 +27,10 @@ start() {
   for n in $(seq 90 160); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     # No pipe to the test runner, so that the server outlives this script
-    # without holding the runner's output open.
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    # without holding the runner's output open. -noreset: the server would
+    # otherwise reset when its last client leaves (the xdpyinfo probe below),
+    # and a program connecting during that reset is refused.
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset </dev/null >"$state/xvfb.log" 2>&1 &
     pid=$!
     for i in $(seq 1 100); do
       # Ours only when the lock names our server: another one may have
