@@ -565,12 +565,12 @@ scenario_box_pass() {
   wait_for 100 more || fail "no pass began under the box"
   step="OK while the pass under the box runs"
   click_ok "$first"
-  sleep 2
-  # Quick passes may have ended, and the refused pass shown its second box.
-  if box_up; then
-    step="the second box"
-    click_ok "$(box_ids)"
-  fi
+  # Once the pass under the box has ended, the refused pass goes on and shows
+  # its second box; on a loaded machine that can take a while, and the close
+  # below must not come while that box holds the frame disabled.
+  step="the second box"
+  wait_for 600 box_up || fail "the refused pass showed no second box"
+  click_ok "$(box_ids)"
 }
 
 start_server
