@@ -65,9 +65,20 @@ passes() {
 last_region() { grep '^Client region' draw_coordinates.txt 2>/dev/null | tail -1; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program died (step: $step)"; }
 # The visible windows named exactly $1 (their UTF-8 name), one id a line.
+# The ids of the windows on the screen. xdotool's search gives up (and lists
+# nothing) when a window it is looking at is destroyed meanwhile, as a closing
+# dialog is: asked again, then.
+visible_ids() {
+  local i ids
+  for ((i = 0; i < 10; i++)); do
+    ids=$(xdotool search --onlyvisible --name '' 2>/dev/null) && [ -n "$ids" ] && break
+    sleep 0.05
+  done
+  echo "$ids"
+}
 visible() {
   local id
-  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+  for id in $(visible_ids); do
     [ "$(xprop -id "$id" _NET_WM_NAME 2>/dev/null |
       sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')" = "$1" ] && echo "$id"
   done
@@ -79,7 +90,7 @@ window_type() {
 # Visible dialogs and normal windows (no tooltips, menus or popups).
 visible_windows() {
   local id
-  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+  for id in $(visible_ids); do
     case "$(window_type "$id")" in DIALOG | NORMAL) echo "$id" ;; esac
   done
 }
@@ -121,8 +132,8 @@ geometry() {
 
 # The main window's client area on the screen: MX, MY, MW, MH.
 locate_main() {
-  main=$(visible "无标题 - Quorvane" | head -1)
-  [ -n "$main" ] || fail "no main window (step: $step)"
+  main_shown() { main=$(visible "无标题 - Quorvane" | head -1) && [ -n "$main" ]; }
+  wait_for 50 main_shown || fail "no main window (step: $step)"
   read -r MX MY MW MH <<<"$(geometry "$main")"
 }
 
