@@ -260,18 +260,36 @@ void compute_columns(const walk_config& config, walk_extensions& ext, double del
   }
 }
 
+// Fresh extensions standing at column 0 after a start-up whose output is
+// thrown away, with the start-up's step in *delta when given; null when memory
+// cannot be had for them.
+std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
+                                                  const extensions_factory& make_extensions,
+                                                  double* delta = nullptr) {
+  output_capture* outer = output_capture_active();
+  try {
+    std::unique_ptr<walk_extensions> fresh = make_extensions();
+    output_capture discarded;
+    output_capture_begin(&discarded);
+    double step = 0.0;
+    walk_start(config, *fresh, &step);
+    output_capture_begin(outer);
+    if (delta) *delta = step;
+    return fresh;
+  } catch (const std::bad_alloc&) {
+    output_capture_begin(outer);
+    return nullptr;
+  }
+}
+
 // A worker's life: its own extensions, started with the output thrown away,
 // then its columns. Memory that cannot be had ends the worker, not the walk.
 void work(const walk_config& config, const extensions_factory& make_extensions,
           column_queue& queue) {
   try {
-    std::unique_ptr<walk_extensions> ext = make_extensions();
-    output_capture discarded;
-    output_capture_begin(&discarded);
     double delta = 0.0;
-    walk_start(config, *ext, &delta);
-    output_capture_begin(nullptr);
-    compute_columns(config, *ext, delta, queue);
+    std::unique_ptr<walk_extensions> ext = fresh_extensions(config, make_extensions, &delta);
+    if (ext) compute_columns(config, *ext, delta, queue);
   } catch (const std::bad_alloc&) {
     output_capture_begin(nullptr);
   }
@@ -378,25 +396,6 @@ int write_columns(const walk_config& config, int* column, int end, own_walk& own
     queue.written(*column);
   }
   return 0;
-}
-
-// Fresh extensions standing at column 0 after a start-up whose output is
-// thrown away; null when memory cannot be had for them.
-std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
-                                                  const extensions_factory& make_extensions) {
-  output_capture* outer = output_capture_active();
-  try {
-    std::unique_ptr<walk_extensions> fresh = make_extensions();
-    output_capture discarded;
-    output_capture_begin(&discarded);
-    double unused = 0.0;
-    walk_start(config, *fresh, &unused);
-    output_capture_begin(outer);
-    return fresh;
-  } catch (const std::bad_alloc&) {
-    output_capture_begin(outer);
-    return nullptr;
-  }
 }
 
 // Computes column on the writer writing each group as it is complete, for a

@@ -17,6 +17,7 @@
 #include "headless_backend.h"
 #include "pixel_iteration.h"
 #include "quiet_stdout.h"
+#include "trace_text.h"
 
 namespace {
 
@@ -113,22 +114,6 @@ TEST_F(QuorvaneAllocationFault, EverySiteOfAPixelReportsAndGoesOn) {
 
 const char* const kPixels = "300";
 
-// The allocation trace with its block addresses (which vary from run to run)
-// left out: every "0x" followed by hex digits becomes "0x".
-std::string without_addresses(const std::string& trace) {
-  std::string out;
-  out.reserve(trace.size());
-  for (std::size_t i = 0; i < trace.size(); ++i) {
-    out.push_back(trace[i]);
-    if (trace[i] == '0' && i + 1 < trace.size() && trace[i + 1] == 'x') {
-      out.push_back('x');
-      i += 2;
-      while (i < trace.size() && std::isxdigit(static_cast<unsigned char>(trace[i]))) ++i;
-      --i;
-    }
-  }
-  return out;
-}
 
 // Standard error split into the lines that report a file failure and the rest
 // (pixels and boxes).

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "trace_text.h"
 
 namespace {
 
@@ -46,21 +47,6 @@ shell_run run_in_folder(const std::string& suffix, const std::string& command,
   return r;
 }
 
-// Every "0x" followed by hex digits becomes "0x": block addresses vary.
-std::string without_addresses(const std::string& trace) {
-  std::string out;
-  out.reserve(trace.size());
-  for (std::size_t i = 0; i < trace.size(); ++i) {
-    out.push_back(trace[i]);
-    if (trace[i] == '0' && i + 1 < trace.size() && trace[i + 1] == 'x') {
-      out.push_back('x');
-      i += 2;
-      while (i < trace.size() && std::isxdigit(static_cast<unsigned char>(trace[i]))) ++i;
-      --i;
-    }
-  }
-  return out;
-}
 
 std::string cut_pass(const char* jobs) {
   return std::string("QUORVANE_JOBS=") + jobs + " '" + QUORVANE_CUT_PASS_PATH + "' " + kPixels;
