@@ -33,7 +33,7 @@ my_floatI::my_floatI(const my_floatII& v) : minus(v.minus), digits(nullptr), poi
     return;
   }
 #if DECIMAL_HARNESS
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "malloced at 6: %p\n", static_cast<void*>(digits));
+  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "malloced at 6: ", trace_address(digits), "\n");
 #endif
   char* out = digits;
   if (frac == 0) {
@@ -69,7 +69,7 @@ my_floatII::my_floatII(const my_floatI& v) : minus(v.minus), digits(nullptr), po
     return;
   }
 #if DECIMAL_HARNESS
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_II "malloced at 5: %p\n", static_cast<void*>(digits));
+  DECIMAL_TRACE_LINE(DECIMAL_TRACE_II "malloced at 5: ", trace_address(digits), "\n");
 #endif
   char* out = digits;
   for (const char* c = source; *c; ++c) {

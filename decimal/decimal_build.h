@@ -24,9 +24,13 @@
 #define DECIMAL_TRACE_II ""
 #endif
 
-// Writes one allocation trace line when the trace is compiled in and switched
-// on; compiles to nothing otherwise (the arguments are still type-checked).
-#define DECIMAL_TRACE_LINE(...)                                  \
-  do {                                                           \
-    if (decimal_trace_on()) decimal_trace_printf(__VA_ARGS__);   \
+// Writes one allocation trace line (the pieces of decimal_trace_line) when the
+// trace is compiled in and switched on; compiles to nothing otherwise (the
+// arguments are still type-checked).
+#define DECIMAL_TRACE_LINE(...)                                \
+  do {                                                         \
+    if (decimal_trace_on()) decimal_trace_line(__VA_ARGS__);   \
   } while (0)
+
+// An address as a trace line prints it.
+inline const void* trace_address(const void* p) { return p; }

@@ -28,12 +28,7 @@ my_floatII add_magnitudes(const char* pa, const char* pb, int width, bool negati
   if (carry[width] > 0) *out++ = digit_to_char(carry[width]);
   for (int k = width - 1; k >= 0; --k) *out++ = reversed[k];
   *out = '\0';
-
-  DECIMAL_TRACE_LINE("str is %s, at %p\n", str.get(), static_cast<void*>(str.get()));
-  my_floatII result(str.get(), sign_of(negative), frac);
-  DECIMAL_TRACE_LINE("result.digits is at %p, it is %s\n", static_cast<void*>(result.digits),
-                     digits_of(result));
-  return result;
+  return traced_result(str.get(), sign_of(negative), frac);
 }
 
 // Difference of two magnitudes of opposite signs given as aligned strings of

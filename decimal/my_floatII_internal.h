@@ -31,6 +31,10 @@ void write_padded(char* out, const char* digits, int len, int left, int right);
 // as it was and false comes back.
 bool pad_in_place(my_floatII& x, int left, int right);
 
+// The value built from parts of a scratch result str, with the trace lines that
+// show str and the new value's digit string.
+my_floatII traced_result(const char* str, int sign, int point_pos_r);
+
 // Schoolbook sum, multiple by one digit and product exactly as the operators
 // define them (the operators call these).
 my_floatII literal_add(const my_floatII& a, const my_floatII& b);

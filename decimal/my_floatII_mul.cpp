@@ -7,7 +7,7 @@
 #include "my_floatII_internal.h"
 
 namespace {
-const char* bool_text(bool b) { return b ? "true" : "false"; }
+trace_text bool_text(bool b) { return b ? trace_literal("true") : trace_literal("false"); }
 }  // namespace
 
 my_floatII literal_multiply_by_digit(const my_floatII& a, int d) {
@@ -28,12 +28,7 @@ my_floatII literal_multiply_by_digit(const my_floatII& a, int d) {
   if (carry[len] > 0) *out++ = digit_to_char(carry[len]);
   for (int k = len - 1; k >= 0; --k) *out++ = reversed[k];
   *out = '\0';
-
-  DECIMAL_TRACE_LINE("str is %s, at %p\n", str.get(), static_cast<void*>(str.get()));
-  my_floatII result(str.get(), sign_of(a.minus), a.point_pos_r);
-  DECIMAL_TRACE_LINE("result.digits is at %p, it is %s\n", static_cast<void*>(result.digits),
-                     digits_of(result));
-  return result;
+  return traced_result(str.get(), sign_of(a.minus), a.point_pos_r);
 }
 
 my_floatII my_floatII::multiply_by_digit(int d) const { return literal_multiply_by_digit(*this, d); }
@@ -63,14 +58,15 @@ my_floatII literal_multiply(const my_floatII& a, const my_floatII& b) {
   const bool negative = a.minus != b.minus;
   const char* b_digits = digits_of(b);
   const int len = digit_count(b);
+  const trace_text a_text = trace_string(digits_of(a));
   my_floatII accumulator("0");
   for (int pos = 0; pos < len; ++pos) {
     const int d = char_to_digit(b_digits[pos]);
-    DECIMAL_TRACE_LINE("f1.digits is at %p, it is %s, minus is %s.to multiply by %d\n",
-                       static_cast<void*>(a.digits), digits_of(a), bool_text(a.minus), d);
+    DECIMAL_TRACE_LINE("f1.digits is at ", trace_address(a.digits), ", it is ", a_text,
+                       ", minus is ", bool_text(a.minus), ".to multiply by ", d, "\n");
     my_floatII t = literal_multiply_by_digit(a, d);
-    DECIMAL_TRACE_LINE("t1.digits is at %p, it is %s, minus is %s.\n", static_cast<void*>(t.digits),
-                       digits_of(t), bool_text(t.minus));
+    DECIMAL_TRACE_LINE("t1.digits is at ", trace_address(t.digits), ", it is ",
+                       trace_string(digits_of(t)), ", minus is ", bool_text(t.minus), ".\n");
     shift_point(t, len - b.point_pos_r - 1 - pos);
     accumulator = literal_add(accumulator, my_floatII(t));
   }

@@ -71,7 +71,7 @@ my_floatII::my_floatII(const char* literal) : minus(false), digits(nullptr), poi
     return;
   }
 #if DECIMAL_HARNESS
-  DECIMAL_TRACE_LINE("II malloced at 0: %p\n", static_cast<void*>(digits));
+  DECIMAL_TRACE_LINE("II malloced at 0: ", trace_address(digits), "\n");
 #endif
   char* out = digits;
   for (const char* c = body; *c; ++c) {
@@ -83,7 +83,18 @@ my_floatII::my_floatII(const char* literal) : minus(false), digits(nullptr), poi
 my_floatII::my_floatII(const char* digit_string, int sign, int point_pos_r_)
     : minus(sign == -1), digits(nullptr), point_pos_r(point_pos_r_) {
   digits = duplicate_digits(digits_or_empty(digit_string));
-  if (digits) DECIMAL_TRACE_LINE("malloced at II 2: %p\n", static_cast<void*>(digits));
+  if (digits) DECIMAL_TRACE_LINE("malloced at II 2: ", trace_address(digits), "\n");
+}
+
+my_floatII traced_result(const char* str, int sign, int point_pos_r) {
+  const trace_text text = trace_string(str);
+  DECIMAL_TRACE_LINE("str is ", text, ", at ", trace_address(str), "\n");
+  my_floatII result(str, sign, point_pos_r);
+  // The new digit string is a copy of str, as long as it.
+  DECIMAL_TRACE_LINE("result.digits is at ", trace_address(result.digits), ", it is ",
+                     result.digits ? trace_text{result.digits, text.size} : trace_literal(""),
+                     "\n");
+  return result;
 }
 
 // A value without a digit string copies as one without a digit string.
@@ -91,7 +102,7 @@ my_floatII::my_floatII(const my_floatII& other)
     : minus(other.minus), digits(nullptr), point_pos_r(other.point_pos_r) {
   if (!other.digits) return;
   digits = duplicate_digits(other.digits);
-  if (digits) DECIMAL_TRACE_LINE("malloced at II 0: %p\n", static_cast<void*>(digits));
+  if (digits) DECIMAL_TRACE_LINE("malloced at II 0: ", trace_address(digits), "\n");
 }
 
 my_floatII& my_floatII::operator=(const my_floatII& other) {
@@ -102,13 +113,13 @@ my_floatII& my_floatII::operator=(const my_floatII& other) {
   digits = nullptr;
   if (!other.digits) return *this;
   digits = duplicate_digits(other.digits);
-  if (digits) DECIMAL_TRACE_LINE("malloced at II 1: %p\n", static_cast<void*>(digits));
+  if (digits) DECIMAL_TRACE_LINE("malloced at II 1: ", trace_address(digits), "\n");
   return *this;
 }
 
 my_floatII::~my_floatII() {
   if (!digits) return;
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_II "to free %p\n", static_cast<void*>(digits));
+  DECIMAL_TRACE_LINE(DECIMAL_TRACE_II "to free ", trace_address(digits), "\n");
   free_digit_string(digits);
   digits = nullptr;
 }

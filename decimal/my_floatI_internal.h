@@ -39,8 +39,9 @@ std::string layout_result(const std::vector<char>& low_first, std::size_t lint,
 
 // Returns a fresh copy of len characters of src plus a terminator, taken from
 // alloc_digit_string, or nullptr when that allocation fails. On success the
-// trace line trace_format (with one %p for the new string) is written.
-char* owned_copy(const char* src, std::size_t len, const char* trace_format);
+// trace line trace_label, the new string's address and an end of line is
+// written.
+char* owned_copy(const char* src, std::size_t len, trace_text trace_label);
 
 }  // namespace floatI_detail
 

@@ -55,12 +55,12 @@ std::string layout_result(const std::vector<char>& low_first, std::size_t lint,
   return text;
 }
 
-char* owned_copy(const char* src, std::size_t len, const char* trace_format) {
+char* owned_copy(const char* src, std::size_t len, trace_text trace_label) {
   char* s = alloc_digit_string(len + 1);
   if (!s) return nullptr;
   std::memcpy(s, src, len);
   s[len] = '\0';
-  DECIMAL_TRACE_LINE(trace_format, static_cast<void*>(s));
+  DECIMAL_TRACE_LINE(trace_label, trace_address(s), "\n");
   return s;
 }
 
@@ -88,7 +88,7 @@ my_floatI::my_floatI(const char* literal) : minus(false), digits(nullptr), point
     ++text;
   }
   point_pos = first_point_index(text);
-  digits = owned_copy(text, std::strlen(text), DECIMAL_TRACE_I "malloced at 1: %p\n");
+  digits = owned_copy(text, std::strlen(text), trace_literal(DECIMAL_TRACE_I "malloced at 1: "));
   if (!digits) decimal_error_line("ERROR:no memory space 3");
 }
 
@@ -108,7 +108,7 @@ my_floatI::my_floatI(const char* digit_string, int sign, int expected_point_pos)
                        ", string is: " + text);
     return;
   }
-  digits = owned_copy(text, std::strlen(text), DECIMAL_TRACE_I "malloced at 3: %p\n");
+  digits = owned_copy(text, std::strlen(text), trace_literal(DECIMAL_TRACE_I "malloced at 3: "));
   if (!digits) decimal_error_line("ERROR:no memory space 2");
 }
 
@@ -118,7 +118,7 @@ my_floatI::my_floatI(const my_floatI& other)
     : minus(other.minus), digits(nullptr), point_pos(other.point_pos) {
   if (!other.digits) return;
   digits = owned_copy(other.digits, std::strlen(other.digits),
-                      DECIMAL_TRACE_I "malloced at 2: %p\n");
+                      trace_literal(DECIMAL_TRACE_I "malloced at 2: "));
   if (!digits) decimal_error_line("ERROR:no memory space");
 }
 
@@ -132,14 +132,14 @@ my_floatI& my_floatI::operator=(const my_floatI& other) {
   digits = nullptr;
   if (!other.digits) return *this;
   digits = owned_copy(other.digits, std::strlen(other.digits),
-                      DECIMAL_TRACE_I "malloced at 4: %p\n");
+                      trace_literal(DECIMAL_TRACE_I "malloced at 4: "));
   if (!digits) decimal_error_line("ERROR:no memory space");
   return *this;
 }
 
 my_floatI::~my_floatI() {
   if (!digits) return;
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "to free %p\n", static_cast<void*>(digits));
+  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "to free ", trace_address(digits), "\n");
   free_digit_string(digits);
   digits = nullptr;
 }

@@ -51,28 +51,31 @@ struct Pitches {
   }
 };
 
-// Writes a record computed ahead as the pixel would have written it: trace
-// text to standard output, groups to the column's log, boxes once the lines
-// before them are out.
+// Writes n bytes of standard output (through stdio, in order with the rest).
+void write_stdout(const char* data, std::size_t n) {
+  if (n > 0) std::fwrite(data, 1, n, stdout);
+}
+
+// Writes a record computed ahead as the pixel would have written it: groups
+// to the column's log, standard output's bytes in as few writes as the boxes
+// allow, boxes once the lines before them are out.
 void replay(const PixelRecord& r, ColumnLog& log) {
   std::size_t at = 0;
+  std::size_t trace_at = 0;
   for (const PixelRecord::Event& e : r.events) {
     const char* text = r.text.data() + at;
     const std::size_t size = e.end - at;
-    switch (e.kind) {
-      case PixelRecord::Kind::trace:
-        std::fwrite(text, 1, size, stdout);
-        break;
-      case PixelRecord::Kind::log:
-        log.append(text, size);
-        break;
-      case PixelRecord::Kind::box:
-        log.write_out();
-        AfxMessageBox(std::string(text, size).c_str(), MB_OK);
-        break;
+    if (e.kind == PixelRecord::Kind::log) {
+      log.append(text, size);
+    } else {
+      write_stdout(r.trace.data() + trace_at, e.trace_end - trace_at);
+      trace_at = e.trace_end;
+      log.write_out();
+      AfxMessageBox(std::string(text, size).c_str(), MB_OK);
     }
     at = e.end;
   }
+  write_stdout(r.trace.data() + trace_at, r.trace.size() - trace_at);
 }
 
 bool has_box(const PixelRecord& r) {

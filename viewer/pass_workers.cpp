@@ -28,8 +28,8 @@ std::atomic<std::size_t> g_max_waiting_bytes{0};
 // Runs f with this thread's trace and error lines dropped.
 template <typename F>
 void without_trace(F&& f) {
-  std::string discarded;
-  std::string* previous = decimal_capture(&discarded);
+  TraceBuffer discarded;
+  TraceBuffer* previous = decimal_capture(&discarded);
   f();
   decimal_capture(previous);
 }
@@ -204,7 +204,7 @@ void PassWorkers::compute(int unit) {
     if (j >= p.h || stop_.load(std::memory_order_relaxed)) continue;
     r.log_available = p.log_available;
     // Error lines are captured too, so that they keep their place.
-    std::string* previous = decimal_capture(&r.text);
+    TraceBuffer* previous = decimal_capture(&r.trace);
     PixelOutput out(r, p.log_available);
     const double x0 = static_cast<double>(i) * p.delta + x_min;
     const double y0 = y_max - static_cast<double>(j) * p.delta;
@@ -214,9 +214,8 @@ void PassWorkers::compute(int unit) {
                                         p.y_II[row], p.pitch_I, p.pitch_II, p.two_I, p.four_I,
                                         p.two_II, p.four_II},
                              out);
-    r.cut(PixelRecord::Kind::trace);
     decimal_capture(previous);
-    u.bytes += r.text.size();
+    u.bytes += r.bytes();
   }
 }
 
@@ -235,6 +234,7 @@ void PassWorkers::release_before(int unit) {
       u.bytes = 0;
       for (PixelRecord& r : u.pixels) {
         if (r.text.capacity() > kKeptCapacity) std::string().swap(r.text);
+        if (r.trace.capacity() > kKeptCapacity) r.trace.release();
       }
       u.done = false;
     }

@@ -126,7 +126,6 @@ void log_end(PixelOutput& out, int rounds) {
 
 std::string& PixelOutput::group_begin() {
   if (log_) return log_->pending();
-  record_->cut(PixelRecord::Kind::trace);
   return record_->text;
 }
 
@@ -142,7 +141,6 @@ void PixelOutput::box(const char* box_text) {
     AfxMessageBox(box_text, MB_OK);
     return;
   }
-  record_->cut(PixelRecord::Kind::trace);
   record_->text.append(box_text);
   record_->cut(PixelRecord::Kind::box);
 }

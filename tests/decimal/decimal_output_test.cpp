@@ -1,5 +1,6 @@
 // The decimal library's own output: trace lines formatted as printf formats
 // them, captured per thread, and the error lines with them.
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -9,14 +10,14 @@
 
 namespace {
 
-// What decimal_trace_printf puts into a capture for these arguments.
-template <typename... Args>
-std::string captured(const char* format, Args... args) {
-  std::string sink;
-  std::string* previous = decimal_capture(&sink);
-  decimal_trace_printf(format, args...);
+// What decimal_trace_line puts into a capture for these pieces.
+template <typename... Pieces>
+std::string captured(const Pieces&... pieces) {
+  TraceBuffer sink;
+  TraceBuffer* previous = decimal_capture(&sink);
+  decimal_trace_line(pieces...);
   decimal_capture(previous);
-  return sink;
+  return std::string(sink.data() ? sink.data() : "", sink.size());
 }
 
 template <typename... Args>
@@ -28,30 +29,48 @@ std::string printed(const char* format, Args... args) {
 
 TEST(DecimalOutputTest, TraceLinesAreFormattedAsPrintfFormatsThem) {
   int block = 0;
-  void* address = &block;
+  const void* address = &block;
+  const void* high = reinterpret_cast<const void*>(~std::uintptr_t{0});
+  const void* low = reinterpret_cast<const void*>(std::uintptr_t{0x1});
   const char* digits = "000123456789012345678901234567890";
-  EXPECT_EQ(captured("malloced at 1: %p\n", address), printed("malloced at 1: %p\n", address));
-  EXPECT_EQ(captured("to free %p\n", static_cast<void*>(nullptr)),
-            printed("to free %p\n", static_cast<void*>(nullptr)));
-  EXPECT_EQ(captured("str is %s, at %p\n", digits, address), printed("str is %s, at %p\n", digits, address));
-  for (int d : {0, 7, -3, 2147483647, -2147483647 - 1}) {
-    EXPECT_EQ(captured("f1 %s, minus is %s.to multiply by %d\n", digits, "true", d),
+  for (const void* p : {address, high, low, static_cast<const void*>(nullptr)}) {
+    EXPECT_EQ(captured("malloced at 1: ", p, "\n"), printed("malloced at 1: %p\n", p));
+    EXPECT_EQ(captured("str is ", trace_string(digits), ", at ", p, "\n"),
+              printed("str is %s, at %p\n", digits, p));
+  }
+  for (int d : {0, 7, -3, INT_MAX, INT_MIN}) {
+    EXPECT_EQ(captured("f1 ", trace_string(digits), ", minus is ", trace_literal("true"),
+                       ".to multiply by ", d, "\n"),
               printed("f1 %s, minus is %s.to multiply by %d\n", digits, "true", d));
   }
   const char* volatile no_text = nullptr;  // not known to the compiler
-  EXPECT_EQ(captured("100%% %s\n", static_cast<const char*>(no_text)), "100% (null)\n");
-  // Conversions the trace does not use go through the C library.
-  EXPECT_EQ(captured("%5d|%-3s|%x\n", 42, "a", 255u), printed("%5d|%-3s|%x\n", 42, "a", 255u));
+  EXPECT_EQ(captured("100% ", trace_string(no_text), "\n"), "100% (null)\n");
+  EXPECT_EQ(captured("empty ", trace_literal(""), "|\n"), "empty |\n");
 }
 
 TEST(DecimalOutputTest, CaptureTakesTraceAndErrorLinesInOrderPerThread) {
-  std::string sink;
-  std::string* previous = decimal_capture(&sink);
-  decimal_trace_printf("one %d\n", 1);
+  TraceBuffer sink;
+  TraceBuffer* previous = decimal_capture(&sink);
+  decimal_trace_line("one ", 1, "\n");
   decimal_error_line("ERROR:no memory space");
-  decimal_trace_printf("two\n");
+  decimal_trace_line("two\n");
   EXPECT_EQ(decimal_capture(previous), &sink);
-  EXPECT_EQ(sink, "one 1\nERROR:no memory space\ntwo\n");
+  EXPECT_EQ(std::string(sink.data(), sink.size()), "one 1\nERROR:no memory space\ntwo\n");
+}
+
+// Lines much longer than the buffer's first storage, one after another,
+// arrive whole.
+TEST(DecimalOutputTest, LongLinesGrowTheCaptureWithoutLosingBytes) {
+  const std::string long_digits(100000, '7');
+  TraceBuffer sink;
+  TraceBuffer* previous = decimal_capture(&sink);
+  std::string expected;
+  for (int k = 0; k < 5; ++k) {
+    decimal_trace_line("t1 ", trace_text{long_digits.data(), long_digits.size()}, " ", k, "\n");
+    expected += "t1 " + long_digits + " " + std::to_string(k) + "\n";
+  }
+  decimal_capture(previous);
+  EXPECT_TRUE(std::string(sink.data(), sink.size()) == expected);
 }
 
 }  // namespace
