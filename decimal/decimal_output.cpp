@@ -10,7 +10,7 @@
 namespace {
 
 std::atomic<bool> trace_switch{true};
-thread_local TraceBuffer* capture_sink = nullptr;
+thread_local TraceSink* capture_sink = nullptr;
 // Lines for standard output are formatted here and handed to stdio at once,
 // so that they stay in order with everything else printed there: short ones in
 // the thread's array, longer ones in a block of their own. Nothing here has a
@@ -90,8 +90,8 @@ void decimal_error_line(const std::string& text) {
   std::cout << text << std::endl;
 }
 
-TraceBuffer* decimal_capture(TraceBuffer* sink) {
-  TraceBuffer* previous = capture_sink;
+TraceSink* decimal_capture(TraceSink* sink) {
+  TraceSink* previous = capture_sink;
   capture_sink = sink;
   return previous;
 }

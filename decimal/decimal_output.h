@@ -92,4 +92,4 @@ void decimal_error_line(const std::string& text);
 
 // From now on this thread's trace and error lines are appended to *sink
 // (nullptr: written again); returns the sink that was in force.
-TraceBuffer* decimal_capture(TraceBuffer* sink);
+TraceSink* decimal_capture(TraceSink* sink);

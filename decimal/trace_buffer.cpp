@@ -3,50 +3,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 
 namespace {
 // The first storage a buffer gets: a few trace lines.
 constexpr std::size_t kFirstCapacity = 4096;
 }  // namespace
 
-TraceBuffer::~TraceBuffer() { std::free(data_); }
-
-TraceBuffer::TraceBuffer(TraceBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
-TraceBuffer& TraceBuffer::operator=(TraceBuffer&& other) noexcept {
-  if (this != &other) {
-    std::free(data_);
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
-  }
-  return *this;
-}
-
-void TraceBuffer::append(const char* text, std::size_t n) {
+void TraceSink::append(const char* text, std::size_t n) {
   char* at = room(n);
   if (n) std::memcpy(at, text, n);
   commit(at + n);
 }
 
+TraceBuffer::~TraceBuffer() { std::free(data_); }
+
 void TraceBuffer::release() {
   std::free(data_);
-  data_ = nullptr;
-  size_ = 0;
-  capacity_ = 0;
+  data_ = at_ = end_ = nullptr;
 }
 
 // Doubling keeps appending linear; realloc moves large blocks by remapping
 // their pages rather than copying them.
-void TraceBuffer::grow(std::size_t n) {
-  std::size_t wanted = capacity_ ? capacity_ : kFirstCapacity;
-  while (wanted - size_ < n) wanted *= 2;
+char* TraceBuffer::more(std::size_t n) {
+  const std::size_t used = size();
+  std::size_t wanted = capacity() ? capacity() : kFirstCapacity;
+  while (wanted - used < n) wanted *= 2;
   void* p = std::realloc(data_, wanted);
   if (!p) throw std::bad_alloc();
   data_ = static_cast<char*>(p);
-  capacity_ = wanted;
+  at_ = data_ + used;
+  end_ = data_ + wanted;
+  return at_;
 }

@@ -11,6 +11,7 @@
 #include "framework.h"
 #include "pass_workers.h"
 #include "pixel_iteration.h"
+#include "stdout_writer.h"
 #include "viewer_constants.h"
 
 namespace {
@@ -51,11 +52,6 @@ struct Pitches {
   }
 };
 
-// Writes n bytes of standard output (through stdio, in order with the rest).
-void write_stdout(const char* data, std::size_t n) {
-  if (n > 0) std::fwrite(data, 1, n, stdout);
-}
-
 // Writes a record computed ahead as the pixel would have written it: groups
 // to the column's log, standard output's bytes in as few writes as the boxes
 // allow, boxes once the lines before them are out.
@@ -68,14 +64,14 @@ void replay(const PixelRecord& r, ColumnLog& log) {
     if (e.kind == PixelRecord::Kind::log) {
       log.append(text, size);
     } else {
-      write_stdout(r.trace.data() + trace_at, e.trace_end - trace_at);
+      write_trace_bytes(r.trace, trace_at, e.trace_end);
       trace_at = e.trace_end;
       log.write_out();
       AfxMessageBox(std::string(text, size).c_str(), MB_OK);
     }
     at = e.end;
   }
-  write_stdout(r.trace.data() + trace_at, r.trace.size() - trace_at);
+  write_trace_bytes(r.trace, trace_at, r.trace.size());
 }
 
 bool has_box(const PixelRecord& r) {

@@ -1,9 +1,9 @@
 #include "output_probe.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "decimal_output.h"
+#include "stdout_writer.h"
 
 bool output_observable(int fd) {
   struct stat out {};
@@ -14,11 +14,10 @@ bool output_observable(int fd) {
   return out.st_rdev != null_device.st_rdev;
 }
 
-// A pipe to the trace's reader gets a larger buffer when the system allows
-// it: gigabytes go through it, and every refill costs the reader a wake-up.
+// Gigabytes of trace go through a pipe to its reader: how they are written is
+// settled here too.
 void decide_trace_from_stdout() {
   const bool observable = output_observable(1);
   set_decimal_trace(observable);
-  struct stat out {};
-  if (observable && fstat(1, &out) == 0 && S_ISFIFO(out.st_mode)) fcntl(1, F_SETPIPE_SZ, 1 << 20);
+  if (observable) configure_stdout_writer();
 }

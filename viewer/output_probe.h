@@ -9,5 +9,6 @@ bool output_observable(int fd);
 
 // Decides once, at start-up, whether the decimal allocation trace is written:
 // only when standard output is observable. Without it the decimal operators
-// run the word kernels. A pipe on standard output is asked for a 1 MiB buffer.
+// run the word kernels; with it, how the trace is written is decided too
+// (configure_stdout_writer).
 void decide_trace_from_stdout();

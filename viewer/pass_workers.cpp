@@ -29,7 +29,7 @@ std::atomic<std::size_t> g_max_waiting_bytes{0};
 template <typename F>
 void without_trace(F&& f) {
   TraceBuffer discarded;
-  TraceBuffer* previous = decimal_capture(&discarded);
+  TraceSink* previous = decimal_capture(&discarded);
   f();
   decimal_capture(previous);
 }
@@ -160,9 +160,10 @@ void PassWorkers::stop_all() {
 }
 
 void PassWorkers::work() {
+  TraceChunkWriter writer;
   int unit = 0;
   while (claim(unit)) {
-    compute(unit);
+    compute(unit, writer);
     bool awaited = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -190,7 +191,7 @@ bool PassWorkers::claim(int& unit) {
   return true;
 }
 
-void PassWorkers::compute(int unit) {
+void PassWorkers::compute(int unit, TraceChunkWriter& writer) {
   const PassPlan& p = *plan_;
   Unit& u = slot(unit);
   const int column = unit / units_per_column_;
@@ -204,7 +205,8 @@ void PassWorkers::compute(int unit) {
     if (j >= p.h || stop_.load(std::memory_order_relaxed)) continue;
     r.log_available = p.log_available;
     // Error lines are captured too, so that they keep their place.
-    TraceBuffer* previous = decimal_capture(&r.trace);
+    r.trace.begin(writer);
+    TraceSink* previous = decimal_capture(&r.trace);
     PixelOutput out(r, p.log_available);
     const double x0 = static_cast<double>(i) * p.delta + x_min;
     const double y0 = y_max - static_cast<double>(j) * p.delta;
@@ -215,6 +217,7 @@ void PassWorkers::compute(int unit) {
                                         p.two_II, p.four_II},
                              out);
     decimal_capture(previous);
+    r.trace.finish();
     u.bytes += r.bytes();
   }
 }
@@ -224,6 +227,11 @@ void PassWorkers::compute(int unit) {
 void PassWorkers::release_before(int unit) {
   if (unit <= consumed_) return;
   const int released = unit - consumed_;
+  // The units taken are the pass thread's until consumed_ passes them: their
+  // chunks go back before the lock is taken.
+  for (int k = consumed_; k < unit; ++k) {
+    for (PixelRecord& r : slot(k).pixels) r.trace.clear();
+  }
   bool was_over = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -234,7 +242,6 @@ void PassWorkers::release_before(int unit) {
       u.bytes = 0;
       for (PixelRecord& r : u.pixels) {
         if (r.text.capacity() > kKeptCapacity) std::string().swap(r.text);
-        if (r.trace.capacity() > kKeptCapacity) r.trace.release();
       }
       u.done = false;
     }

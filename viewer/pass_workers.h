@@ -84,7 +84,7 @@ class PassWorkers {
   void stop();
   // Claims the next unit to compute; false when there is none or on stop.
   bool claim(int& unit);
-  void compute(int unit);
+  void compute(int unit, TraceChunkWriter& writer);
   void release_before(int unit);
   Unit& slot(int unit) { return slots_[static_cast<std::size_t>(unit) % slots_.size()]; }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "trace_buffer.h"
+#include "trace_chunks.h"
 
 struct PixelRecord {
   enum class Kind : unsigned char { log, box };
@@ -20,7 +20,7 @@ struct PixelRecord {
   };
 
   std::string text;   // every log group and box text, back to back
-  TraceBuffer trace;  // standard output's bytes
+  ChunkedTrace trace;  // standard output's bytes
   std::vector<Event> events;
   int rounds = 0;
   bool log_available = false;  // what the groups were computed for
@@ -28,7 +28,7 @@ struct PixelRecord {
   // Empties the record, keeping its storage.
   void clear() {
     text.clear();
-    trace.clear();
+    trace.clear();  // before the next begin
     events.clear();
     rounds = 0;
   }

@@ -14,7 +14,7 @@ namespace {
 template <typename... Pieces>
 std::string captured(const Pieces&... pieces) {
   TraceBuffer sink;
-  TraceBuffer* previous = decimal_capture(&sink);
+  TraceSink* previous = decimal_capture(&sink);
   decimal_trace_line(pieces...);
   decimal_capture(previous);
   return std::string(sink.data() ? sink.data() : "", sink.size());
@@ -50,7 +50,7 @@ TEST(DecimalOutputTest, TraceLinesAreFormattedAsPrintfFormatsThem) {
 
 TEST(DecimalOutputTest, CaptureTakesTraceAndErrorLinesInOrderPerThread) {
   TraceBuffer sink;
-  TraceBuffer* previous = decimal_capture(&sink);
+  TraceSink* previous = decimal_capture(&sink);
   decimal_trace_line("one ", 1, "\n");
   decimal_error_line("ERROR:no memory space");
   decimal_trace_line("two\n");
@@ -63,7 +63,7 @@ TEST(DecimalOutputTest, CaptureTakesTraceAndErrorLinesInOrderPerThread) {
 TEST(DecimalOutputTest, LongLinesGrowTheCaptureWithoutLosingBytes) {
   const std::string long_digits(100000, '7');
   TraceBuffer sink;
-  TraceBuffer* previous = decimal_capture(&sink);
+  TraceSink* previous = decimal_capture(&sink);
   std::string expected;
   for (int k = 0; k < 5; ++k) {
     decimal_trace_line("t1 ", trace_text{long_digits.data(), long_digits.size()}, " ", k, "\n");

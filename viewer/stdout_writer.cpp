@@ -1,0 +1,110 @@
+#include "stdout_writer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool lend_pages = false;
+
+// The largest pipe buffer an unprivileged process may ask for, 1 MiB when the
+// system does not say.
+int pipe_max_size() {
+  std::ifstream in("/proc/sys/fs/pipe-max-size");
+  long n = 0;
+  if (in >> n && n > 0 && n <= (1L << 30)) return static_cast<int>(n);
+  return 1 << 20;
+}
+
+// Whether anonymous memory asked for huge pages can get them.
+bool huge_pages_available() {
+  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  std::getline(in, modes);
+  return modes.find("[always]") != std::string::npos ||
+         modes.find("[madvise]") != std::string::npos;
+}
+
+// Waits until standard output takes more (a non-blocking pipe that is full).
+void wait_writable() {
+  pollfd p{1, POLLOUT, 0};
+  poll(&p, 1, -1);
+}
+
+// Lends pieces[first..] to the pipe, advancing first (and trimming the piece
+// at first) as they go; false when the pipe refuses, so that the caller writes
+// what is left otherwise.
+bool lend(std::vector<iovec>& pieces, std::size_t& first) {
+  while (first < pieces.size()) {
+    const std::size_t count = std::min<std::size_t>(pieces.size() - first, IOV_MAX);
+    const ssize_t n = vmsplice(1, &pieces[first], count, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        wait_writable();
+        continue;
+      }
+      if (errno == EPIPE) {
+        // No reader is left: what is not written is lost, as with write.
+        first = pieces.size();
+        return true;
+      }
+      return false;
+    }
+    std::size_t done = static_cast<std::size_t>(n);
+    while (done > 0 && done >= pieces[first].iov_len) done -= pieces[first++].iov_len;
+    if (done > 0) {
+      pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + done;
+      pieces[first].iov_len -= done;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void configure_stdout_writer() {
+  struct stat out {};
+  if (fstat(1, &out) != 0 || !S_ISFIFO(out.st_mode)) return;
+  // Fewer, larger refills cost the reader fewer wake-ups; failure is harmless.
+  if (fcntl(1, F_SETPIPE_SZ, pipe_max_size()) < 0) fcntl(1, F_SETPIPE_SZ, 1 << 20);
+  lend_pages = huge_pages_available();
+}
+
+void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t to) {
+  std::vector<iovec> pieces;
+  std::size_t at = 0;
+  for (const ChunkedTrace::Span& s : trace.spans()) {
+    const std::size_t begin = std::max(at, from);
+    const std::size_t end = std::min(at + s.size, to);
+    if (begin < end) {
+      pieces.push_back(iovec{const_cast<char*>(s.data + (begin - at)), end - begin});
+      if (lend_pages) s.chunk->lent.store(true);
+    }
+    at += s.size;
+  }
+  std::size_t first = 0;
+  if (lend_pages) {
+    std::fflush(stdout);
+    if (lend(pieces, first)) return;
+    lend_pages = false;
+  }
+  for (std::size_t k = first; k < pieces.size(); ++k) {
+    std::fwrite(pieces[k].iov_base, 1, pieces[k].iov_len, stdout);
+  }
+}
+
+namespace stdout_writer_testing {
+bool lending() { return lend_pages; }
+}  // namespace stdout_writer_testing

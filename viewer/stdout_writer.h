@@ -1,0 +1,21 @@
+#pragma once
+// How the pass thread writes pixels' standard output bytes: through stdio,
+// or, when standard output is a pipe, by lending the chunks' pages to the
+// pipe (vmsplice), which spares both this process and the reader a copy.
+#include <cstddef>
+
+#include "trace_chunks.h"
+
+// Decides once, at start-up, how standard output is written: a pipe gets the
+// largest buffer the system allows, and is lent pages when the system has
+// huge pages to make fresh chunks cheap.
+void configure_stdout_writer();
+
+// Writes bytes from to to of trace to standard output, after whatever stdio
+// holds; chunks whose pages were lent are marked so.
+void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t to);
+
+namespace stdout_writer_testing {
+// Whether pages are lent to the pipe on standard output.
+bool lending();
+}  // namespace stdout_writer_testing

@@ -1,0 +1,135 @@
+#include "trace_chunks.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <utility>
+
+namespace {
+
+// Chunks are huge pages where the system has them: a fresh chunk then costs
+// one page fault, and a reader freeing lent pages frees one page per chunk.
+constexpr std::size_t kChunkSize = std::size_t{2} << 20;
+
+std::mutex pool_mutex;
+std::vector<TraceChunk*>& free_chunks() {
+  static std::vector<TraceChunk*> list;
+  return list;
+}
+
+// size bytes of fresh anonymous memory aligned to kChunkSize, or nullptr.
+char* map_aligned(std::size_t size) {
+  const std::size_t mapped = size + kChunkSize;
+  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  char* raw = static_cast<char*>(p);
+  const std::size_t misalign = reinterpret_cast<std::uintptr_t>(raw) % kChunkSize;
+  const std::size_t head = misalign ? kChunkSize - misalign : 0;
+  if (head) munmap(raw, head);
+  if (kChunkSize - head) munmap(raw + head + size, kChunkSize - head);
+  char* base = raw + head;
+  madvise(base, size, MADV_HUGEPAGE);  // a hint; failure only costs speed
+  return base;
+}
+
+TraceChunk* new_chunk(std::size_t size) {
+  char* base = map_aligned(size);
+  if (!base) throw std::bad_alloc();
+  TraceChunk* c = new TraceChunk;
+  c->base = base;
+  c->size = size;
+  return c;
+}
+
+}  // namespace
+
+TraceChunk* take_trace_chunk(std::size_t n) {
+  TraceChunk* c = nullptr;
+  if (n <= kChunkSize) {
+    std::lock_guard<std::mutex> lock(pool_mutex);
+    if (!free_chunks().empty()) {
+      c = free_chunks().back();
+      free_chunks().pop_back();
+    }
+  }
+  if (!c) c = new_chunk(n <= kChunkSize ? kChunkSize : (n + kChunkSize - 1) / kChunkSize * kChunkSize);
+  c->holders.store(1, std::memory_order_relaxed);
+  return c;
+}
+
+// Lent pages belong to the pipe now: MADV_DONTNEED unmaps them (the pipe keeps
+// them alive until read) and the next write to the chunk gets zeroed pages.
+// Oversized chunks go back to the system.
+void drop_trace_chunk(TraceChunk* chunk) {
+  if (chunk->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (chunk->size != kChunkSize) {
+    munmap(chunk->base, chunk->size);
+    delete chunk;
+    return;
+  }
+  if (chunk->lent.exchange(false) && madvise(chunk->base, chunk->size, MADV_DONTNEED) != 0) {
+    // The pages cannot be replaced: the chunk is retired, never written again.
+    return;
+  }
+  std::lock_guard<std::mutex> lock(pool_mutex);
+  free_chunks().push_back(chunk);
+}
+
+TraceChunkWriter::~TraceChunkWriter() {
+  if (chunk_) drop_trace_chunk(chunk_);
+}
+
+ChunkedTrace::~ChunkedTrace() { clear(); }
+
+ChunkedTrace::ChunkedTrace(ChunkedTrace&& other) noexcept
+    : writer_(std::exchange(other.writer_, nullptr)),
+      span_start_(std::exchange(other.span_start_, nullptr)),
+      spans_(std::move(other.spans_)),
+      size_(std::exchange(other.size_, 0)) {
+  at_ = std::exchange(other.at_, nullptr);
+  end_ = std::exchange(other.end_, nullptr);
+  other.spans_.clear();
+}
+
+void ChunkedTrace::begin(TraceChunkWriter& writer) {
+  writer_ = &writer;
+  span_start_ = at_ = writer.at_;
+  end_ = writer.chunk_ ? writer.chunk_->base + writer.chunk_->size : nullptr;
+}
+
+void ChunkedTrace::finish() {
+  close_span();
+  writer_->at_ = at_;
+  writer_ = nullptr;
+  span_start_ = at_ = end_ = nullptr;
+}
+
+void ChunkedTrace::clear() {
+  for (const Span& s : spans_) drop_trace_chunk(s.chunk);
+  spans_.clear();
+  size_ = 0;
+}
+
+void ChunkedTrace::close_span() {
+  if (at_ == span_start_) return;
+  TraceChunk* chunk = writer_->chunk_;
+  chunk->holders.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t n = static_cast<std::size_t>(at_ - span_start_);
+  spans_.push_back(Span{chunk, span_start_, n});
+  size_ += n;
+  span_start_ = at_;
+}
+
+// The piece so far is closed and the writer moves on to a fresh chunk; the
+// rest of the old one stays unused.
+char* ChunkedTrace::more(std::size_t n) {
+  close_span();
+  TraceChunk* next = take_trace_chunk(n);
+  if (writer_->chunk_) drop_trace_chunk(writer_->chunk_);
+  writer_->chunk_ = next;
+  span_start_ = at_ = writer_->at_ = next->base;
+  end_ = next->base + next->size;
+  return at_;
+}
