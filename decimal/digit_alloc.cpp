@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 thread_local long fail_countdown = 0;
@@ -18,6 +19,13 @@ char* alloc_scratch(std::size_t bytes) {
   void* p = std::malloc(bytes);
   if (!p) throw std::bad_alloc();
   return static_cast<char*>(p);
+}
+
+char* scratch_area(scratch_slot slot, std::size_t bytes) {
+  thread_local std::vector<char> areas[static_cast<int>(scratch_slot::count)];
+  std::vector<char>& area = areas[static_cast<int>(slot)];
+  if (area.size() < bytes) area.resize(bytes < 2 * area.size() ? 2 * area.size() : bytes);
+  return area.data();
 }
 
 void free_digit_string(char* p) { std::free(p); }

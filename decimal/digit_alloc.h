@@ -14,6 +14,14 @@ char* alloc_digit_string(std::size_t bytes);
 // beside it, rather than writing through a null pointer.
 char* alloc_scratch(std::size_t bytes);
 
+// Scratch areas of the digit algorithms that this thread keeps from call to
+// call, so that the sums and products of long strings do not go to malloc for
+// every step. Each operation uses slots of its own; the area of a slot holds at
+// least `bytes` bytes and is valid until the slot is asked for again. Throws
+// std::bad_alloc as alloc_scratch does.
+enum class scratch_slot { add_x, add_y, add_result, digit_product, shifted, count };
+char* scratch_area(scratch_slot slot, std::size_t bytes);
+
 // Releases a block from alloc_digit_string; nullptr is ignored.
 void free_digit_string(char* p);
 

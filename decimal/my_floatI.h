@@ -54,9 +54,10 @@ class my_floatI {
   bool operator>(const my_floatI& right) const;
 };
 
-// c - '0' and d + '0', without any range test; shared with my_floatII.
-int char_to_digit(char c);
-char digit_to_char(int d);
+// c - '0' and d + '0', without any range test; shared with my_floatII. Inline,
+// as the digit loops of the arithmetic call them for every digit.
+inline int char_to_digit(char c) { return c - '0'; }
+inline char digit_to_char(int d) { return static_cast<char>(d + '0'); }
 
 // A fresh copy of x with minus flipped (zero too).
 my_floatI negate_float(const my_floatI& x);

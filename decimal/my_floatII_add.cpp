@@ -10,25 +10,25 @@
 namespace {
 
 // Sum of two magnitudes given as aligned strings of `width` digits; the result
-// gains a leading digit on a final carry.
+// gains a leading digit on a final carry. Each column's carry goes to the next
+// one to the left; the digits are written from the right, one place after the
+// start of str, which keeps the first byte for that carry.
 my_floatII add_magnitudes(const char* pa, const char* pb, int width, bool negative, int frac) {
-  std::vector<int> carry(static_cast<std::size_t>(width) + 1, 0);
-  std::vector<char> reversed(static_cast<std::size_t>(width));
-  for (int k = 0; k < width; ++k) {
-    const int pos = width - 1 - k;
-    int s = char_to_digit(pa[pos]) + char_to_digit(pb[pos]) + carry[k];
+  scratch_string str(alloc_scratch(static_cast<std::size_t>(width) + 2));
+  char* digits = str.get() + 1;
+  int carry = 0;
+  for (int pos = width - 1; pos >= 0; --pos) {
+    int s = char_to_digit(pa[pos]) + char_to_digit(pb[pos]) + carry;
+    carry = 0;
     if (s >= 10) {
-      carry[k + 1] += 1;
+      carry = 1;
       s -= 10;
     }
-    reversed[k] = digit_to_char(s);
+    digits[pos] = digit_to_char(s);
   }
-  scratch_string str(alloc_scratch(static_cast<std::size_t>(width) + 2));
-  char* out = str.get();
-  if (carry[width] > 0) *out++ = digit_to_char(carry[width]);
-  for (int k = width - 1; k >= 0; --k) *out++ = reversed[k];
-  *out = '\0';
-  return traced_result(str.get(), sign_of(negative), frac);
+  digits[width] = '\0';
+  if (carry > 0) *--digits = digit_to_char(carry);
+  return traced_result(digits, sign_of(negative), frac);
 }
 
 // Difference of two magnitudes of opposite signs given as aligned strings of
@@ -46,29 +46,34 @@ my_floatII subtract_magnitudes(char* pa, char* pb, int width, bool a_minus, bool
   const char* subtrahend = a_larger ? pb : pa;
   const bool negative = a_larger ? a_minus : b_minus;
 
-  std::vector<int> mark(static_cast<std::size_t>(width), 0);
-  scratch_string str(alloc_scratch(static_cast<std::size_t>(width) + 1));
-  char* out = str.get();
-  for (int k = 0; k < width; ++k) {
-    const int pos = width - 1 - k;
+  char* out = scratch_area(scratch_slot::add_result, static_cast<std::size_t>(width) + 1);
+  for (int pos = width - 1; pos >= 0; --pos) {
     const int m = char_to_digit(minuend[pos]);
     const int s = char_to_digit(subtrahend[pos]);
     int digit;
-    if (m + mark[k] >= s) {
-      digit = m + mark[k] - s;
+    if (m >= s) {
+      digit = m - s;
     } else {
       // Borrow from the nearest non-zero digit to the left; the zeros passed
       // become nines. The guard only matters for strings holding non-digits.
       int j = pos - 1;
       while (j >= 0 && minuend[j] == '0') minuend[j--] = '9';
       if (j >= 0) minuend[j] = static_cast<char>(minuend[j] - 1);
-      mark[k] = 10;
       digit = m + 10 - s;
     }
     out[pos] = digit_to_char(digit);
   }
   out[width] = '\0';
-  return my_floatII(str.get(), sign_of(negative), frac);
+  return my_floatII(out, sign_of(negative), frac);
+}
+
+// The string padded_digits would give, in the scratch area of slot.
+char* padded_operand(const my_floatII& x, int left, int right, scratch_slot slot) {
+  const int len = digit_count(x);
+  const int total = (left > 0 ? left : 0) + len + (right > 0 ? right : 0);
+  char* padded = scratch_area(slot, static_cast<std::size_t>(total) + 1);
+  write_padded(padded, digits_of(x), len, left, right);
+  return padded;
 }
 
 }  // namespace
@@ -81,10 +86,10 @@ my_floatII literal_add(const my_floatII& a, const my_floatII& b) {
   const int int_len = std::max(int_a, int_b);
   const int frac = std::max(a.point_pos_r, b.point_pos_r);
   const int width = int_len + frac;
-  scratch_string pa(a.padded_digits(int_len - int_a, frac - a.point_pos_r));
-  scratch_string pb(b.padded_digits(int_len - int_b, frac - b.point_pos_r));
-  if (a.minus == b.minus) return add_magnitudes(pa.get(), pb.get(), width, a.minus, frac);
-  return subtract_magnitudes(pa.get(), pb.get(), width, a.minus, b.minus, frac);
+  char* pa = padded_operand(a, int_len - int_a, frac - a.point_pos_r, scratch_slot::add_x);
+  char* pb = padded_operand(b, int_len - int_b, frac - b.point_pos_r, scratch_slot::add_y);
+  if (a.minus == b.minus) return add_magnitudes(pa, pb, width, a.minus, frac);
+  return subtract_magnitudes(pa, pb, width, a.minus, b.minus, frac);
 }
 
 // With the trace off the word-based kernels compute the same results faster;

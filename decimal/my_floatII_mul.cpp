@@ -13,22 +13,22 @@ trace_text bool_text(bool b) { return b ? trace_literal("true") : trace_literal(
 my_floatII literal_multiply_by_digit(const my_floatII& a, int d) {
   const char* digits = digits_of(a);
   const int len = digit_count(a);
-  std::vector<int> carry(static_cast<std::size_t>(len) + 1, 0);
-  std::vector<char> reversed(static_cast<std::size_t>(len));
-  for (int k = 0; k < len; ++k) {
-    int v = char_to_digit(digits[len - 1 - k]) * d + carry[k];
+  // As in the sum: written from the right, the first byte kept for a carry.
+  scratch_string str(alloc_scratch(static_cast<std::size_t>(len) + 2));
+  char* out = str.get() + 1;
+  int carry = 0;
+  for (int pos = len - 1; pos >= 0; --pos) {
+    int v = char_to_digit(digits[pos]) * d + carry;
+    carry = 0;
     if (v > 9) {
-      carry[k + 1] += v / 10;
+      carry = v / 10;
       v %= 10;
     }
-    reversed[k] = digit_to_char(v);
+    out[pos] = digit_to_char(v);
   }
-  scratch_string str(alloc_scratch(static_cast<std::size_t>(len) + 2));
-  char* out = str.get();
-  if (carry[len] > 0) *out++ = digit_to_char(carry[len]);
-  for (int k = len - 1; k >= 0; --k) *out++ = reversed[k];
-  *out = '\0';
-  return traced_result(str.get(), sign_of(a.minus), a.point_pos_r);
+  out[len] = '\0';
+  if (carry > 0) *--out = digit_to_char(carry);
+  return traced_result(out, sign_of(a.minus), a.point_pos_r);
 }
 
 my_floatII my_floatII::multiply_by_digit(int d) const { return literal_multiply_by_digit(*this, d); }

@@ -13,7 +13,7 @@
 #include "my_floatI.h"
 #include "my_floatI_internal.h"
 
-using floatI_detail::layout_result;
+using floatI_detail::ResultLayout;
 using floatI_detail::Shape;
 using floatI_detail::shape_of;
 using floatI_detail::write_aligned;
@@ -21,24 +21,23 @@ using floatI_detail::write_aligned;
 namespace {
 
 // Sum of two aligned magnitudes of w = lint + lfrac digits, with the given sign.
-my_floatI add_aligned(const std::vector<char>& x, const std::vector<char>& y, std::size_t lint,
-                      std::size_t lfrac, int sign) {
-  std::size_t w = lint + lfrac;
-  std::vector<int> carry(w + 1, 0);
-  std::vector<char> digits(w);
-  for (std::size_t k = 0; k < w; ++k) {
-    std::size_t at = w - 1 - k;
-    int column = char_to_digit(x[at]) + char_to_digit(y[at]) + carry[k];
+// Each column's carry goes to the next one to the left.
+my_floatI add_aligned(const char* x, const char* y, std::size_t lint, std::size_t lfrac,
+                      int sign) {
+  ResultLayout out(lint, lfrac);
+  int carry = 0;
+  out.fill([&](std::size_t at) {
+    int column = char_to_digit(x[at]) + char_to_digit(y[at]) + carry;
+    carry = 0;
     if (column >= 10) {
-      carry[k + 1] += 1;
+      carry = 1;
       column -= 10;
     }
-    digits[k] = digit_to_char(column);
-  }
+    return digit_to_char(column);
+  });
   int point = -1;
-  if (lfrac > 0) point = static_cast<int>(lint) + (carry[w] > 0 ? 1 : 0);
-  std::string text = layout_result(digits, lint, lfrac, carry[w]);
-  my_floatI scratch(text.c_str(), sign, point);
+  if (lfrac > 0) point = static_cast<int>(lint) + (carry > 0 ? 1 : 0);
+  my_floatI scratch(out.text(carry), sign, point);
   return my_floatI(scratch);
 }
 
@@ -46,7 +45,7 @@ my_floatI add_aligned(const std::vector<char>& x, const std::vector<char>& y, st
 // position's place: zeros turn into nines up to the first non-zero digit,
 // which drops by one. Stops at the left end (only reachable with characters
 // that are not digits).
-void borrow_from_left(std::vector<char>& minuend, std::size_t at) {
+void borrow_from_left(char* minuend, std::size_t at) {
   while (at > 0) {
     --at;
     if (minuend[at] != '0') {
@@ -57,26 +56,23 @@ void borrow_from_left(std::vector<char>& minuend, std::size_t at) {
   }
 }
 
-// Difference of two aligned magnitudes, minuend the larger, with the sign of the
-// operand it came from.
-my_floatI subtract_aligned(std::vector<char> minuend, const std::vector<char>& subtrahend,
-                           std::size_t lint, std::size_t lfrac, int sign) {
-  std::size_t w = lint + lfrac;
-  std::vector<int> borrow(w, 0);
-  std::vector<char> digits(w);
-  for (std::size_t k = 0; k < w; ++k) {
-    std::size_t at = w - 1 - k;
-    int top = char_to_digit(minuend[at]);
-    int bottom = char_to_digit(subtrahend[at]);
+// Difference of two aligned magnitudes, minuend the larger (a scratch copy,
+// which the borrows change), with the sign of the operand it came from.
+my_floatI subtract_aligned(char* minuend, const char* subtrahend, std::size_t lint,
+                           std::size_t lfrac, int sign) {
+  ResultLayout out(lint, lfrac);
+  out.fill([&](std::size_t at) {
+    const int top = char_to_digit(minuend[at]);
+    const int bottom = char_to_digit(subtrahend[at]);
+    int borrow = 0;
     if (top < bottom) {
       borrow_from_left(minuend, at);
-      borrow[k] = 10;
+      borrow = 10;
     }
-    digits[k] = digit_to_char(top + borrow[k] - bottom);
-  }
+    return digit_to_char(top + borrow - bottom);
+  });
   int point = lfrac > 0 ? static_cast<int>(lint) : -1;
-  std::string text = layout_result(digits, lint, lfrac, 0);
-  my_floatI scratch(text.c_str(), sign, point);
+  my_floatI scratch(out.text(0), sign, point);
   return my_floatI(scratch);
 }
 
@@ -87,15 +83,16 @@ my_floatI literal_add(const my_floatI& a, const my_floatI& b) {
   Shape sb = shape_of(b);
   std::size_t lint = std::max(sa.int_len, sb.int_len);
   std::size_t lfrac = std::max(sa.frac_len, sb.frac_len);
-  std::vector<char> x(lint + lfrac);
-  std::vector<char> y(lint + lfrac);
-  write_aligned(sa, lint, lfrac, x.data());
-  write_aligned(sb, lint, lfrac, y.data());
+  const std::size_t w = lint + lfrac;
+  char* x = scratch_area(scratch_slot::add_x, w);
+  char* y = scratch_area(scratch_slot::add_y, w);
+  write_aligned(sa, lint, lfrac, x);
+  write_aligned(sb, lint, lfrac, y);
 
   if (a.minus == b.minus) return add_aligned(x, y, lint, lfrac, a.minus ? -1 : 1);
 
-  auto differ = std::mismatch(x.begin(), x.end(), y.begin());
-  if (differ.first == x.end()) {
+  auto differ = std::mismatch(x, x + w, y);
+  if (differ.first == x + w) {
     // Equal magnitudes of opposite signs: the plain one-digit zero, whatever
     // the widths.
     DECIMAL_TRACE_LINE("they are equal,minus result is 0\n");

@@ -30,12 +30,34 @@ Shape shape_of(const my_floatI& x);
 // are at least x's own lengths.
 void write_aligned(const Shape& x, std::size_t lint, std::size_t lfrac, char* out);
 
-// Lays out result digits stored least significant first in low_first (lint +
-// lfrac of them) most significant first: an optional leading carry digit (when
-// carry > 0), lint integer digits and, when lfrac > 0, a point and lfrac
-// fraction digits.
-std::string layout_result(const std::vector<char>& low_first, std::size_t lint,
-                          std::size_t lfrac, int carry);
+// The text of a result of lint integer and lfrac fraction digits, laid out
+// most significant first: an optional leading carry digit, the integer
+// digits and, when lfrac > 0, a point and the fraction digits. The digits are
+// produced least significant first, each column given by its index into the
+// operands' aligned digits (lint + lfrac - 1 down to 0). The text lives in a
+// per-thread scratch area until the next result is laid out.
+class ResultLayout {
+ public:
+  ResultLayout(std::size_t lint, std::size_t lfrac);
+
+  // Calls column(at) for at = lint + lfrac - 1 down to 0; each call returns
+  // the character of that column.
+  template <typename Column>
+  void fill(Column column) {
+    char* p = end_;
+    const std::size_t w = lint_ + lfrac_;
+    for (std::size_t at = w; at-- > lint_;) *--p = column(at);
+    if (lfrac_ > 0) *--p = '.';
+    for (std::size_t at = lint_; at-- > 0;) *--p = column(at);
+  }
+  // The text, with digit_to_char(carry) in front when carry > 0.
+  const char* text(int carry);
+
+ private:
+  std::size_t lint_, lfrac_;
+  char* start_;  // one byte before the integer digits, for a carry
+  char* end_;    // where the terminator is
+};
 
 // Returns a fresh copy of len characters of src plus a terminator, taken from
 // alloc_digit_string, or nullptr when that allocation fails. On success the

@@ -41,18 +41,17 @@ void write_aligned(const Shape& x, std::size_t lint, std::size_t lfrac, char* ou
   std::fill_n(padding, lfrac - x.frac_len, '0');
 }
 
-std::string layout_result(const std::vector<char>& low_first, std::size_t lint,
-                          std::size_t lfrac, int carry) {
-  std::string text;
-  text.reserve(lint + lfrac + 2);
-  if (carry > 0) text += digit_to_char(carry);
-  std::size_t w = lint + lfrac;
-  for (std::size_t i = 0; i < lint; ++i) text += low_first[w - 1 - i];
-  if (lfrac > 0) {
-    text += '.';
-    for (std::size_t i = 0; i < lfrac; ++i) text += low_first[lfrac - 1 - i];
-  }
-  return text;
+ResultLayout::ResultLayout(std::size_t lint, std::size_t lfrac) : lint_(lint), lfrac_(lfrac) {
+  const std::size_t length = 1 + lint + (lfrac > 0 ? 1 + lfrac : 0);
+  start_ = scratch_area(scratch_slot::add_result, length + 1);
+  end_ = start_ + length;
+  *end_ = '\0';
+}
+
+const char* ResultLayout::text(int carry) {
+  if (carry <= 0) return start_ + 1;
+  *start_ = digit_to_char(carry);
+  return start_;
 }
 
 char* owned_copy(const char* src, std::size_t len, trace_text trace_label) {
@@ -67,10 +66,6 @@ char* owned_copy(const char* src, std::size_t len, trace_text trace_label) {
 }  // namespace floatI_detail
 
 using floatI_detail::owned_copy;
-
-int char_to_digit(char c) { return c - '0'; }
-
-char digit_to_char(int d) { return static_cast<char>(d + '0'); }
 
 my_floatI::my_floatI() : minus(false), digits(nullptr), point_pos(-1) {}
 
