@@ -44,21 +44,45 @@ void line_done(char* end) {
   stdout_long = nullptr;
 }
 
+// The two hex digits of every byte value, for writing addresses two digits at
+// a time (about 650 million of them go by in a pass).
+struct HexPairs {
+  char text[512];
+  constexpr HexPairs() : text() {
+    for (int b = 0; b < 256; ++b) {
+      text[2 * b] = "0123456789abcdef"[b >> 4];
+      text[2 * b + 1] = "0123456789abcdef"[b & 0xf];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
 // "0x" and the lowercase hex digits without leading zeros; "(nil)" for null,
-// as glibc prints "%p".
+// as glibc prints "%p". The digits are written from the right, a byte at a
+// time; an odd count ends with a single digit.
 char* put(char* at, const void* address) {
-  std::uintptr_t v = reinterpret_cast<std::uintptr_t>(address);
+  unsigned long long v = reinterpret_cast<std::uintptr_t>(address);
   if (v == 0) return put(at, "(nil)");
-  int digits = 0;
-  for (std::uintptr_t rest = v; rest != 0; rest >>= 4) ++digits;
+  const int digits = (64 - __builtin_clzll(v) + 3) / 4;
+  char* const first = at + 2;
+  char* const end = first + digits;
+  char* p = end;
+  while (p - first >= 2) {
+    p -= 2;
+    std::memcpy(p, &kHexPairs.text[2 * (v & 0xff)], 2);
+    v >>= 8;
+  }
+  if (p != first) *--p = "0123456789abcdef"[v & 0xf];
   at[0] = '0';
   at[1] = 'x';
-  char* end = at + 2 + digits;
-  for (char* c = end; c != at + 2; v >>= 4) *--c = "0123456789abcdef"[v & 0xf];
   return end;
 }
 
 char* put(char* at, int number) {
+  if (number >= 0 && number < 10) {
+    *at = static_cast<char>('0' + number);
+    return at + 1;
+  }
   char text[12];
   char* end = text + sizeof text;
   char* c = end;

@@ -2,7 +2,9 @@
 // them, captured per thread, and the error lines with them.
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,9 +33,13 @@ TEST(DecimalOutputTest, TraceLinesAreFormattedAsPrintfFormatsThem) {
   int block = 0;
   const void* address = &block;
   const void* high = reinterpret_cast<const void*>(~std::uintptr_t{0});
-  const void* low = reinterpret_cast<const void*>(std::uintptr_t{0x1});
   const char* digits = "000123456789012345678901234567890";
-  for (const void* p : {address, high, low, static_cast<const void*>(nullptr)}) {
+  // Addresses of every hex length, odd and even, and the null one.
+  std::vector<const void*> addresses{address, high, static_cast<const void*>(nullptr)};
+  for (int bits = 1; bits < 64; bits += 3) {
+    addresses.push_back(reinterpret_cast<const void*>((std::uintptr_t{1} << bits) - 3));
+  }
+  for (const void* p : addresses) {
     EXPECT_EQ(captured("malloced at 1: ", p, "\n"), printed("malloced at 1: %p\n", p));
     EXPECT_EQ(captured("str is ", trace_string(digits), ", at ", p, "\n"),
               printed("str is %s, at %p\n", digits, p));
