@@ -36,23 +36,23 @@ bool huge_pages_available() {
          modes.find("[madvise]") != std::string::npos;
 }
 
-// Waits until standard output takes more (a non-blocking pipe that is full).
-void wait_writable() {
-  pollfd p{1, POLLOUT, 0};
+// Waits until fd takes more (a non-blocking pipe that is full).
+void wait_writable(int fd) {
+  pollfd p{fd, POLLOUT, 0};
   poll(&p, 1, -1);
 }
 
 // Lends pieces[first..] to the pipe, advancing first (and trimming the piece
 // at first) as they go; false when the pipe refuses, so that the caller writes
 // what is left otherwise.
-bool lend(std::vector<iovec>& pieces, std::size_t& first) {
+bool lend(int fd, std::vector<iovec>& pieces, std::size_t& first) {
   while (first < pieces.size()) {
     const std::size_t count = std::min<std::size_t>(pieces.size() - first, IOV_MAX);
-    const ssize_t n = vmsplice(1, &pieces[first], count, 0);
+    const ssize_t n = vmsplice(fd, &pieces[first], count, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        wait_writable();
+        wait_writable(fd);
         continue;
       }
       if (errno == EPIPE) {
@@ -72,6 +72,24 @@ bool lend(std::vector<iovec>& pieces, std::size_t& first) {
   return true;
 }
 
+// The pieces of trace from from to to; when they are to be lent, their chunks
+// are marked so first.
+std::vector<iovec> pieces_of(const ChunkedTrace& trace, std::size_t from, std::size_t to,
+                             bool lent) {
+  std::vector<iovec> pieces;
+  std::size_t at = 0;
+  for (const ChunkedTrace::Span& s : trace.spans()) {
+    const std::size_t begin = std::max(at, from);
+    const std::size_t end = std::min(at + s.size, to);
+    if (begin < end) {
+      pieces.push_back(iovec{const_cast<char*>(s.data + (begin - at)), end - begin});
+      if (lent) s.chunk->lent.store(true);
+    }
+    at += s.size;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 void configure_stdout_writer() {
@@ -83,21 +101,11 @@ void configure_stdout_writer() {
 }
 
 void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t to) {
-  std::vector<iovec> pieces;
-  std::size_t at = 0;
-  for (const ChunkedTrace::Span& s : trace.spans()) {
-    const std::size_t begin = std::max(at, from);
-    const std::size_t end = std::min(at + s.size, to);
-    if (begin < end) {
-      pieces.push_back(iovec{const_cast<char*>(s.data + (begin - at)), end - begin});
-      if (lend_pages) s.chunk->lent.store(true);
-    }
-    at += s.size;
-  }
+  std::vector<iovec> pieces = pieces_of(trace, from, to, lend_pages);
   std::size_t first = 0;
   if (lend_pages) {
     std::fflush(stdout);
-    if (lend(pieces, first)) return;
+    if (lend(1, pieces, first)) return;
     lend_pages = false;
   }
   for (std::size_t k = first; k < pieces.size(); ++k) {
@@ -107,4 +115,10 @@ void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t 
 
 namespace stdout_writer_testing {
 bool lending() { return lend_pages; }
+
+bool lend_to(int fd, const ChunkedTrace& trace) {
+  std::vector<iovec> pieces = pieces_of(trace, 0, trace.size(), true);
+  std::size_t first = 0;
+  return lend(fd, pieces, first);
+}
 }  // namespace stdout_writer_testing

@@ -18,4 +18,7 @@ void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t 
 namespace stdout_writer_testing {
 // Whether pages are lent to the pipe on standard output.
 bool lending();
+// Lends every byte of trace to the pipe fd as standard output's would be;
+// false when the pipe refuses.
+bool lend_to(int fd, const ChunkedTrace& trace);
 }  // namespace stdout_writer_testing

@@ -63,7 +63,7 @@ TEST(QuorvaneOutput, WhereverStandardOutputGoesTheFilesPixelsAndBoxesAreTheSame)
     const char* stdout_to;
   };
   for (const Case& c : {Case{"null", ">/dev/null"}, Case{"closed", ">&-"},
-                        Case{"pipe", "| wc -c >out.txt"}}) {
+                        Case{"pipe", "| wc -c >out.txt"}, Case{"pipe_bytes", "| cat >out.txt"}}) {
     SCOPED_TRACE(c.name);
     const shell_run r = run_in_folder(std::string("_") + c.name, cut_pass("4"), c.stdout_to);
     EXPECT_EQ(r.status, 0);
@@ -72,6 +72,10 @@ TEST(QuorvaneOutput, WhereverStandardOutputGoesTheFilesPixelsAndBoxesAreTheSame)
     EXPECT_EQ(r.draw_coordinates, file.draw_coordinates);
     if (std::string(c.name) == "pipe") {
       EXPECT_EQ(std::stoul(r.out), file.out.size()) << "a pipe gets the whole trace";
+    }
+    if (std::string(c.name) == "pipe_bytes") {
+      EXPECT_TRUE(without_addresses(r.out) == without_addresses(file.out))
+          << "a pipe gets the trace a file gets";
     }
   }
 }
