@@ -24,7 +24,9 @@ char* alloc_scratch(std::size_t bytes) {
 char* scratch_area(scratch_slot slot, std::size_t bytes) {
   thread_local std::vector<char> areas[static_cast<int>(scratch_slot::count)];
   std::vector<char>& area = areas[static_cast<int>(slot)];
-  if (area.size() < bytes) area.resize(bytes < 2 * area.size() ? 2 * area.size() : bytes);
+  // Never empty, so that even a zero-byte area is a real block.
+  const std::size_t need = bytes ? bytes : 1;
+  if (area.size() < need) area.resize(need < 2 * area.size() ? 2 * area.size() : need);
   return area.data();
 }
 

@@ -19,7 +19,7 @@ char* alloc_scratch(std::size_t bytes);
 // every step. Each operation uses slots of its own; the area of a slot holds at
 // least `bytes` bytes and is valid until the slot is asked for again. Throws
 // std::bad_alloc as alloc_scratch does.
-enum class scratch_slot { add_x, add_y, add_result, digit_product, shifted, count };
+enum class scratch_slot { add_x, add_y, sum, add_result, digit_product, shifted, count };
 char* scratch_area(scratch_slot slot, std::size_t bytes);
 
 // Releases a block from alloc_digit_string; nullptr is ignored.

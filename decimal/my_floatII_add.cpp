@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "digit_sum.h"
 #include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
@@ -16,16 +17,7 @@ namespace {
 my_floatII add_magnitudes(const char* pa, const char* pb, int width, bool negative, int frac) {
   scratch_string str(alloc_scratch(static_cast<std::size_t>(width) + 2));
   char* digits = str.get() + 1;
-  int carry = 0;
-  for (int pos = width - 1; pos >= 0; --pos) {
-    int s = char_to_digit(pa[pos]) + char_to_digit(pb[pos]) + carry;
-    carry = 0;
-    if (s >= 10) {
-      carry = 1;
-      s -= 10;
-    }
-    digits[pos] = digit_to_char(s);
-  }
+  const int carry = add_digit_columns(pa, pb, static_cast<std::size_t>(width), digits);
   digits[width] = '\0';
   if (carry > 0) *--digits = digit_to_char(carry);
   return traced_result(digits, sign_of(negative), frac);

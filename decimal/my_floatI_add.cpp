@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "digit_alloc.h"
+#include "digit_sum.h"
 #include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatI_internal.h"
@@ -24,17 +25,10 @@ namespace {
 // Each column's carry goes to the next one to the left.
 my_floatI add_aligned(const char* x, const char* y, std::size_t lint, std::size_t lfrac,
                       int sign) {
+  char* sum = scratch_area(scratch_slot::sum, lint + lfrac);
+  const int carry = add_digit_columns(x, y, lint + lfrac, sum);
   ResultLayout out(lint, lfrac);
-  int carry = 0;
-  out.fill([&](std::size_t at) {
-    int column = char_to_digit(x[at]) + char_to_digit(y[at]) + carry;
-    carry = 0;
-    if (column >= 10) {
-      carry = 1;
-      column -= 10;
-    }
-    return digit_to_char(column);
-  });
+  out.copy(sum);
   int point = -1;
   if (lfrac > 0) point = static_cast<int>(lint) + (carry > 0 ? 1 : 0);
   my_floatI scratch(out.text(carry), sign, point);

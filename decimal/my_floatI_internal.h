@@ -50,6 +50,8 @@ class ResultLayout {
     if (lfrac_ > 0) *--p = '.';
     for (std::size_t at = lint_; at-- > 0;) *--p = column(at);
   }
+  // Takes the lint + lfrac characters of digits (most significant first).
+  void copy(const char* digits);
   // The text, with digit_to_char(carry) in front when carry > 0.
   const char* text(int carry);
 

@@ -48,6 +48,14 @@ ResultLayout::ResultLayout(std::size_t lint, std::size_t lfrac) : lint_(lint), l
   *end_ = '\0';
 }
 
+void ResultLayout::copy(const char* digits) {
+  char* p = start_ + 1;
+  std::memcpy(p, digits, lint_);
+  if (lfrac_ == 0) return;
+  p[lint_] = '.';
+  std::memcpy(p + lint_ + 1, digits + lint_, lfrac_);
+}
+
 const char* ResultLayout::text(int carry) {
   if (carry <= 0) return start_ + 1;
   *start_ = digit_to_char(carry);
