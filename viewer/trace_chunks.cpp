@@ -13,10 +13,12 @@ namespace {
 // one page fault, and a reader freeing lent pages frees one page per chunk.
 constexpr std::size_t kChunkSize = std::size_t{2} << 20;
 
+// The chunks not in use. The list outlives every static destructor (it is
+// never destroyed), as values destroyed at exit may still print.
 std::mutex pool_mutex;
 std::vector<TraceChunk*>& free_chunks() {
-  static std::vector<TraceChunk*> list;
-  return list;
+  static std::vector<TraceChunk*>* list = new std::vector<TraceChunk*>;
+  return *list;
 }
 
 // size bytes of fresh anonymous memory aligned to kChunkSize, or nullptr.
