@@ -6,9 +6,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <wx/display.h>
+#include <wx/toplevel.h>
 
 #include <cstring>
-#include <wx/toplevel.h>
 
 namespace platform {
 namespace wx {
@@ -36,12 +36,13 @@ bool managed_by_openbox(GdkWindow* gdk) {
 // Openbox frames every window with iconify and maximize buttons whatever its
 // size hints and Motif hints say: a window of fixed size gets the maximize
 // button drawn but inert, and the iconify button hides even a modal box,
-// leaving the windows it disabled without it. It leaves both buttons off
-// only for windows that call themselves torn-off toolbars (or menus), and it
-// reads the type once, when it first maps the window. So, before the map,
-// the window's type list names a toolbar first, for Openbox, and the dialog
-// it is after it, for whoever reads the whole list. Other window managers
-// take a toolbar without any title bar and are left the plain dialog type.
+// leaving the program's windows disabled with no box to answer. It leaves
+// both buttons off only for windows that call themselves torn-off toolbars
+// (or menus), and it reads the type once, when it first maps the window. So,
+// before the map, the window's type list names a toolbar first, for Openbox,
+// and then the dialog it is, for whoever reads the whole list. Other window
+// managers would frame a toolbar without any title bar: they get the plain
+// dialog type.
 void declare_toolbar_for_openbox(GdkWindow* gdk) {
   if (!GDK_IS_X11_WINDOW(gdk) || !managed_by_openbox(gdk)) return;
   GdkDisplay* display = gdk_window_get_display(gdk);
