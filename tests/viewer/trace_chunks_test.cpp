@@ -1,6 +1,5 @@
 // Standard output's bytes of pixels computed ahead: kept whole and in order
 // across chunks, and never changed under a pipe's reader once lent to it.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -65,9 +64,9 @@ TEST(TraceChunksTest, PixelsKeepTheirBytesWholeAndInOrderAcrossChunks) {
 TEST(TraceChunksTest, BytesLentToAPipeStayAsWrittenWhenTheChunkIsReused) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
-  const std::string first = pattern(200000, 'a');
-  const std::string second = pattern(200000, 'K');
+  // Less than a pipe holds by default, so that lending never waits for a reader.
+  const std::string first = pattern(40000, 'a');
+  const std::string second = pattern(40000, 'K');
   const char* lent_at = nullptr;
   {
     TraceChunkWriter writer;
