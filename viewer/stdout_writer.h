@@ -7,8 +7,8 @@
 #include "trace_chunks.h"
 
 // Decides once, at start-up, how standard output is written: a pipe gets the
-// largest buffer the system allows, and is lent pages when the system has
-// huge pages to make fresh chunks cheap.
+// largest buffer the system allows and is lent the chunks' pages (unless it
+// refuses them, then it is written through stdio).
 void configure_stdout_writer();
 
 // Writes bytes from to to of trace to standard output, after whatever stdio
