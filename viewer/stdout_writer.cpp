@@ -53,6 +53,7 @@ bool lend(int fd, std::vector<iovec>& pieces, std::size_t& first) {
       }
       return false;
     }
+    if (n == 0) return false;  // a pipe that takes nothing is written otherwise
     std::size_t done = static_cast<std::size_t>(n);
     while (done > 0 && done >= pieces[first].iov_len) done -= pieces[first++].iov_len;
     if (done > 0) {

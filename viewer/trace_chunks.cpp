@@ -15,6 +15,9 @@ constexpr std::size_t kChunkSize = std::size_t{2} << 20;
 
 // The chunks not in use. The list outlives every static destructor (it is
 // never destroyed), as values destroyed at exit may still print.
+// Free chunks that keep their memory: 128 MiB.
+constexpr std::size_t kKeptChunks = 64;
+
 std::mutex pool_mutex;
 std::vector<TraceChunk*>& free_chunks() {
   static std::vector<TraceChunk*>* list = new std::vector<TraceChunk*>;
@@ -76,6 +79,9 @@ void drop_trace_chunk(TraceChunk* chunk) {
     return;
   }
   std::lock_guard<std::mutex> lock(pool_mutex);
+  // Beyond the chunks kept ready, a free chunk gives its memory back (it stays
+  // mapped), so that the program does not hold a pass's worth between passes.
+  if (free_chunks().size() >= kKeptChunks) madvise(chunk->base, chunk->size, MADV_DONTNEED);
   free_chunks().push_back(chunk);
 }
 
