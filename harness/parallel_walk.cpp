@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "console.h"
+#include "jobs.h"
 #include "output.h"
 
 namespace {
@@ -22,6 +24,15 @@ namespace {
 // (the densest columns hold some 15 MB of output each), whatever the number
 // of workers.
 constexpr int max_window = 48;
+
+// Beyond that window, workers go on with later columns while the output held
+// for the writer (finished columns, and the columns under way counted at the
+// size of the largest column so far) stays within this many bytes: while the
+// writer is busy with a stretch of dense columns, the light ones after them
+// are computed meanwhile instead of after it. Never more than max_ahead
+// columns ahead of the writer, nor more than the window under way at once.
+constexpr std::size_t lookahead_bytes = std::size_t{640} << 20;
+constexpr int max_ahead = 512;
 
 // A column's code when the process was ended from inside it (the decimal
 // library ends the program on an empty literal): its output is written and
@@ -39,7 +50,13 @@ struct column_slot {
   int exit_status = 0;
   bool ready = false;
   bool given_back = false;  // its worker could not compute it
+  std::size_t bytes = 0;    // the output it holds, once ready
 };
+
+// The bytes a column's output holds.
+std::size_t output_bytes(const output_capture& output) {
+  return output.out.size() + output.err.size() + output.log.size() + output.zero.size();
+}
 
 // The sizes of the last column this thread computed: the next one's texts get
 // as much room at once, sparing the copies of texts that grow by doubling.
@@ -68,17 +85,28 @@ bool hit_memory_limit(const column_slot& slot) {
 // increasing order; column c lives in slot c % slots.size() until written.
 class column_queue {
  public:
-  column_queue(int first, int end, int window, bool in_capture, bool capture_log)
-      : nested(in_capture), nested_log_available(capture_log), next_(first), written_(first), end_(end) {
-    slots_.resize(static_cast<std::size_t>(window));
+  // window: the columns handed out at once at most; lookahead: the bytes
+  // beyond the window that the held output may reach (0: none).
+  column_queue(int first, int end, int window, std::size_t lookahead, bool in_capture,
+               bool capture_log)
+      : nested(in_capture),
+        nested_log_available(capture_log),
+        window_(window),
+        lookahead_(lookahead),
+        next_(first),
+        written_(first),
+        end_(end) {
+    const int ahead = lookahead > 0 ? std::min(max_ahead, end - first) : 0;
+    slots_.resize(static_cast<std::size_t>(std::max(window, ahead)));
   }
 
-  // The next column for a worker, waiting while the window is full; -1 when
-  // there is none left or the walk has stopped.
+  // The next column for a worker, waiting while the window is full and the
+  // lookahead has no room; -1 when there is none left or the walk has stopped.
   int take() {
     std::unique_lock<std::mutex> lock(mutex_);
-    space_.wait(lock, [&] { return stop_ || next_ >= end_ || next_ < written_ + window(); });
+    space_.wait(lock, [&] { return stop_ || next_ >= end_ || may_take(next_); });
     if (stop_ || next_ >= end_) return -1;
+    ++under_way_;
     return next_++;
   }
 
@@ -92,9 +120,14 @@ class column_queue {
   // A worker has finished column (with code).
   void finish(int column, int code, int exit_status = 0) {
     std::lock_guard<std::mutex> lock(mutex_);
-    slot(column).code = code;
-    slot(column).exit_status = exit_status;
-    slot(column).ready = true;
+    column_slot& s = slot(column);
+    s.code = code;
+    s.exit_status = exit_status;
+    s.ready = true;
+    s.bytes = output_bytes(s.output);
+    ready_bytes_ += s.bytes;
+    largest_ = std::max(largest_, s.bytes);
+    --under_way_;
     done_.notify_all();
   }
 
@@ -104,6 +137,7 @@ class column_queue {
     std::lock_guard<std::mutex> lock(mutex_);
     slot(column) = column_slot();
     slot(column).given_back = true;
+    --under_way_;
     done_.notify_all();
   }
 
@@ -136,10 +170,14 @@ class column_queue {
 
   // The column has been written: its slot is emptied for a later one.
   void written(int column) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    slot(column) = column_slot();
-    written_ = column + 1;
-    space_.notify_all();
+    column_slot done;  // freed after the lock is let go
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::swap(done, slot(column));
+      ready_bytes_ -= done.bytes;
+      written_ = column + 1;
+      space_.notify_all();
+    }
   }
 
   // Ends the walk: no more columns are handed out, columns under way stop.
@@ -155,14 +193,28 @@ class column_queue {
   const bool nested_log_available;
 
  private:
-  int window() const { return static_cast<int>(slots_.size()); }
   column_slot& slot(int column) { return slots_[static_cast<std::size_t>(column) % slots_.size()]; }
+
+  // Whether column may be handed out now (the lock held): within the window
+  // of the writer, or beyond it while the held output leaves room for one
+  // more column as large as the largest so far.
+  bool may_take(int column) const {
+    if (column < written_ + window_) return true;
+    if (column >= written_ + static_cast<int>(slots_.size()) || under_way_ >= window_) return false;
+    const std::size_t under_way_bytes = static_cast<std::size_t>(under_way_ + 1) * largest_;
+    return ready_bytes_ + under_way_bytes <= lookahead_;
+  }
 
   std::mutex mutex_;
   std::condition_variable space_, done_;
   std::vector<column_slot> slots_;
+  const int window_;
+  const std::size_t lookahead_;
   int next_, written_, end_;
   int live_workers_ = 0;
+  int under_way_ = 0;            // handed out, neither finished nor given back
+  std::size_t ready_bytes_ = 0;  // held by finished columns not yet written
+  std::size_t largest_ = 0;      // the largest column finished so far
   bool stop_ = false;
 };
 
@@ -425,7 +477,7 @@ int write_alone(const walk_config& config, int column, int end,
     own_walk own{fresh.get(), delta, 0, true};
     if (int code = write_column_as_it_goes(config, column, own)) return code;
     ++column;
-    column_queue queue(column, end, 1, nested, nested_log);
+    column_queue queue(column, end, 1, 0, nested, nested_log);
     int code = write_columns(config, &column, end, own, queue);
     if (code != column_short_of_memory) return code;
   }
@@ -444,7 +496,10 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   int column = first;
   int code = 0;
   {
-    column_queue queue(first, end, window, nested, nested_log);
+    // Under a limit on the address space, the workers were counted for the
+    // window alone: nothing is computed beyond it then.
+    const std::size_t lookahead = address_space_limited() ? 0 : lookahead_bytes;
+    column_queue queue(first, end, window, lookahead, nested, nested_log);
     std::vector<std::thread> workers;
     if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
