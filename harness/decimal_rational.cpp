@@ -1,8 +1,52 @@
 #include "decimal_rational.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
+
+// The powers of five this thread met last: the values of a round have a few
+// denominators, met again in every round and point, so 5^k is formed once
+// instead of for every operation.
+class five_powers {
+ public:
+  five_powers() {
+    for (entry& e : entries_) mpz_init(e.power);
+  }
+  ~five_powers() {
+    for (entry& e : entries_) mpz_clear(e.power);
+  }
+  five_powers(const five_powers&) = delete;
+  five_powers& operator=(const five_powers&) = delete;
+
+  // 5^k, valid until the next call on this thread.
+  mpz_srcptr of(unsigned long k) {
+    for (entry& e : entries_)
+      if (e.used && e.exponent == k) return e.power;
+    entry& e = entries_[next_];
+    next_ = (next_ + 1) % entry_count;
+    e.used = false;  // stays so if the power cannot be had
+    mpz_ui_pow_ui(e.power, 5, k);
+    e.exponent = k;
+    e.used = true;
+    return e.power;
+  }
+
+ private:
+  static constexpr std::size_t entry_count = 16;
+  struct entry {
+    unsigned long exponent = 0;
+    bool used = false;
+    mpz_t power;
+  };
+  entry entries_[entry_count];
+  std::size_t next_ = 0;
+};
+
+mpz_srcptr power_of_five(unsigned long k) {
+  thread_local five_powers powers;
+  return powers.of(k);
+}
 
 // A canonical rational's denominator taken apart as 2^twos * 5^fives, with the
 // power of five itself.
@@ -28,13 +72,8 @@ bool split_denominator(mpz_srcptr den, decimal_denominator& d) {
   const double bits = static_cast<double>(mpz_sizeinbase(d.five_power, 2));
   const double k = std::ceil((bits - 1) / log2_5);
   if (std::floor(k * log2_5) + 1 != bits) return false;
-  mpz_t candidate;
-  mpz_init(candidate);
-  mpz_ui_pow_ui(candidate, 5, static_cast<unsigned long>(k));
-  const bool power = mpz_cmp(candidate, d.five_power) == 0;
-  mpz_clear(candidate);
   d.fives = static_cast<unsigned long>(k);
-  return power;
+  return mpz_cmp(power_of_five(d.fives), d.five_power) == 0;
 }
 
 }  // namespace
@@ -63,13 +102,7 @@ void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
   if (common_twos > twos) common_twos = twos;
   mpz_tdiv_q_2exp(n, n, common_twos);
   const unsigned long common_fives = remove_fives(n, fives);
-  if (common_fives > 0) {
-    mpz_t divisor;
-    mpz_init(divisor);
-    mpz_ui_pow_ui(divisor, 5, common_fives);
-    mpz_divexact(five_power, five_power, divisor);
-    mpz_clear(divisor);
-  }
+  if (common_fives > 0) mpz_divexact(five_power, five_power, power_of_five(common_fives));
   mpz_swap(mpq_numref(r), n);
   mpz_mul_2exp(mpq_denref(r), five_power, twos - common_twos);
 }
@@ -79,8 +112,7 @@ namespace {
 // n * 2^shift * 5^fives into out.
 void scale(mpz_ptr out, mpz_srcptr n, unsigned long shift, unsigned long fives) {
   if (fives > 0) {
-    mpz_ui_pow_ui(out, 5, fives);
-    mpz_mul(out, out, n);
+    mpz_mul(out, power_of_five(fives), n);
   } else {
     mpz_set(out, n);
   }
