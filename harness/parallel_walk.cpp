@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -168,16 +169,50 @@ class column_queue {
     }
   }
 
-  // The column has been written: its slot is emptied for a later one.
+  // The column has been written: its slot is emptied for a later one (once a
+  // worker reading it ahead is done with it).
   void written(int column) {
     column_slot done;  // freed after the lock is let go
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
+      space_.wait(lock, [&] { return reading_ != column; });
       std::swap(done, slot(column));
       ready_bytes_ -= done.bytes;
       written_ = column + 1;
       space_.notify_all();
     }
+  }
+
+  // Whether the calling worker, which has no column left to compute, is the
+  // one that reads columns ahead of the writer (the first one asking is).
+  bool become_reader() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (reader_present_) return false;
+    reader_present_ = true;
+    return true;
+  }
+
+  // For the reader: the finished column that the writer writes after the one
+  // it is at, marked as being read until done_reading, so that its output is
+  // in the shared cache when the writer copies it out; -1 when the walk is
+  // over.
+  int next_to_read() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (stop_ || written_ >= end_) return -1;
+      const int column = written_ + 1;
+      if (column < end_ && column > read_ahead_ && slot(column).ready) {
+        read_ahead_ = reading_ = column;
+        return column;
+      }
+      space_.wait_for(lock, std::chrono::milliseconds(2));
+    }
+  }
+
+  void done_reading() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reading_ = -1;
+    space_.notify_all();
   }
 
   // Ends the walk: no more columns are handed out, columns under way stop.
@@ -215,6 +250,9 @@ class column_queue {
   int under_way_ = 0;            // handed out, neither finished nor given back
   std::size_t ready_bytes_ = 0;  // held by finished columns not yet written
   std::size_t largest_ = 0;      // the largest column finished so far
+  int reading_ = -1;             // the column a worker reads ahead, or -1
+  int read_ahead_ = -1;          // the last column read ahead
+  bool reader_present_ = false;  // a worker reads columns ahead
   bool stop_ = false;
 };
 
@@ -334,6 +372,26 @@ std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
   }
 }
 
+// Reads one byte of every cache line of text.
+std::uint64_t touch(const std::string& text) {
+  std::uint64_t sum = 0;
+  for (std::size_t k = 0; k < text.size(); k += 64) sum += static_cast<unsigned char>(text[k]);
+  return sum;
+}
+
+// Once a worker has nothing left to compute, it reads each finished column
+// just before the writer writes it: the writer's copy into the files then
+// finds the text in the shared cache instead of memory.
+void read_ahead_of_writer(column_queue& queue) {
+  if (!queue.become_reader()) return;
+  volatile std::uint64_t sink = 0;
+  for (int column = queue.next_to_read(); column >= 0; column = queue.next_to_read()) {
+    const output_capture& output = queue.slot_of(column).output;
+    sink = sink + touch(output.log) + touch(output.zero);
+    queue.done_reading();
+  }
+}
+
 // A worker's life: its own extensions, started with the output thrown away,
 // then its columns. Memory that cannot be had ends the worker, not the walk.
 void work(const walk_config& config, const extensions_factory& make_extensions,
@@ -346,6 +404,7 @@ void work(const walk_config& config, const extensions_factory& make_extensions,
     output_capture_begin(nullptr);
   }
   queue.worker_left();
+  read_ahead_of_writer(queue);
 }
 
 // Starts up to jobs workers; returns those that run.
