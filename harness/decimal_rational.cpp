@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -167,4 +168,23 @@ void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) {
   set_canonical(r, n, da.twos + db.twos, p, da.fives + db.fives);
   mpz_clear(n);
   mpz_clear(p);
+}
+
+bool write_decimal_denominator(char* text, mpz_srcptr den) {
+  if (mpz_sgn(den) <= 0) return false;
+  decimal_denominator d;
+  if (!split_denominator(den, d)) return false;
+  const unsigned long tens = d.twos < d.fives ? d.twos : d.fives;
+  mpz_t rest;
+  mpz_init(rest);
+  if (d.twos > tens)
+    mpz_setbit(rest, d.twos - tens);
+  else
+    mpz_set(rest, power_of_five(d.fives - tens));
+  mpz_get_str(text, 10, rest);
+  mpz_clear(rest);
+  const std::size_t length = std::strlen(text);
+  std::memset(text + length, '0', tens);
+  text[length + tens] = '\0';
+  return true;
 }

@@ -51,7 +51,7 @@ void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   mpz_srcptr zn = mpq_numref(r);
   mpz_srcptr zd = mpq_denref(r);
   mpz_get_str(b.num, 10, zn);
-  mpz_get_str(b.den, 10, zd);
+  if (!write_decimal_denominator(b.den, zd)) mpz_get_str(b.den, 10, zd);
   mpfr_t fn, fd;
   mpfr_init2(fn, b.precision);
   mpfr_init2(fd, b.precision);
