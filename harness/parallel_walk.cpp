@@ -60,14 +60,15 @@ std::size_t output_bytes(const output_capture& output) {
 }
 
 // The sizes of the last column this thread computed: the next one's texts get
-// as much room at once, sparing the copies of texts that grow by doubling.
+// as much room and a quarter more at once (neighbouring columns differ by
+// less), sparing the copies of texts that grow by doubling.
 thread_local std::size_t last_out_size = 0, last_log_size = 0;
 
 // Starts a column's output: its log.txt is opened now, unless the walk runs
 // inside a capture, which decides whether log groups open.
 void begin_column(column_slot& slot, bool nested, bool nested_log_available) {
-  slot.output.out.reserve(last_out_size);
-  slot.output.log.reserve(last_log_size);
+  slot.output.out.reserve(last_out_size + last_out_size / 4);
+  slot.output.log.reserve(last_log_size + last_log_size / 4);
   if (nested) {
     slot.output.log_available = nested_log_available;
     return;
