@@ -380,9 +380,10 @@ std::uint64_t touch(const std::string& text) {
   return sum;
 }
 
-// Once a worker has nothing left to compute, it reads each finished column
-// just before the writer writes it: the writer's copy into the files then
-// finds the text in the shared cache instead of memory.
+// Reads each finished column just before the writer writes it: the writer's
+// copy into the files, which the whole walk waits for, then finds the text in
+// the shared cache instead of memory. One thread does it, started beside the
+// workers, or else the first worker with nothing left to compute.
 void read_ahead_of_writer(column_queue& queue) {
   if (!queue.become_reader()) return;
   volatile std::uint64_t sink = 0;
@@ -424,6 +425,17 @@ std::vector<std::thread> start_workers(int jobs, const walk_config& config,
     }
   }
   return workers;
+}
+
+// Adds the thread that reads each finished column ahead of the writer from
+// the start; without it (no thread to be had), the first worker with nothing
+// left to compute takes that over.
+void start_reader(std::vector<std::thread>& workers, column_queue& queue) {
+  try {
+    workers.reserve(workers.size() + 1);
+    workers.emplace_back(read_ahead_of_writer, std::ref(queue));
+  } catch (const std::exception&) {
+  }
 }
 
 // Says that the walk ends for want of memory; returns its exit code.
@@ -562,6 +574,8 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
     column_queue queue(first, end, window, lookahead, nested, nested_log);
     std::vector<std::thread> workers;
     if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
+    // Under a limit on the address space the room went to the workers.
+    if (!workers.empty() && lookahead > 0) start_reader(workers, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
     code = write_columns(config, &column, end, own, queue);
     if (code == column_ended_process) {
