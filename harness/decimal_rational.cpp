@@ -120,10 +120,34 @@ void scale(mpz_ptr out, mpz_srcptr n, unsigned long shift, unsigned long fives) 
   mpz_mul_2exp(out, out, shift);
 }
 
+// The working integers of one operation, kept by each thread from one
+// operation to the next so that their limbs are not obtained and let go
+// every time. The operations below do not call each other.
+struct operation_scratch {
+  decimal_denominator da, db;
+  mpz_t n, t;
+  operation_scratch() {
+    mpz_init(n);
+    mpz_init(t);
+  }
+  ~operation_scratch() {
+    mpz_clear(n);
+    mpz_clear(t);
+  }
+  operation_scratch(const operation_scratch&) = delete;
+  operation_scratch& operator=(const operation_scratch&) = delete;
+};
+
+operation_scratch& scratch() {
+  thread_local operation_scratch s;
+  return s;
+}
+
 // r = a + b, or a - b when subtract is set, over the common denominator
 // 2^max(twos) * 5^max(fives).
 void add_or_subtract(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, bool subtract) {
-  decimal_denominator da, db;
+  operation_scratch& w = scratch();
+  decimal_denominator &da = w.da, &db = w.db;
   if (!split_denominator(mpq_denref(a), da) || !split_denominator(mpq_denref(b), db)) {
     if (subtract)
       mpq_sub(r, a, b);
@@ -133,19 +157,14 @@ void add_or_subtract(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, bool subtract) {
   }
   const unsigned long twos = da.twos > db.twos ? da.twos : db.twos;
   const unsigned long fives = da.fives > db.fives ? da.fives : db.fives;
-  mpz_t n, t;
-  mpz_init(n);
-  mpz_init(t);
-  scale(n, mpq_numref(a), twos - da.twos, fives - da.fives);
-  scale(t, mpq_numref(b), twos - db.twos, fives - db.fives);
+  scale(w.n, mpq_numref(a), twos - da.twos, fives - da.fives);
+  scale(w.t, mpq_numref(b), twos - db.twos, fives - db.fives);
   if (subtract)
-    mpz_sub(n, n, t);
+    mpz_sub(w.n, w.n, w.t);
   else
-    mpz_add(n, n, t);
-  mpz_set(t, da.fives >= db.fives ? da.five_power : db.five_power);
-  set_canonical(r, n, twos, t, fives);
-  mpz_clear(n);
-  mpz_clear(t);
+    mpz_add(w.n, w.n, w.t);
+  mpz_swap(w.t, da.fives >= db.fives ? da.five_power : db.five_power);
+  set_canonical(r, w.n, twos, w.t, fives);
 }
 
 }  // namespace
@@ -155,24 +174,20 @@ void decimal_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) { add_or_subtract(r, a, 
 void decimal_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) { add_or_subtract(r, a, b, true); }
 
 void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) {
-  decimal_denominator da, db;
+  operation_scratch& w = scratch();
+  decimal_denominator &da = w.da, &db = w.db;
   if (!split_denominator(mpq_denref(a), da) || !split_denominator(mpq_denref(b), db)) {
     mpq_mul(r, a, b);
     return;
   }
-  mpz_t n, p;
-  mpz_init(n);
-  mpz_init(p);
-  mpz_mul(n, mpq_numref(a), mpq_numref(b));
-  mpz_mul(p, da.five_power, db.five_power);
-  set_canonical(r, n, da.twos + db.twos, p, da.fives + db.fives);
-  mpz_clear(n);
-  mpz_clear(p);
+  mpz_mul(w.n, mpq_numref(a), mpq_numref(b));
+  mpz_mul(w.t, da.five_power, db.five_power);
+  set_canonical(r, w.n, da.twos + db.twos, w.t, da.fives + db.fives);
 }
 
 bool write_decimal_denominator(char* text, mpz_srcptr den) {
   if (mpz_sgn(den) <= 0) return false;
-  decimal_denominator d;
+  decimal_denominator& d = scratch().da;
   if (!split_denominator(den, d)) return false;
   const unsigned long tens = d.twos < d.fives ? d.twos : d.fives;
   mpz_t rest;

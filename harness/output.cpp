@@ -156,7 +156,7 @@ void write_log_groups(const output_capture& capture, column_log* log) {
 void append_int(std::string& out, long long n) {
   char digits[24];
   std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
-  out.append(digits, r.ptr);
+  out.append(digits, static_cast<std::size_t>(r.ptr - digits));
 }
 
 void appendf(std::string& out, const char* format, ...) {
