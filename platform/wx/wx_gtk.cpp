@@ -3,9 +3,12 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
+
+#include <cstring>
 
 namespace platform {
 namespace wx {
@@ -21,6 +24,38 @@ bool mapped_on_screen(wxTopLevelWindow* window) {
   return attributes.map_state == IsViewable;
 }
 
+namespace {
+
+// True when the window manager of the window's screen is Openbox.
+bool managed_by_openbox(GdkWindow* gdk) {
+  GdkScreen* screen = gdk_window_get_screen(gdk);
+  return GDK_IS_X11_SCREEN(screen) &&
+         std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "Openbox") == 0;
+}
+
+// Openbox frames every window with iconify and maximize buttons whatever its
+// size hints and Motif hints say: a window of fixed size gets the maximize
+// button drawn but inert, and the iconify button hides even a modal box,
+// leaving the program's windows disabled with no box to answer. It leaves
+// both buttons off only for windows that call themselves torn-off toolbars
+// (or menus), and it reads the type once, when it first maps the window. So,
+// before the map, the window's type list names a toolbar first, for Openbox,
+// and then the dialog it is, for whoever reads the whole list. Other window
+// managers would frame a toolbar without any title bar: they get the plain
+// dialog type.
+void declare_toolbar_for_openbox(GdkWindow* gdk) {
+  if (!GDK_IS_X11_WINDOW(gdk) || !managed_by_openbox(gdk)) return;
+  GdkDisplay* display = gdk_window_get_display(gdk);
+  long types[2] = {
+      static_cast<long>(gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_WINDOW_TYPE_TOOLBAR")),
+      static_cast<long>(gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_WINDOW_TYPE_DIALOG"))};
+  XChangeProperty(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk),
+                  gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(types), 2);
+}
+
+}  // namespace
+
 void use_fixed_frame(wxTopLevelWindow* window) {
   GtkWidget* widget = window ? window->GetHandle() : nullptr;
   if (!widget) return;
@@ -32,6 +67,7 @@ void use_fixed_frame(wxTopLevelWindow* window) {
   gdk_window_set_functions(gdk, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   gdk_window_set_decorations(
       gdk, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+  declare_toolbar_for_openbox(gdk);
 }
 
 namespace {

@@ -13,6 +13,8 @@ bool mapped_on_screen(wxTopLevelWindow* window);
 
 // Gives a top-level window a title bar with a close button only: no minimize
 // or maximize button and no resizing, as a box or a dialog of fixed size has.
+// Called before the window is first shown: window managers read these hints
+// when they first frame it (Openbox needs its own, see the definition).
 void use_fixed_frame(wxTopLevelWindow* window);
 
 // Keeps the window within the screen's work area each time it is mapped: no

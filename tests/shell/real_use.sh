@@ -12,7 +12,7 @@
 #   real_use.sh SCENARIO QUORVANE WM_CLOSE XVFB_SH WORK_DIR [WINDOW_MANAGER]
 #
 # Scenarios: bars, resize, slow_wm, popups, burst, failed_open, commands, erase,
-# box_pass.
+# box_pass, frames.
 set -u
 scenario=$1
 quorvane=$2
@@ -75,6 +75,8 @@ visible() {
   done
 }
 # The type a window tells the window manager: DIALOG, NORMAL, TOOLTIP, ...
+# When it lists several, the last one: the general type after the ones meant
+# for a particular window manager (a box under openbox names a toolbar first).
 window_type() {
   xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*_NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p'
 }
@@ -438,7 +440,8 @@ cancel_dialog() {
   expect_passes "$before"
 }
 
-# Help > About (or its tool) answered with a click on its OK button.
+# Help > About (or its tool) answered with a click on its OK button; $2, when
+# given, is a check run on the about box's window first.
 about_ok() {
   local before
   before=$(passes)
@@ -446,6 +449,7 @@ about_ok() {
   wait_for 100 shown "关于 Quorvane" || fail "no about box (step: $step)"
   local about X Y WIDTH HEIGHT
   about=$(visible "关于 Quorvane")
+  [ -z "${2:-}" ] || "$2" "$about"
   read -r X Y WIDTH HEIGHT <<<"$(geometry "$about")"
   # The OK button sits at 178..228 x 7..21 of the box's 235 x 55 dialog units.
   xdotool mousemove --sync $((X + WIDTH * 203 / 235)) $((Y + HEIGHT * 14 / 55)) click 1
@@ -575,6 +579,72 @@ scenario_box_pass() {
   click_ok "$(box_ids)"
 }
 
+# The buttons at the right end of window $1's title bar in screen.png: runs
+# of at least four pixel columns unlike a plain column of the title bar, which
+# is taken 70 pixels left of the frame's right edge (clear of the buttons and
+# the caption). The frame's edge lines are narrower.
+title_buttons() {
+  local X Y WIDTH HEIGHT L R T B
+  read -r X Y WIDTH HEIGHT <<<"$(geometry "$1")"
+  read -r L R T B <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ,)"
+  [ -n "$B" ] || fail "window $1 has no frame extents (step: $step)"
+  convert screen.png -crop "70x$T+$((X + WIDTH + R - 70))+$((Y - T))" +repage -depth 8 txt:- |
+    awk '
+      NR > 1 { split($1, at, ","); column[at[1]] = column[at[1]] " " $3 }
+      END {
+        buttons = 0; width = 0
+        for (x = 1; x <= 70; x++) {
+          if (x < 70 && column[x] != column[0]) { width++; continue }
+          if (width >= 4) buttons++
+          width = 0
+        }
+        print buttons
+      }'
+}
+
+# Box $1 (a message box or the about box) has a close button and neither a
+# minimize nor a maximize button: the window manager allows neither action,
+# and its frame shows one button where the main window's shows three. Without
+# a window manager there is no frame, and the box is a plain dialog.
+expect_close_only() {
+  if [ -z "$window_manager" ]; then
+    [ "$(xprop -id "$1" _NET_WM_WINDOW_TYPE)" = "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" ] ||
+      fail "without a window manager the box is $(xprop -id "$1" _NET_WM_WINDOW_TYPE) (step: $step)"
+    return
+  fi
+  local actions
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  case "$actions" in *_NET_WM_ACTION_CLOSE*) ;; *) fail "the box cannot be closed: $actions (step: $step)" ;; esac
+  case "$actions" in
+    *MINIMIZE* | *MAXIMIZE*) fail "the box may be minimized or maximized: $actions (step: $step)" ;;
+  esac
+  sleep 0.5  # the frame drawn
+  import -window root screen.png || fail "cannot capture the screen"
+  locate_main
+  local main_buttons box_buttons
+  main_buttons=$(title_buttons "$main")
+  box_buttons=$(title_buttons "$1")
+  [ "$main_buttons" -eq 3 ] || fail "$main_buttons buttons found on the main window's title bar, not 3 (step: $step)"
+  [ "$box_buttons" -eq 1 ] || {
+    convert screen.png -crop "$(geometry "$1" | awk '{print $3 "x20+" $1 "+" $2 - 20}')" title.png
+    fail "$box_buttons buttons on the box's title bar, not the close button alone (title.png) (step: $step)"
+  }
+}
+
+# The about box, then a message box (the refused size of a hidden toolbar,
+# whose two boxes are answered), each with a close button only.
+scenario_frames() {
+  step="the about box's frame"
+  about_ok menu expect_close_only
+  step="a message box's frame"
+  local before
+  before=$(passes)
+  menu toolbar
+  wait_for 300 box_up || fail "no box for the refused size (step: $step)"
+  expect_close_only "$(box_ids | head -1)"
+  answer_size_boxes "$before"
+}
+
 start_server
 case "$scenario" in
   slow_wm)
@@ -598,7 +668,7 @@ case "$scenario" in
     start_program with_log
     scenario_erase
     ;;
-  bars | resize | popups | burst | commands | box_pass)
+  bars | resize | popups | burst | commands | box_pass | frames)
     start_program
     "scenario_$scenario"
     ;;
