@@ -172,20 +172,29 @@ class column_queue {
 
   // The column has been written: its slot is emptied for a later one (once a
   // worker reading it ahead is done with it).
+  // Its texts are let go by the reader when there is one, after the lock
+  // otherwise: the writer goes on to the next column at once.
   void written(int column) {
-    column_slot done;  // freed after the lock is let go
+    column_slot done;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       space_.wait(lock, [&] { return reading_ != column; });
       std::swap(done, slot(column));
       ready_bytes_ -= done.bytes;
       written_ = column + 1;
+      if (reader_present_) {
+        try {
+          to_free_.push_back(std::move(done));
+        } catch (const std::bad_alloc&) {
+          // done is still whole and goes below
+        }
+      }
       space_.notify_all();
     }
   }
 
-  // Whether the calling worker, which has no column left to compute, is the
-  // one that reads columns ahead of the writer (the first one asking is).
+  // Whether the calling thread is the one that reads columns ahead of the
+  // writer (the first one asking is).
   bool become_reader() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (reader_present_) return false;
@@ -197,9 +206,18 @@ class column_queue {
   // it is at, marked as being read until done_reading, so that its output is
   // in the shared cache when the writer copies it out; -1 when the walk is
   // over.
+  // Written columns handed over meanwhile are let go first.
   int next_to_read() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+      if (!to_free_.empty()) {
+        std::vector<column_slot> freed;
+        freed.swap(to_free_);
+        lock.unlock();
+        freed.clear();
+        lock.lock();
+        continue;
+      }
       if (stop_ || written_ >= end_) return -1;
       const int column = written_ + 1;
       if (column < end_ && column > read_ahead_ && slot(column).ready) {
@@ -244,6 +262,7 @@ class column_queue {
   std::mutex mutex_;
   std::condition_variable space_, done_;
   std::vector<column_slot> slots_;
+  std::vector<column_slot> to_free_;  // written columns for the reader to let go
   const int window_;
   const std::size_t lookahead_;
   int next_, written_, end_;
