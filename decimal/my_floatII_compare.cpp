@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <string>
 
+#include "fast_compare.h"
+#include "fast_values.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
 #if DECIMAL_HARNESS
@@ -23,6 +25,15 @@ bool operator==(const my_floatII& a, const my_floatII& b) { return is_zero(a + n
 bool my_floatII::operator>(const my_floatII& rhs) const {
   if (!minus && rhs.minus) return true;
   if (minus && !rhs.minus) return false;
+  if (!decimal_trace_on() && word_kernels_on()) {
+    // The difference of unequal magnitudes has the sign of the larger one and
+    // is not zero; equal ones go through the zero test below, which may log.
+    digit_runs a, b;
+    if (digit_runs_of(*this, &a) && digit_runs_of(rhs, &b)) {
+      const int c = compare_magnitudes(a, b);
+      if (c != 0) return minus ? c < 0 : c > 0;
+    }
+  }
   const my_floatII difference = *this + negate_float(rhs);
   if (difference.minus) return false;
   return !is_zero(difference);

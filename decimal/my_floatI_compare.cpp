@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "digit_alloc.h"
+#include "fast_compare.h"
+#include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatI_internal.h"
 
@@ -21,6 +23,16 @@ bool operator==(my_floatI a, const my_floatI& b) { return is_zero(a + negate_flo
 // Differing signs decide alone, so a positive zero is greater than a negative
 // one.
 bool my_floatI::operator>(const my_floatI& right) const {
+  if (!decimal_trace_on() && word_kernels_on()) {
+    // With the same signs the difference is the one-digit zero for equal
+    // magnitudes (not greater) and otherwise has the sign of the larger one.
+    digit_runs a, b;
+    if (minus != right.minus) return !minus;
+    if (digit_runs_of(*this, &a) && digit_runs_of(right, &b)) {
+      const int c = compare_magnitudes(a, b);
+      return minus ? c < 0 : c > 0;
+    }
+  }
   my_floatI left(*this);
   if (!left.minus && right.minus) return true;
   if (left.minus && !right.minus) return false;

@@ -1,8 +1,53 @@
 #include "decimal_rational.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace {
+
+// The powers of five this thread met last: the values of a round have a few
+// denominators, met again in every round and point, so 5^k is formed once
+// instead of for every operation.
+class five_powers {
+ public:
+  five_powers() {
+    for (entry& e : entries_) mpz_init(e.power);
+  }
+  ~five_powers() {
+    for (entry& e : entries_) mpz_clear(e.power);
+  }
+  five_powers(const five_powers&) = delete;
+  five_powers& operator=(const five_powers&) = delete;
+
+  // 5^k, valid until the next call on this thread.
+  mpz_srcptr of(unsigned long k) {
+    for (entry& e : entries_)
+      if (e.used && e.exponent == k) return e.power;
+    entry& e = entries_[next_];
+    next_ = (next_ + 1) % entry_count;
+    e.used = false;  // stays so if the power cannot be had
+    mpz_ui_pow_ui(e.power, 5, k);
+    e.exponent = k;
+    e.used = true;
+    return e.power;
+  }
+
+ private:
+  static constexpr std::size_t entry_count = 16;
+  struct entry {
+    unsigned long exponent = 0;
+    bool used = false;
+    mpz_t power;
+  };
+  entry entries_[entry_count];
+  std::size_t next_ = 0;
+};
+
+mpz_srcptr power_of_five(unsigned long k) {
+  thread_local five_powers powers;
+  return powers.of(k);
+}
 
 // A canonical rational's denominator taken apart as 2^twos * 5^fives, with the
 // power of five itself.
@@ -28,13 +73,8 @@ bool split_denominator(mpz_srcptr den, decimal_denominator& d) {
   const double bits = static_cast<double>(mpz_sizeinbase(d.five_power, 2));
   const double k = std::ceil((bits - 1) / log2_5);
   if (std::floor(k * log2_5) + 1 != bits) return false;
-  mpz_t candidate;
-  mpz_init(candidate);
-  mpz_ui_pow_ui(candidate, 5, static_cast<unsigned long>(k));
-  const bool power = mpz_cmp(candidate, d.five_power) == 0;
-  mpz_clear(candidate);
   d.fives = static_cast<unsigned long>(k);
-  return power;
+  return mpz_cmp(power_of_five(d.fives), d.five_power) == 0;
 }
 
 }  // namespace
@@ -63,13 +103,7 @@ void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
   if (common_twos > twos) common_twos = twos;
   mpz_tdiv_q_2exp(n, n, common_twos);
   const unsigned long common_fives = remove_fives(n, fives);
-  if (common_fives > 0) {
-    mpz_t divisor;
-    mpz_init(divisor);
-    mpz_ui_pow_ui(divisor, 5, common_fives);
-    mpz_divexact(five_power, five_power, divisor);
-    mpz_clear(divisor);
-  }
+  if (common_fives > 0) mpz_divexact(five_power, five_power, power_of_five(common_fives));
   mpz_swap(mpq_numref(r), n);
   mpz_mul_2exp(mpq_denref(r), five_power, twos - common_twos);
 }
@@ -79,18 +113,41 @@ namespace {
 // n * 2^shift * 5^fives into out.
 void scale(mpz_ptr out, mpz_srcptr n, unsigned long shift, unsigned long fives) {
   if (fives > 0) {
-    mpz_ui_pow_ui(out, 5, fives);
-    mpz_mul(out, out, n);
+    mpz_mul(out, power_of_five(fives), n);
   } else {
     mpz_set(out, n);
   }
   mpz_mul_2exp(out, out, shift);
 }
 
+// The working integers of one operation, kept by each thread from one
+// operation to the next so that their limbs are not obtained and let go
+// every time. The operations below do not call each other.
+struct operation_scratch {
+  decimal_denominator da, db;
+  mpz_t n, t;
+  operation_scratch() {
+    mpz_init(n);
+    mpz_init(t);
+  }
+  ~operation_scratch() {
+    mpz_clear(n);
+    mpz_clear(t);
+  }
+  operation_scratch(const operation_scratch&) = delete;
+  operation_scratch& operator=(const operation_scratch&) = delete;
+};
+
+operation_scratch& scratch() {
+  thread_local operation_scratch s;
+  return s;
+}
+
 // r = a + b, or a - b when subtract is set, over the common denominator
 // 2^max(twos) * 5^max(fives).
 void add_or_subtract(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, bool subtract) {
-  decimal_denominator da, db;
+  operation_scratch& w = scratch();
+  decimal_denominator &da = w.da, &db = w.db;
   if (!split_denominator(mpq_denref(a), da) || !split_denominator(mpq_denref(b), db)) {
     if (subtract)
       mpq_sub(r, a, b);
@@ -100,19 +157,14 @@ void add_or_subtract(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, bool subtract) {
   }
   const unsigned long twos = da.twos > db.twos ? da.twos : db.twos;
   const unsigned long fives = da.fives > db.fives ? da.fives : db.fives;
-  mpz_t n, t;
-  mpz_init(n);
-  mpz_init(t);
-  scale(n, mpq_numref(a), twos - da.twos, fives - da.fives);
-  scale(t, mpq_numref(b), twos - db.twos, fives - db.fives);
+  scale(w.n, mpq_numref(a), twos - da.twos, fives - da.fives);
+  scale(w.t, mpq_numref(b), twos - db.twos, fives - db.fives);
   if (subtract)
-    mpz_sub(n, n, t);
+    mpz_sub(w.n, w.n, w.t);
   else
-    mpz_add(n, n, t);
-  mpz_set(t, da.fives >= db.fives ? da.five_power : db.five_power);
-  set_canonical(r, n, twos, t, fives);
-  mpz_clear(n);
-  mpz_clear(t);
+    mpz_add(w.n, w.n, w.t);
+  mpz_swap(w.t, da.fives >= db.fives ? da.five_power : db.five_power);
+  set_canonical(r, w.n, twos, w.t, fives);
 }
 
 }  // namespace
@@ -122,17 +174,32 @@ void decimal_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) { add_or_subtract(r, a, 
 void decimal_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) { add_or_subtract(r, a, b, true); }
 
 void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) {
-  decimal_denominator da, db;
+  operation_scratch& w = scratch();
+  decimal_denominator &da = w.da, &db = w.db;
   if (!split_denominator(mpq_denref(a), da) || !split_denominator(mpq_denref(b), db)) {
     mpq_mul(r, a, b);
     return;
   }
-  mpz_t n, p;
-  mpz_init(n);
-  mpz_init(p);
-  mpz_mul(n, mpq_numref(a), mpq_numref(b));
-  mpz_mul(p, da.five_power, db.five_power);
-  set_canonical(r, n, da.twos + db.twos, p, da.fives + db.fives);
-  mpz_clear(n);
-  mpz_clear(p);
+  mpz_mul(w.n, mpq_numref(a), mpq_numref(b));
+  mpz_mul(w.t, da.five_power, db.five_power);
+  set_canonical(r, w.n, da.twos + db.twos, w.t, da.fives + db.fives);
+}
+
+bool write_decimal_denominator(char* text, mpz_srcptr den) {
+  if (mpz_sgn(den) <= 0) return false;
+  decimal_denominator& d = scratch().da;
+  if (!split_denominator(den, d)) return false;
+  const unsigned long tens = d.twos < d.fives ? d.twos : d.fives;
+  mpz_t rest;
+  mpz_init(rest);
+  if (d.twos > tens)
+    mpz_setbit(rest, d.twos - tens);
+  else
+    mpz_set(rest, power_of_five(d.fives - tens));
+  mpz_get_str(text, 10, rest);
+  mpz_clear(rest);
+  const std::size_t length = std::strlen(text);
+  std::memset(text + length, '0', tens);
+  text[length + tens] = '\0';
+  return true;
 }

@@ -20,3 +20,9 @@ unsigned long remove_fives(mpz_ptr n, unsigned long at_most);
 // n and five_power are used up (left with unspecified values).
 void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
                    unsigned long fives);
+
+// Writes den, a denominator 2^a * 5^b, in decimal at text as mpz_get_str
+// would (text has room for that): the digits of den / 10^min(a, b), a power
+// of two or of five, then min(a, b) zeros, so the long power of ten is never
+// converted. False, with nothing written, for any other denominator.
+bool write_decimal_denominator(char* text, mpz_srcptr den);

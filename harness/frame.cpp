@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console.h"
+#include "fixed_text.h"
 #include "output.h"
 
 const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine double, two decimal types and exact rationals";
@@ -43,7 +44,20 @@ void machine_round(machine_point& p, int k) {
   double real = p.zr * p.zr - p.zi * p.zi + p.x0;
   double imag = (2.0 * p.zr) * p.zi + p.y0;
   double z2 = real * real + imag * imag;
-  log_printf("[machine float(k = %d)]real:%.32lf, imag:%.32lf,z2:%.32lf\n", k, real, imag, z2);
+  {
+    log_group log;
+    if (std::string* out = log.lines()) {
+      out->append("[machine float(k = ");
+      append_int(*out, k);
+      out->append(")]real:");
+      append_fixed32(*out, real);
+      out->append(", imag:");
+      append_fixed32(*out, imag);
+      out->append(",z2:");
+      append_fixed32(*out, z2);
+      out->push_back('\n');
+    }
+  }
   // An escaped machine z stays where it was, so later rounds repeat its line.
   if (!(z2 > machine_escape_bound)) {
     p.zr = real;

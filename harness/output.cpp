@@ -21,50 +21,38 @@ namespace {
 
 thread_local output_capture* active_capture = nullptr;
 
-// Whether format converts only with %d, %s and %%, which append_simple handles.
-bool is_simple_format(const char* format) {
-  for (const char* p = format; *p; ++p) {
-    if (*p != '%') continue;
-    ++p;
-    if (*p != 'd' && *p != 's' && *p != '%') return false;
-  }
-  return true;
-}
-
-// Appends a simple format (see is_simple_format) with its arguments exactly as
-// printf would write them, copying strings straight into out.
-void append_simple(std::string& out, const char* format, std::va_list args) {
+// Appends format with its arguments as printf would write them. %d, %s and %%
+// are put in straight (strings copied into out); at any other conversion what
+// was appended is taken back and the whole format goes through vsnprintf, via
+// a per-thread scratch buffer that keeps the largest size seen.
+void vappendf(std::string& out, const char* format, std::va_list args) {
+  const std::size_t start = out.size();
+  std::va_list simple;
+  va_copy(simple, args);
   const char* text = format;
-  for (const char* p = format; *p; ++p) {
+  const char* p = format;
+  for (; *p; ++p) {
     if (*p != '%') continue;
+    const char conversion = p[1];
+    if (conversion != 'd' && conversion != 's' && conversion != '%') break;
     out.append(text, static_cast<std::size_t>(p - text));
     ++p;
-    if (*p == 'd') {
-      char digits[16];
-      std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, va_arg(args, int));
-      out.append(digits, r.ptr);
-    } else if (*p == 's') {
-      const char* s = va_arg(args, const char*);
+    if (conversion == 'd') {
+      append_int(out, va_arg(simple, int));
+    } else if (conversion == 's') {
+      const char* s = va_arg(simple, const char*);
       out.append(s ? s : "(null)");
     } else {
       out.push_back('%');
     }
     text = p + 1;
   }
-  out.append(text);
-}
-
-// Formats the rest through a per-thread scratch buffer that keeps the largest
-// size seen, so a line is formatted once (twice only when it is longer than
-// any before).
-void vappendf(std::string& out, const char* format, std::va_list args) {
-  if (is_simple_format(format)) {
-    std::va_list copy;
-    va_copy(copy, args);
-    append_simple(out, format, copy);
-    va_end(copy);
+  va_end(simple);
+  if (!*p) {
+    out.append(text, static_cast<std::size_t>(p - text));
     return;
   }
+  out.resize(start);
   thread_local std::vector<char> scratch(4096);
   std::va_list copy;
   va_copy(copy, args);
@@ -165,6 +153,12 @@ void write_log_groups(const output_capture& capture, column_log* log) {
 
 }  // namespace
 
+void append_int(std::string& out, long long n) {
+  char digits[24];
+  std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, static_cast<std::size_t>(r.ptr - digits));
+}
+
 void appendf(std::string& out, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
@@ -186,12 +180,16 @@ void out_stdout_flush(const std::string& text) {
 }
 
 void out_printf(const char* format, ...) {
-  std::string text;
   std::va_list args;
   va_start(args, format);
-  vappendf(text, format, args);
+  if (active_capture) {
+    vappendf(active_capture->out, format, args);
+  } else {
+    std::string text;
+    vappendf(text, format, args);
+    write_all(stdout, text);
+  }
   va_end(args);
-  out_stdout(text);
 }
 
 void out_stderr(const std::string& text) {
@@ -241,13 +239,12 @@ void log_group::printf(const char* format, ...) {
 
 void log_printf(const char* format, ...) {
   log_group group;
-  if (!group.is_open()) return;
-  std::string text;
+  std::string* lines = group.lines();
+  if (!lines) return;
   std::va_list args;
   va_start(args, format);
-  vappendf(text, format, args);
+  vappendf(*lines, format, args);
   va_end(args);
-  group.append(text);
 }
 
 void output_capture_begin(output_capture* capture) {

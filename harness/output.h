@@ -17,6 +17,11 @@ struct output_capture;
 // Appends printf-style text to out.
 void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Appends the decimal text of n, as printf's %d writes it. The lines written
+// for every round are put together from such pieces instead of a format, so
+// that no format is parsed and no text is measured twice.
+void append_int(std::string& out, long long n);
+
 // Writes text to standard output in one call.
 void out_stdout(const std::string& text);
 // Writes text to standard output and flushes it, as a stream line ended by a
@@ -41,6 +46,9 @@ class log_group {
   bool is_open() const { return open_; }
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void append(const std::string& text);
+  // Where the group's lines are collected, for appending to it directly;
+  // null when the group is not open (its lines are dropped).
+  std::string* lines() { return open_ ? &target() : nullptr; }
 
  private:
   // Where the lines are collected: a capture's log (nothing can fail there

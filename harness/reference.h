@@ -56,7 +56,7 @@ struct reference_state {
 };
 
 // Bytes of renderings a reference keeps at most.
-constexpr std::size_t reference_memo_bytes = std::size_t{6} << 20;
+constexpr std::size_t reference_memo_bytes = std::size_t{16} << 20;
 
 // Initialises all 23 rationals from the region and step literals and derives
 // the steps: delta is the larger of dx and dy (dx when they are equal).

@@ -16,7 +16,7 @@ enum class computing { real, real_approx, imaginary, imaginary_approx, z2, z2_ap
 
 struct check_texts {
   computing operation;
-  const char* value_line;   // MPFR text, exponent, numerator, denominator
+  const char* value_label;  // then the MPFR text, exponent, numerator, denominator
   const char* follow_line;
   const char* no_space;     // standard error when a buffer is missing
   int exit_code;
@@ -24,22 +24,22 @@ struct check_texts {
 
 // Indexed by check number - 1, in the order a round runs them.
 const check_texts checks[6] = {
-    {computing::real, "MPFR value of real:%s, exp:%d, [FRACTION: %s / %s]\n",
+    {computing::real, "MPFR value of real:",
      " ----  to check againt real_partII...\n", "ERROR: no space for GMP/MPFR calculation at 1.\n",
      -3},
-    {computing::real_approx, "MPFR value of real_approx:%s, exp:%d, [FRACTION: %s / %s]\n",
+    {computing::real_approx, "MPFR value of real_approx:",
      " ----  to check againt real_partII_approx...\n",
      "ERROR: no space for GMP/MPFR calculation at 6.\n", -7},
-    {computing::imaginary, "MPFR value of imag:%s, exp:%d, [FRACTION: %s / %s]\n",
+    {computing::imaginary, "MPFR value of imag:",
      " ----  to check againt imaginary_partII...\n",
      "ERROR: no space for GMP/MPFR calculation at 2.\n", -5},
-    {computing::imaginary_approx, "MPFR value of imag_approx:%s, exp:%d, [FRACTION: %s / %s]\n",
+    {computing::imaginary_approx, "MPFR value of imag_approx:",
      " ----  to check againt imaginary_partII_approx...\n",
      "ERROR: no space for GMP/MPFR calculation at 5.\n", -5},
-    {computing::z2, "MPFR value of z^2:%s, exp:%d, [FRACTION: %s / %s]\n",
+    {computing::z2, "MPFR value of z^2:",
      " ----  to check againt z_abs_squareII...\n", "ERROR: no space for GMP/MPFR calculation at 3.\n",
      -4},
-    {computing::z2_approx, "MPFR value of z^2(approx):%s, exp:%d, [FRACTION: %s / %s]\n",
+    {computing::z2_approx, "MPFR value of z^2(approx):",
      " ----  to check againt z_abs_squareII_approx...\n\n",
      "ERROR: no space for GMP/MPFR calculation at 4.\n", -8},
 };
@@ -205,8 +205,18 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
   }
   {
     log_group log;
-    log.printf(texts.value_line, buffers.mpfr_text, exponent, buffers.num, buffers.den);
-    log.printf("%s", texts.follow_line);
+    if (std::string* out = log.lines()) {
+      out->append(texts.value_label);
+      out->append(buffers.mpfr_text);
+      out->append(", exp:");
+      append_int(*out, exponent);
+      out->append(", [FRACTION: ");
+      out->append(buffers.num);
+      out->append(" / ");
+      out->append(buffers.den);
+      out->append("]\n");
+      out->append(texts.follow_line);
+    }
   }
   if (!matches_rendered(ref, buffers.num, buffers.den, value)) {
     reference_release(ref);

@@ -45,13 +45,34 @@ std::size_t mpfr_text_size(int precision) {
   return size < 7 ? 7 : size;
 }
 
+// The digits mpfr_get_str writes when asked for 0 digits at `precision` bits,
+// kept for the latest precisions of this thread: working them out is a
+// multiplication in MPFR of its own, and a round meets the same few
+// precisions again and again.
+std::size_t rendering_digits(int precision) {
+  struct known {
+    int precision = 0;
+    std::size_t digits = 0;
+  };
+  constexpr std::size_t kept = 8;
+  thread_local known latest[kept];
+  thread_local std::size_t next = 0;
+  for (const known& k : latest)
+    if (k.precision == precision) return k.digits;
+  known& k = latest[next];
+  next = (next + 1) % kept;
+  k.digits = mpfr_get_str_ndigits(10, precision);
+  k.precision = precision;
+  return k.digits;
+}
+
 // Writes r as numerator and denominator text and as the MPFR digit string of
 // r rounded toward zero at the buffers' precision.
 void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   mpz_srcptr zn = mpq_numref(r);
   mpz_srcptr zd = mpq_denref(r);
   mpz_get_str(b.num, 10, zn);
-  mpz_get_str(b.den, 10, zd);
+  if (!write_decimal_denominator(b.den, zd)) mpz_get_str(b.den, 10, zd);
   mpfr_t fn, fd;
   mpfr_init2(fn, b.precision);
   mpfr_init2(fd, b.precision);
@@ -59,7 +80,7 @@ void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   mpfr_set_z(fd, zd, MPFR_RNDZ);
   mpfr_div(fn, fn, fd, MPFR_RNDZ);
   mpfr_exp_t exp = 0;
-  mpfr_get_str(b.mpfr_text, &exp, 10, 0, fn, MPFR_RNDZ);
+  mpfr_get_str(b.mpfr_text, &exp, 10, rendering_digits(b.precision), fn, MPFR_RNDZ);
   *exponent_out = static_cast<int>(exp);
   mpfr_clear(fn);
   mpfr_clear(fd);

@@ -206,7 +206,9 @@ TEST(Consistency, SurvivesEachFailedAllocationInTurn) {
     const my_floatII cut = floatII_test::approx_kept(1, 2, 0, product, 2, &kept);
     const bool greater = cut > y;
     const bool equal = is_consistent(xi * yi - yi, cut);
-    return greater || equal;
+    // Unequal values are judged through both arithmetics.
+    const bool unequal = is_consistent(xi, cut);
+    return greater || equal || unequal;
   };
   ZeroLines log;
   const long before = decimal_fault::allocations_made();

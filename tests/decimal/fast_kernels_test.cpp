@@ -16,6 +16,7 @@
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
 #include "my_floatI_internal.h"
+#include "zero_log.h"
 
 namespace {
 
@@ -164,6 +165,64 @@ my_floatII random_II(digit_source& src, int max_len) {
 std::uint64_t test_seed() {
   if (const char* s = std::getenv("FAST_KERNELS_SEED")) return std::strtoull(s, nullptr, 10);
   return std::random_device{}();
+}
+
+// What the comparisons of a pair answer, with the zero lines they log.
+struct comparison_answers {
+  std::string answers;
+  std::string zero_lines;
+};
+
+template <typename Compare>
+comparison_answers compare_with_kernels(bool on, Compare compare) {
+  comparison_answers a;
+  set_word_kernels(on);
+  zero_log_capture(&a.zero_lines);
+  a.answers = compare();
+  zero_log_capture(nullptr);
+  set_word_kernels(true);
+  return a;
+}
+
+// The ordering and the consistency test read from the digits give what the
+// arithmetic gives, zero lines included, for every pair of small shapes and
+// signs (zeros of both signs, leading and trailing zeros, unequal widths) and
+// for malformed values.
+TEST(FastKernelsTest, ComparisonsFromDigitsGiveWhatTheArithmeticGives) {
+  const TraceOff trace_off;
+  std::vector<my_floatI> values_I;
+  for (const char* x : shapes_I)
+    for (bool minus : {false, true}) values_I.push_back(value_I(minus, x));
+  values_I.push_back(my_floatI("1.2.5"));
+  values_I.push_back(my_floatI("-4a"));
+  std::vector<my_floatII> values_II;
+  for (const shape_II& x : shapes_II)
+    for (bool minus : {false, true}) values_II.push_back(value_II(minus, x.digits, x.point_pos_r));
+  values_II.push_back(my_floatII("12a", 1, 0));
+  values_II.push_back(my_floatII("5", 1, 4));
+  for (const my_floatI& a : values_I) {
+    for (const my_floatI& b : values_I) {
+      const auto greater = [&] { return std::string(a > b ? "greater" : "not greater"); };
+      EXPECT_EQ(compare_with_kernels(true, greater).answers, compare_with_kernels(false, greater).answers)
+          << text_of(a) << " > " << text_of(b);
+    }
+    for (const my_floatII& b : values_II) {
+      const auto consistent = [&] { return std::string(is_consistent(a, b) ? "same" : "differ"); };
+      const comparison_answers fast = compare_with_kernels(true, consistent);
+      const comparison_answers literal = compare_with_kernels(false, consistent);
+      EXPECT_EQ(fast.answers, literal.answers) << text_of(a) << " vs " << text_of(b);
+      EXPECT_EQ(fast.zero_lines, literal.zero_lines) << text_of(a) << " vs " << text_of(b);
+    }
+  }
+  for (const my_floatII& a : values_II) {
+    for (const my_floatII& b : values_II) {
+      const auto greater = [&] { return std::string(a > b ? "greater" : "not greater"); };
+      const comparison_answers fast = compare_with_kernels(true, greater);
+      const comparison_answers literal = compare_with_kernels(false, greater);
+      EXPECT_EQ(fast.answers, literal.answers) << text_of(a) << " > " << text_of(b);
+      EXPECT_EQ(fast.zero_lines, literal.zero_lines) << text_of(a) << " > " << text_of(b);
+    }
+  }
 }
 
 // Random operands of many sizes; stops at the first mismatching pair so that a

@@ -3,6 +3,7 @@
 #include <gmp.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -83,6 +84,33 @@ TEST(DecimalRational, RemoveFivesStopsAtItsBound) {
   }
   mpz_clear(n);
   mpz_clear(rest);
+}
+
+// Denominators 2^a * 5^b are written as mpz_get_str writes them; any other
+// one is left to mpz_get_str.
+TEST(DecimalRational, DenominatorTextIsThatOfGmp) {
+  struct Case {
+    unsigned long twos, fives, other;  // den = 2^twos * 5^fives * other
+  } cases[] = {{0, 0, 1},     {1, 0, 1},   {0, 1, 1},     {1, 1, 1},   {70, 0, 1},
+               {0, 40, 1},    {10, 300, 1}, {300, 7, 1},  {2049, 2048, 1}, {900, 900, 1},
+               {0, 0, 3},     {4, 2, 7},   {0, 5, 3},     {1, 0, 9}};
+  for (const Case& c : cases) {
+    mpz_t den;
+    mpz_init(den);
+    mpz_ui_pow_ui(den, 5, c.fives);
+    mpz_mul_2exp(den, den, c.twos);
+    mpz_mul_ui(den, den, c.other);
+    std::string want(mpz_sizeinbase(den, 10) + 2, '\0');
+    mpz_get_str(&want[0], 10, den);
+    want.resize(std::strlen(want.c_str()));
+    std::string got(mpz_sizeinbase(den, 10) + 2, '#');
+    const bool written = write_decimal_denominator(&got[0], den);
+    EXPECT_EQ(written, c.other == 1) << c.twos << " " << c.fives << " " << c.other;
+    if (written) {
+      EXPECT_EQ(std::string(got.c_str()), want) << c.twos << " " << c.fives;
+    }
+    mpz_clear(den);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ TEST(Output, AppendfWritesWhatPrintfWrites) {
       {"%s|%d", INT_MAX, ""},  // the text comes first
       {"100%% of %d: %s%%", 7, "x"},
       {"[%5d|%-3s]", 42, "ab"},  // widths: through vsnprintf
+      {"k = %d, %-4s|", 9, "ab"},  // the same after a plain conversion
   };
   for (const Case& c : cases) {
     std::string expected(8000, '\0'), actual = "prefix:";
