@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "digit_alloc.h"
+#include "fixed_text.h"
 #include "framework.h"
 #include "text_format.h"
 #include "viewer_constants.h"

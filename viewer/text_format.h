@@ -15,8 +15,3 @@ template <typename... Pieces>
 void append_pieces(std::string& out, const Pieces&... pieces) {
   (append_piece(out, pieces), ...);
 }
-
-// Appends v as "%.32f" prints it (round to nearest, ties to even, on the
-// exact binary value), without the general formatter for the usual
-// magnitudes; anything else goes through it.
-void append_fixed32(std::string& out, double v);

@@ -1,4 +1,4 @@
-// The viewer's own formatting of log lines: machine doubles as "%.32f" prints
+// Formatting of the viewer's log lines: machine doubles as "%.32f" prints
 // them, whole numbers as "%d" prints them.
 #include <cmath>
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_text.h"
 #include "text_format.h"
 
 namespace {
