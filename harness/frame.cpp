@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console.h"
-#include "fixed_text.h"
+#include "text_append.h"
 #include "output.h"
 
 const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine double, two decimal types and exact rationals";

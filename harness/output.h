@@ -12,15 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "text_append.h"
+
 struct output_capture;
 
-// Appends printf-style text to out.
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// Appends the decimal text of n, as printf's %d writes it. The lines written
-// for every round are put together from such pieces instead of a format, so
-// that no format is parsed and no text is measured twice.
-void append_int(std::string& out, long long n);
 
 // Writes text to standard output in one call.
 void out_stdout(const std::string& text);

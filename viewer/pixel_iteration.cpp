@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "digit_alloc.h"
-#include "fixed_text.h"
+#include "text_append.h"
 #include "framework.h"
-#include "text_format.h"
 #include "viewer_constants.h"
 
 namespace {

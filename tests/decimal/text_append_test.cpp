@@ -1,6 +1,6 @@
-// The "%.32lf" text of doubles written without printf: every kind of value a
-// round can print, exact ties at the 32nd fraction digit, and the values
-// handed to printf itself, against printf's own text.
+// Text appended as printf writes it: the "%.32lf" text of doubles (every kind
+// of value a round can print, exact ties at the 32nd fraction digit, and the
+// values handed to printf itself) and pieces, against printf's own text.
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixed_text.h"
+#include "text_append.h"
 
 namespace {
 
@@ -50,7 +50,18 @@ TEST(FixedText, WritesWhatPrintfWrites) {
                           std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity(),
                           std::numeric_limits<double>::quiet_NaN(),
-                          -std::numeric_limits<double>::quiet_NaN()};
+                          -std::numeric_limits<double>::quiet_NaN(),
+                          9.0625,
+                          1.984,
+                          0.1,
+                          std::ldexp(5.0, -34),
+                          1.0 + std::ldexp(1.0, -33),
+                          std::ldexp(1.0, -60),
+                          std::ldexp(1.0, -110),
+                          std::ldexp(1.0, -1074),
+                          123456789.123456789,
+                          1e30,
+                          std::numeric_limits<double>::max()};
   for (double x : cases) EXPECT_EQ(by_fixed(x), by_printf(x)) << by_printf(x);
 }
 
@@ -60,6 +71,13 @@ TEST(FixedText, RandomDoublesOfEveryScaleMatchPrintf) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   for (int n = 0; n < 200000; ++n) {
     const double x = std::ldexp(unit(random), scale(random));
+    const std::string want = by_printf(x);
+    ASSERT_EQ(by_fixed(x), want) << want;
+  }
+  // Far beyond what a pass meets, both ways: the values handed to printf.
+  std::uniform_int_distribution<int> wide_scale(-130, 70);
+  for (int n = 0; n < 200000; ++n) {
+    const double x = std::ldexp(unit(random), wide_scale(random));
     const std::string want = by_printf(x);
     ASSERT_EQ(by_fixed(x), want) << want;
   }
@@ -73,6 +91,12 @@ TEST(FixedText, RandomDoublesOfEveryScaleMatchPrintf) {
       ASSERT_EQ(by_fixed(x), want) << want;
     }
   }
+}
+
+TEST(TextAppend, PiecesComeOutAsPrintfPrintsThem) {
+  std::string out;
+  append_pieces(out, "(i,j)(", 0, " ", -17, ") ", 2147483647, " ", -2147483647 - 1);
+  EXPECT_EQ(out, "(i,j)(0 -17) 2147483647 -2147483648");
 }
 
 }  // namespace

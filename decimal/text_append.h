@@ -1,0 +1,30 @@
+#pragma once
+// Text appended to the end of a std::string as printf would write it, for the
+// log lines both programs build in memory and write out later. The lines of
+// every round are put together from pieces (append_int, append_fixed32)
+// instead of a format: printf's format parsing and general conversion are a
+// large part of a light point's time.
+#include <cstdarg>
+#include <string>
+
+// Appends format with its arguments as printf would write them.
+void vappendf(std::string& out, const char* format, std::va_list args);
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Appends the decimal text of n, as printf's %d writes it.
+void append_int(std::string& out, long long n);
+
+// Appends the pieces one after the other: texts as "%s" and whole numbers as
+// "%d" print them.
+inline void append_piece(std::string& out, const char* text) { out.append(text); }
+inline void append_piece(std::string& out, int number) { append_int(out, number); }
+template <typename... Pieces>
+void append_pieces(std::string& out, const Pieces&... pieces) {
+  (append_piece(out, pieces), ...);
+}
+
+// Appends x as "%.32lf" writes it: an optional '-', the integer digits, '.'
+// and 32 fraction digits, the exact value rounded to nearest with ties to
+// even. Values whose text is not put together here (infinities, NaNs, and
+// magnitudes from 2^21 on) go through snprintf itself.
+void append_fixed32(std::string& out, double x);
