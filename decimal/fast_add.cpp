@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "digit_sum.h"
 #include "fast_kernels.h"
 #include "fast_operand.h"
 
@@ -36,12 +37,12 @@ struct sum_digits {
 // Eight digit characters at a time. A chunk is loaded with its least
 // significant digit in the lowest byte, and each byte is biased so that a
 // decimal carry or borrow is the byte's own overflow: the word's add or
-// subtract then carries between digits by itself. Bytes that did not carry
-// (add) or did borrow (subtract) hold their digit plus 0xF6; they are the
-// bytes with the top bit set, and the bias is taken back from them.
+// subtract then carries between digits by itself. Bytes that did borrow
+// hold their digit plus 0xF6; they are the bytes with the top bit set, and the
+// bias is taken back from them. (Sums go through add_digit_columns, which
+// works the same way.)
 constexpr std::uint64_t ones = 0x0101010101010101ULL;
 constexpr std::uint64_t zeros_text = '0' * ones;
-constexpr std::uint64_t bias = 0xF6 * ones;
 
 // The chunk of digit characters s[0 .. 8) as digit values, least significant first.
 inline std::uint64_t load_digits(const char* s) {
@@ -59,22 +60,7 @@ inline void store_digits(std::uint64_t v, char* dst) {
 
 // r[0 .. w) = a + b for digit runs of w characters; returns the carry out.
 bool add_digit_runs(const char* a, const char* b, int w, char* r) {
-  int carry = 0;
-  int k = w;
-  for (; k >= 8; k -= 8) {
-    std::uint64_t v = load_digits(a + k - 8) + load_digits(b + k - 8);
-    const bool c1 = __builtin_add_overflow(v, bias, &v);
-    const bool c2 = __builtin_add_overflow(v, static_cast<std::uint64_t>(carry), &v);
-    carry = c1 || c2;
-    store_digits(v, r + k - 8);
-  }
-  for (--k; k >= 0; --k) {
-    int column = (a[k] - '0') + (b[k] - '0') + carry;
-    carry = column >= 10;
-    column -= 10 * carry;
-    r[k] = static_cast<char>('0' + column);
-  }
-  return carry != 0;
+  return add_digit_columns(a, b, static_cast<std::size_t>(w), r) != 0;
 }
 
 // r[0 .. w) = a - b for digit runs of w characters with a >= b.
