@@ -1,6 +1,7 @@
 #include "decimal_output.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,20 +84,7 @@ char* put(char* at, int number) {
     *at = static_cast<char>('0' + number);
     return at + 1;
   }
-  char text[12];
-  char* end = text + sizeof text;
-  char* c = end;
-  long long v = number;
-  const bool negative = v < 0;
-  if (negative) v = -v;
-  do {
-    *--c = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (negative) *--c = '-';
-  const std::size_t n = static_cast<std::size_t>(end - c);
-  std::memcpy(at, c, n);
-  return at + n;
+  return std::to_chars(at, at + 11, number).ptr;  // "-2147483648" is the longest
 }
 
 }  // namespace decimal_output_detail
