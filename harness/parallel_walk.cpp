@@ -170,10 +170,10 @@ class column_queue {
     }
   }
 
-  // The column has been written: its slot is emptied for a later one (once a
-  // worker reading it ahead is done with it).
-  // Its texts are let go by the reader when there is one, after the lock
-  // otherwise: the writer goes on to the next column at once.
+  // The column has been written: its slot is emptied for a later one, once a
+  // worker reading it ahead is done with it. Its texts are let go by the
+  // reader when there is one (the writer goes on to the next column at once),
+  // or else here, after the lock.
   void written(int column) {
     column_slot done;
     {
@@ -205,8 +205,7 @@ class column_queue {
   // For the reader: the finished column that the writer writes after the one
   // it is at, marked as being read until done_reading, so that its output is
   // in the shared cache when the writer copies it out; -1 when the walk is
-  // over.
-  // Written columns handed over meanwhile are let go first.
+  // over. Written columns handed over meanwhile are let go first.
   int next_to_read() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
