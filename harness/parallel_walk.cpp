@@ -1,9 +1,12 @@
 #include "parallel_walk.h"
 
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -60,15 +63,31 @@ std::size_t output_bytes(const output_capture& output) {
 }
 
 // The sizes of the last column this thread computed: the next one's texts get
-// as much room and a quarter more at once (neighbouring columns differ by
-// less), sparing the copies of texts that grow by doubling.
+// room after them at once (neighbouring columns differ by less than that),
+// sparing the copies of texts that grow by doubling.
 thread_local std::size_t last_out_size = 0, last_log_size = 0;
 
+// Asks for text's room to be backed by huge pages where whole ones fit in it:
+// a column's megabytes of lines then fill a few pages, each zeroed at its
+// first touch, instead of hundreds of small ones with a page fault each. A
+// hint only: without it the text is the same, only slower to fill.
+void prefer_huge_pages(std::string& text) {
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+  const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+  const std::uintptr_t last = (begin + text.capacity()) & ~(huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 // Starts a column's output: its log.txt is opened now, unless the walk runs
-// inside a capture, which decides whether log groups open.
+// inside a capture, which decides whether log groups open. The log's room is
+// twice the last column's: a denser column then still fits, and one that
+// outgrows it is copied once, not at every doubling from a smaller guess;
+// room never filled costs address space only.
 void begin_column(column_slot& slot, bool nested, bool nested_log_available) {
   slot.output.out.reserve(last_out_size + last_out_size / 4);
-  slot.output.log.reserve(last_log_size + last_log_size / 4);
+  slot.output.log.reserve(2 * last_log_size);
+  prefer_huge_pages(slot.output.log);
   if (nested) {
     slot.output.log_available = nested_log_available;
     return;
@@ -391,6 +410,20 @@ std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
   }
 }
 
+// Lowers this worker thread's priority a few steps below the writer's. The
+// walk waits for the writer's copies into the files, and with as many
+// workers as processors the writer would otherwise wait its turn for one;
+// the workers lose nothing the writer does not use. Left as it is when the
+// system refuses.
+void yield_to_writer() {
+  constexpr int steps_below_writer = 5;
+  const id_t thread = static_cast<id_t>(gettid());
+  errno = 0;
+  const int writer_nice = getpriority(PRIO_PROCESS, 0);
+  if (errno != 0) return;
+  setpriority(PRIO_PROCESS, thread, std::min(writer_nice + steps_below_writer, 19));
+}
+
 // Reads one byte of every cache line of text.
 std::uint64_t touch(const std::string& text) {
   std::uint64_t sum = 0;
@@ -416,6 +449,7 @@ void read_ahead_of_writer(column_queue& queue) {
 // then its columns. Memory that cannot be had ends the worker, not the walk.
 void work(const walk_config& config, const extensions_factory& make_extensions,
           column_queue& queue) {
+  yield_to_writer();
   try {
     double delta = 0.0;
     std::unique_ptr<walk_extensions> ext = fresh_extensions(config, make_extensions, &delta);
