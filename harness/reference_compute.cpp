@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "decimal_rational.h"
 #include "reference.h"
@@ -86,10 +86,11 @@ void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   mpfr_clear(fd);
 }
 
-// Writes `sign` and then text, with its terminator, at dst.
-void put_signed(char* dst, bool sign, const std::string& text) {
+// Writes `sign`, then text and a terminator, at dst.
+void put_signed(char* dst, bool sign, std::string_view text) {
   if (sign) *dst++ = '-';
-  std::memcpy(dst, text.c_str(), text.size() + 1);
+  if (!text.empty()) std::memcpy(dst, text.data(), text.size());
+  dst[text.size()] = '\0';
 }
 
 // The rendering of r, taken from the memo when it holds r's magnitude at this
@@ -119,7 +120,7 @@ bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out,
     text.den = b.den;
     text.mpfr = b.mpfr_text + skip;
     text.exponent = *exponent_out;
-    memo->keep(r, b.precision, std::move(text));
+    memo->keep(r, b.precision, text);
   }
   return true;
 }
