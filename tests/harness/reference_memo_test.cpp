@@ -58,6 +58,14 @@ TEST(RenderingMemo, FindsAMagnitudeAtItsPrecisionOnly) {
     EXPECT_EQ(found->mpfr, "225");
     EXPECT_EQ(found->exponent, 1);
   }
+  // A clear forgets it; the memo keeps and finds again afterwards.
+  memo.clear();
+  rational r("9/4"), other("7/4");
+  EXPECT_EQ(memo.find(r.q, 106), nullptr);
+  memo.keep(other.q, 106, rendering("7", den, "175", 1));
+  EXPECT_EQ(memo.find(r.q, 106), nullptr);
+  ASSERT_NE(memo.find(other.q, 106), nullptr);
+  EXPECT_EQ(memo.find(other.q, 106)->num, "7");
 }
 
 // Many values, one text longer than a block of the memo's memory, a zero,
