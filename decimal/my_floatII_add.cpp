@@ -1,6 +1,5 @@
 // my_floatII: exact sum and difference on point-aligned digit strings, and negation.
 #include <algorithm>
-#include <vector>
 
 #include "digit_sum.h"
 #include "fast_values.h"
@@ -62,8 +61,7 @@ my_floatII subtract_magnitudes(char* pa, char* pb, int width, bool a_minus, bool
 // The string padded_digits would give, in the scratch area of slot.
 char* padded_operand(const my_floatII& x, int left, int right, scratch_slot slot) {
   const int len = digit_count(x);
-  const int total = (left > 0 ? left : 0) + len + (right > 0 ? right : 0);
-  char* padded = scratch_area(slot, static_cast<std::size_t>(total) + 1);
+  char* padded = scratch_area(slot, padded_size(len, left, right));
   write_padded(padded, digits_of(x), len, left, right);
   return padded;
 }

@@ -24,8 +24,12 @@ inline int digit_count(const my_floatII& x) { return static_cast<int>(std::strle
 inline int sign_of(bool negative) { return negative ? -1 : 1; }
 
 // Writes left '0's, the len characters of digits and right '0's to out, then a
-// terminator; out holds left + len + right + 1 bytes. Negative counts mean none.
+// terminator; out holds padded_size(len, left, right) bytes. Negative counts
+// mean none.
 void write_padded(char* out, const char* digits, int len, int left, int right);
+inline std::size_t padded_size(int len, int left, int right) {
+  return static_cast<std::size_t>((left > 0 ? left : 0) + len + (right > 0 ? right : 0)) + 1;
+}
 
 // pad_zeros that says whether it happened: on a failed allocation x is left
 // as it was and false comes back.

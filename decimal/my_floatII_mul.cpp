@@ -1,6 +1,4 @@
 // my_floatII: product by one digit, moving the point, and the schoolbook product.
-#include <vector>
-
 #include "fast_values.h"
 #include "my_floatI.h"
 #include "my_floatII.h"

@@ -128,7 +128,7 @@ bool pad_in_place(my_floatII& x, int left, int right) {
   if (left < 0) left = 0;
   if (right < 0) right = 0;
   const int len = digit_count(x);
-  char* padded = alloc_digit_string(static_cast<std::size_t>(left + len + right + 1));
+  char* padded = alloc_digit_string(padded_size(len, left, right));
   if (!padded) {
     decimal_error_line(kNoMemory);
     return false;
@@ -146,8 +146,7 @@ void my_floatII::pad_zeros(int left, int right) { pad_in_place(*this, left, righ
 
 char* my_floatII::padded_digits(int left, int right) const {
   const int len = digit_count(*this);
-  const int total = (left > 0 ? left : 0) + len + (right > 0 ? right : 0);
-  char* padded = alloc_scratch(static_cast<std::size_t>(total) + 1);
+  char* padded = alloc_scratch(padded_size(len, left, right));
   write_padded(padded, digits_of(*this), len, left, right);
   return padded;
 }

@@ -5,8 +5,6 @@
 // included.
 #include <algorithm>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "digit_alloc.h"
 #include "digit_sum.h"

@@ -2,7 +2,6 @@
 // value's own operations: the left operand times one digit of the right
 // operand, moved to that digit's place, summed into an accumulator.
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "digit_alloc.h"

@@ -1,5 +1,5 @@
-// my_floatI construction, copying, assignment and destruction, the value's
-// shape as the arithmetic reads it, and the digit character conversions.
+// my_floatI construction, copying, assignment and destruction, and the value's
+// shape as the arithmetic reads it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

@@ -80,17 +80,6 @@ void append_digits(std::string& out, std::uint64_t v, int width) {
   out.append(text, static_cast<std::size_t>(width));
 }
 
-// Appends v without leading zeros ("0" for zero).
-void append_natural(std::string& out, std::uint64_t v) {
-  char text[20];
-  int k = 20;
-  do {
-    text[--k] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  out.append(text + k, static_cast<std::size_t>(20 - k));
-}
-
 void append_by_printf(std::string& out, double x) {
   char text[400];
   const int n = std::snprintf(text, sizeof text, "%.32lf", x);
@@ -121,7 +110,7 @@ void append_fixed32(std::string& out, double x) {
   const int s = exponent_field == 0 ? 1074 : 1075 - exponent_field;
   const u128 q = scaled_fraction(m, s);
   if (negative) out.push_back('-');
-  append_natural(out, static_cast<std::uint64_t>(q / ten_32));
+  append_int(out, static_cast<long long>(q / ten_32));  // below 2^21
   out.push_back('.');
   const u128 fraction = q % ten_32;
   append_digits(out, static_cast<std::uint64_t>(fraction / ten_16), 16);

@@ -206,16 +206,8 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
   {
     log_group log;
     if (std::string* out = log.lines()) {
-      out->append(texts.value_label);
-      out->append(buffers.mpfr_text);
-      out->append(", exp:");
-      append_int(*out, exponent);
-      out->append(", [FRACTION: ");
-      out->append(buffers.num);
-      out->append(" / ");
-      out->append(buffers.den);
-      out->append("]\n");
-      out->append(texts.follow_line);
+      append_pieces(*out, texts.value_label, buffers.mpfr_text, ", exp:", exponent,
+                    ", [FRACTION: ", buffers.num, " / ", buffers.den, "]\n", texts.follow_line);
     }
   }
   if (!matches_rendered(ref, buffers.num, buffers.den, value)) {
