@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "same_text.h"
 #include "check_hooks.h"
 #include "decimal_rounds.h"
 #include "fast_values.h"
@@ -74,10 +75,10 @@ void perturb_point_99_92(int check, my_floatII& value) {
 
 void expect_same_output(const captured_run& a, const captured_run& b, const std::string& what) {
   EXPECT_EQ(a.code, b.code) << what;
-  EXPECT_TRUE(a.output.out == b.output.out) << what << ": stdout";
-  EXPECT_TRUE(a.output.err == b.output.err) << what << ": stderr";
-  EXPECT_TRUE(a.output.log == b.output.log) << what << ": log.txt";
-  EXPECT_TRUE(a.output.zero == b.output.zero) << what << ": log_zero.txt";
+  EXPECT_TRUE(test_support::same_text(b.output.out, a.output.out)) << what << ": stdout";
+  EXPECT_TRUE(test_support::same_text(b.output.err, a.output.err)) << what << ": stderr";
+  EXPECT_TRUE(test_support::same_text(b.output.log, a.output.log)) << what << ": log.txt";
+  EXPECT_TRUE(test_support::same_text(b.output.zero, a.output.zero)) << what << ": log_zero.txt";
   EXPECT_TRUE(a.output.err_marks == b.output.err_marks) << what << ": stderr placement";
 }
 
@@ -158,7 +159,7 @@ TEST(ParallelWalk, EmptyLiteralEndsTheRunAfterEverythingBeforeIt) {
   const std::vector<std::string> parallel = run_ended_by_empty_literal(3);
   const char* names[] = {"exit status", "stdout", "log.txt", "log_zero.txt"};
   for (std::size_t i = 0; i < sequential.size(); ++i)
-    EXPECT_TRUE(sequential[i] == parallel[i]) << names[i];
+    EXPECT_TRUE(test_support::same_text(sequential[i], parallel[i])) << names[i];
 }
 
 // Decimal rounds that find no memory (std::bad_alloc) at the start of a
@@ -282,7 +283,7 @@ TEST(ParallelWalk, ProgramFilesAreTheSameForAnyNumberOfWorkers) {
   std::vector<std::string> parallel = run_block_program(4);
   const char* names[] = {"exit status", "stdout", "stderr", "log.txt", "log_zero.txt"};
   for (std::size_t i = 0; i < sequential.size(); ++i)
-    EXPECT_TRUE(sequential[i] == parallel[i]) << names[i];
+    EXPECT_TRUE(test_support::same_text(sequential[i], parallel[i])) << names[i];
 }
 
 }  // namespace

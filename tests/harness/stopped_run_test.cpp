@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "same_text.h"
 #include "pellinor.h"
 #include "test_support.h"
 
@@ -152,9 +153,9 @@ TEST(StoppedRun, LeavesPrefixesAndStopSignalsEndAtAColumn) {
   const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - started);
   ASSERT_TRUE(WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0);
-  EXPECT_TRUE(whole.written.out == complete.out);
-  EXPECT_TRUE(whole.written.log == complete.log);
-  EXPECT_TRUE(whole.written.zero == complete.zero);
+  EXPECT_TRUE(test_support::same_text(complete.out, whole.written.out));
+  EXPECT_TRUE(test_support::same_text(complete.log, whole.written.log));
+  EXPECT_TRUE(test_support::same_text(complete.zero, whole.written.zero));
 
   std::mt19937 random(11);
   for (int jobs : {1, 3}) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "same_text.h"
 #include "expected_logs.h"
 #include "pass_workers.h"
 #include "pixel_iteration.h"
@@ -224,7 +225,7 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
     if (jobs == 1) {
       single_thread_log = log;
     } else {
-      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
     }
   }
 }
@@ -266,7 +267,7 @@ TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
     if (jobs == 1) {
       single_thread_log = log;
     } else {
-      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
     }
   }
 }
@@ -311,7 +312,7 @@ TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
     if (jobs == 1) {
       single_thread_log = log;
     } else {
-      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
     }
   }
   pixel_iteration_testing::set_real_part_perturbation(nullptr);
@@ -364,7 +365,7 @@ TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
       single_thread_log = log;
       single_thread_image = pixels;
     } else {
-      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
       EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
     }
   }
@@ -419,7 +420,7 @@ TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
       single_thread_log = log;
       single_thread_image = pixels;
     } else {
-      EXPECT_TRUE(log == single_thread_log) << "the logs differ";
+      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
       EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
     }
   }
