@@ -24,7 +24,6 @@ void append_pieces(std::string& out, const Pieces&... pieces) {
 }
 
 // Appends x as "%.32lf" writes it: an optional '-', the integer digits, '.'
-// and 32 fraction digits, the exact value rounded to nearest with ties to
-// even. Values whose text is not put together here (infinities, NaNs, and
-// magnitudes from 2^21 on) go through snprintf itself.
+// and 32 fraction digits of the exact value rounded to nearest with ties to
+// even; "inf", "-inf", "nan" and "-nan" for the values that have no digits.
 void append_fixed32(std::string& out, double x);
