@@ -87,7 +87,8 @@ bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_
 bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* exponent_out);
 bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_out);
 // The exact part of this round cut toward zero after kept - 1 fraction digits
-// (no cut when kept is 0); length is the digit count of the untruncated value.
+// (no cut when kept is 0). length, the digit count of the untruncated value,
+// is part of the check's interface; the cut works on the rational and needs it not.
 bool reference_real_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                            int length, int kept);
 bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
@@ -96,6 +97,5 @@ bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, in
 bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out);
 
 // Cuts q in place toward zero after keep_digits decimal fraction digits (q must
-// be a finite decimal fraction). length, the digit count of the value the cut
-// matches, is not needed by the integer method; the result is always true.
-bool cut_decimal_fraction(mpq_t q, int length, int keep_digits);
+// be a finite decimal fraction).
+void cut_decimal_fraction(mpq_t q, int keep_digits);

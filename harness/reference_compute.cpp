@@ -126,10 +126,9 @@ bool write_reference_value(mpq_srcptr r, check_buffers& b, int* exponent_out,
 }
 
 // dst = src, cut after kept - 1 fraction digits when kept is not 0.
-bool cut_copy(mpq_ptr dst, mpq_srcptr src, int length, int kept) {
+void cut_copy(mpq_ptr dst, mpq_srcptr src, int kept) {
   mpq_set(dst, src);
-  if (kept == 0) return true;
-  return cut_decimal_fraction(dst, length, kept - 1);
+  if (kept != 0) cut_decimal_fraction(dst, kept - 1);
 }
 
 // dst = a * a + b * b.
@@ -175,9 +174,9 @@ void set_over_power_of_ten(mpq_ptr q, mpz_ptr n, unsigned long exponent) {
 // Works on integers: with N = q * 10^count, zeroing the fraction digits from
 // keep_digits + 1 on is N truncated toward zero to a multiple of
 // 10^(count - keep_digits), so no digit text is needed.
-bool cut_decimal_fraction(mpq_t q, int /*length*/, int keep_digits) {
+void cut_decimal_fraction(mpq_t q, int keep_digits) {
   const long count = static_cast<long>(fraction_digit_count(q));
-  if (keep_digits >= count) return true;
+  if (keep_digits >= count) return;
   mpz_t n, scale;
   mpz_init(n);
   mpz_init(scale);
@@ -198,7 +197,6 @@ bool cut_decimal_fraction(mpq_t q, int /*length*/, int keep_digits) {
   }
   mpz_clear(n);
   mpz_clear(scale);
-  return true;
 }
 
 bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_out) {
@@ -231,15 +229,15 @@ bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_ou
 }
 
 bool reference_real_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
-                           int length, int kept) {
-  return cut_copy(ref.ref_real_approx, ref.ref_real, length, kept) &&
-         write_reference_value(ref.ref_real_approx, buffers, exponent_out, ref.memo.get());
+                           int /*length*/, int kept) {
+  cut_copy(ref.ref_real_approx, ref.ref_real, kept);
+  return write_reference_value(ref.ref_real_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
-                                int length, int kept) {
-  return cut_copy(ref.ref_imaginary_approx, ref.ref_imaginary, length, kept) &&
-         write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out, ref.memo.get());
+                                int /*length*/, int kept) {
+  cut_copy(ref.ref_imaginary_approx, ref.ref_imaginary, kept);
+  return write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out) {

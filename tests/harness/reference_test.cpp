@@ -76,7 +76,7 @@ TEST(Reference, CutMatchesApproxOnRandomValues) {
     to_rational(expected, cut);
     to_rational(actual, v);
     if (kept != 0) {
-      ASSERT_TRUE(cut_decimal_fraction(actual, static_cast<int>(digits.size()), kept - 1));
+      cut_decimal_fraction(actual, kept - 1);
       ++cuts;
     }
     ASSERT_TRUE(mpq_equal(expected, actual))
@@ -90,13 +90,13 @@ TEST(Reference, CutMatchesApproxOnRandomValues) {
 TEST(Reference, CutHandlesShortNegativeAndLongValues) {
   struct Case {
     const char* value;
-    int length, keep;
+    int keep;
     const char* expected;
   } cases[] = {
-      {"-1/200", 4, 0, "0"},          {"-1/200", 4, 1, "0"},       {"-1/200", 4, 2, "0"},
-      {"-1/200", 4, 3, "-1/200"},     {"-1/200", 4, 9, "-1/200"},  {"123456/100000", 7, 2, "123/100"},
-      // A value far longer than `length` says (only a wrong value can be).
-      {"123456789/1000", 1, 1, "1234567/10"},
+      {"-1/200", 0, "0"},          {"-1/200", 1, "0"},       {"-1/200", 2, "0"},
+      {"-1/200", 3, "-1/200"},     {"-1/200", 9, "-1/200"},  {"123456/100000", 2, "123/100"},
+      // A long value cut to one fraction digit.
+      {"123456789/1000", 1, "1234567/10"},
   };
   mpq_t q, e;
   mpq_init(q);
@@ -105,7 +105,7 @@ TEST(Reference, CutHandlesShortNegativeAndLongValues) {
     mpq_set_str(q, c.value, 10);
     mpq_canonicalize(q);
     mpq_set_str(e, c.expected, 10);
-    ASSERT_TRUE(cut_decimal_fraction(q, c.length, c.keep));
+    cut_decimal_fraction(q, c.keep);
     EXPECT_TRUE(mpq_equal(q, e)) << c.value << " keep " << c.keep;
   }
   mpq_clear(q);
