@@ -316,6 +316,22 @@ TEST(Reference, CheckLogsTheReferenceItCompared) {
   }
 }
 
+// The memo's renderings serve both signs of a magnitude (conjugate rows meet
+// the same values with the other sign), so a value found equal once must still
+// carry the fraction's sign when the same rendering comes back.
+TEST(Reference, AValueSeenEqualBeforeStillNeedsTheFractionsSign) {
+  positioned_reference p(22, 0);
+  ASSERT_NE(p.ref.memo, nullptr);
+  const my_floatII right("-1.898"), other_sign("1.898");
+  for (int time = 0; time < 2; ++time) {
+    captured_run run = capture_run([&] { return run_reference_check(p.ref, 1, right, 0, 0); });
+    ASSERT_EQ(run.code, 0) << "time " << time;
+  }
+  captured_run run = capture_run([&] { return run_reference_check(p.ref, 1, other_sign, 0, 0); });
+  EXPECT_EQ(run.code, -3);
+  EXPECT_EQ(run.output.err, " fII result: 1898, point_pos_r:  3 \n GMP result: -949 / 500 \n");
+}
+
 // A wrong value shorter than the reference still gets buffers that hold the
 // reference's texts, and ends with the check's code.
 TEST(Reference, ShortWrongValueFailsWithoutOverflow) {
