@@ -8,9 +8,6 @@
 #include "my_floatI.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
-#if DECIMAL_HARNESS
-#include "zero_log.h"
-#endif
 
 namespace {
 const char kNoMemory[] = "ERROR:no memory space";
@@ -104,7 +101,7 @@ bool same_non_zero_value(const my_floatI& a, const my_floatII& b) {
 bool is_consistent(const my_floatI& a, const my_floatII& b) {
   if (same_non_zero_value(a, b)) {
 #if DECIMAL_HARNESS
-    zero_log_line("0");
+    report_equal_comparison();
 #endif
     return true;
   }

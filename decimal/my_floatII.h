@@ -67,6 +67,13 @@ my_floatII& shift_point(my_floatII& x, int n);
 bool is_zero(const my_floatII& x);
 // is_zero(a + negate_float(b)).
 bool operator==(const my_floatII& a, const my_floatII& b);
+#if DECIMAL_HARNESS
+// For callers that know two values equal without comparing them: makes the
+// report the zero test makes of their comparison, whose difference is the
+// one-digit zero "0" (equal magnitudes of different signs add digit by digit to
+// a single zero).
+void report_equal_comparison();
+#endif
 
 // value cut (never rounded) to extra fraction digits beyond the largest of
 // frac_x, frac_y and frac_delta; a value below one unit of that place keeps its

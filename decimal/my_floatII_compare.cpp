@@ -22,6 +22,10 @@ bool is_zero(const my_floatII& x) {
 
 bool operator==(const my_floatII& a, const my_floatII& b) { return is_zero(a + negate_float(b)); }
 
+#if DECIMAL_HARNESS
+void report_equal_comparison() { zero_log_line("0"); }
+#endif
+
 bool my_floatII::operator>(const my_floatII& rhs) const {
   if (!minus && rhs.minus) return true;
   if (minus && !rhs.minus) return false;

@@ -8,7 +8,6 @@
 #include "digit_alloc.h"
 #include "fast_limbs.h"
 #include "output.h"
-#include "zero_log.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ bool matches_rendered(reference_state& ref, const char* num, const char* den,
                       const my_floatII& value) {
   rendered_value* kept = ref.memo ? ref.memo->latest() : nullptr;
   if (known_equal(kept, num, value)) {
-    zero_log_line("0");
+    report_equal_comparison();
     return true;
   }
   if (!matches_fraction(num, den, value)) return false;
@@ -167,7 +166,7 @@ void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
 
 bool matches_fraction(const char* num, const char* den, const my_floatII& value) {
   if (equals_non_zero(num, den, value)) {
-    zero_log_line("0");
+    report_equal_comparison();
     return true;
   }
   my_floatII a(num);
