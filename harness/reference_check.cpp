@@ -6,7 +6,7 @@
 
 #include "check_hooks.h"
 #include "digit_alloc.h"
-#include "fast_limbs.h"
+#include "exact_equality.h"
 #include "output.h"
 
 namespace {
@@ -59,37 +59,17 @@ bool compute(reference_state& ref, computing op, check_buffers& b, int* exponent
 
 char* zeroed_block(std::size_t size) { return static_cast<char*>(std::calloc(size, 1)); }
 
-// True when value is a well-formed non-zero my_floatII equal to num / den. Then
-// the my_floatII test below would find num minus den times value to be the
-// one-digit zero (equal magnitudes of different signs), and nothing else; every
-// other case is left to that test. Decided as |num| * 10^point_pos_r ==
-// den * digits without building any value.
-bool equals_non_zero(const char* num, const char* den, const my_floatII& value) {
-  if (!value.digits) return false;
-  const bool negative = num[0] == '-';
-  const char* num_digits = num + (negative ? 1 : 0);
-  const std::size_t num_len = std::strlen(num_digits);
-  const std::size_t den_len = std::strlen(den);
-  const std::size_t len = std::strlen(value.digits);
-  if (value.minus != negative || value.point_pos_r < 0 ||
-      static_cast<std::size_t>(value.point_pos_r) > len)
-    return false;
-  if (num_len == 0 || num_digits[0] == '0') return false;  // zero, or not a canonical text
-  if (!fast_limbs::all_digits(num_digits, num_len) || !fast_limbs::all_digits(den, den_len) ||
-      !fast_limbs::all_digits(value.digits, len))
-    return false;
-  // den = f * 10^m, m being the trailing zeros of its text: then den * digits is
-  // f * digits moved by m places, and f is short when den's factors of 2 and 5
-  // are nearly balanced, as they are for most values.
-  const std::size_t point = static_cast<std::size_t>(value.point_pos_r);
-  std::size_t f_len = den_len;
-  while (f_len > 1 && den[f_len - 1] == '0') --f_len;
-  const std::size_t moved = den_len - f_len;
-  // More trailing zeros than fraction digits cannot be equal (den would not
-  // divide 10^point_pos_r); the full judgement below says so.
-  if (moved > point) return false;
-  return fast_limbs::product_equals(den, f_len, value.digits, len, num_digits, num_len,
-                                    point - moved);
+// The exact value that the check of op compares with.
+mpq_srcptr exact_value(const reference_state& ref, computing op) {
+  switch (op) {
+    case computing::real: return ref.ref_real;
+    case computing::real_approx: return ref.ref_real_approx;
+    case computing::imaginary: return ref.ref_imaginary;
+    case computing::imaginary_approx: return ref.ref_imaginary_approx;
+    case computing::z2: return ref.ref_z2;
+    case computing::z2_approx: return ref.ref_z2_approx;
+  }
+  return ref.ref_real;
 }
 
 // True when the rendering says that value's digits and point were found equal
@@ -101,20 +81,24 @@ bool known_equal(const rendered_value* kept, const char* num, const my_floatII& 
          kept->verified_digits == value.digits;
 }
 
-// matches_fraction, skipping the product for a value that the memo's rendering
-// (the one this check just used) has already seen equal, and teaching it
-// values found equal and not zero.
-bool matches_rendered(reference_state& ref, const char* num, const char* den,
+// matches_fraction, decided without the my_floatII arithmetic for a value that
+// the memo's rendering (the one this check just used) has already seen equal
+// or that GMP finds equal to the exact value; the memo learns the values found
+// equal and not zero. Either shortcut makes the report the full judgement's
+// zero test would make, the one-digit zero of equal values.
+bool matches_rendered(reference_state& ref, mpq_srcptr exact, const char* num, const char* den,
                       const my_floatII& value) {
   rendered_value* kept = ref.memo ? ref.memo->latest() : nullptr;
   if (known_equal(kept, num, value)) {
     report_equal_comparison();
     return true;
   }
-  if (!matches_fraction(num, den, value)) return false;
-  const bool zero = std::strcmp(num, "0") == 0;
-  if (kept && !zero && value.digits) ref.memo->note_verified(*kept, value.digits, value.point_pos_r);
-  return true;
+  if (equals_non_zero_rational(exact, den, value)) {
+    report_equal_comparison();
+    if (kept) ref.memo->note_verified(*kept, value.digits, value.point_pos_r);
+    return true;
+  }
+  return matches_fraction(num, den, value);
 }
 
 }  // namespace
@@ -165,10 +149,6 @@ void prepare_check_buffers(check_buffers& out, const my_floatII& value) {
 }
 
 bool matches_fraction(const char* num, const char* den, const my_floatII& value) {
-  if (equals_non_zero(num, den, value)) {
-    report_equal_comparison();
-    return true;
-  }
   my_floatII a(num);
   my_floatII b(den);
   my_floatII c;
@@ -209,7 +189,7 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
                     ", [FRACTION: ", buffers.num, " / ", buffers.den, "]\n", texts.follow_line);
     }
   }
-  if (!matches_rendered(ref, buffers.num, buffers.den, value)) {
+  if (!matches_rendered(ref, exact_value(ref, texts.operation), buffers.num, buffers.den, value)) {
     reference_release(ref);
     return texts.exit_code;
   }

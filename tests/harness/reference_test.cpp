@@ -10,6 +10,7 @@
 
 #include "decimal_rounds.h"
 #include "digit_alloc.h"
+#include "exact_equality.h"
 #include "my_floatII.h"
 #include "reference.h"
 #include "reference_check.h"
@@ -119,10 +120,26 @@ int judged_in_my_floatII(const char* num, const char* den, const my_floatII& val
   return my_floatII(num) == product ? 1 : 0;
 }
 
-// matches_fraction against that judgement: the same answer and the same
-// log_zero.txt lines, whatever shortcut it takes; a mismatch is reported.
+// What a check decides from the exact value first: GMP's equality, with the
+// zero test's report of an equal comparison, and else matches_fraction.
+int judged_with_shortcut(const char* num, const char* den, const my_floatII& value) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_str(q, (std::string(num) + "/" + den).c_str(), 10);
+  mpq_canonicalize(q);
+  const bool equal = equals_non_zero_rational(q, den, value);
+  mpq_clear(q);
+  if (equal) {
+    report_equal_comparison();
+    return 1;
+  }
+  return matches_fraction(num, den, value) ? 1 : 0;
+}
+
+// The shortcut against the judgement in my_floatII arithmetic: the same answer
+// and the same log_zero.txt lines; a mismatch is reported.
 void expect_judged_alike(const char* num, const char* den, const my_floatII& value) {
-  captured_run got = capture_run([&] { return matches_fraction(num, den, value) ? 1 : 0; });
+  captured_run got = capture_run([&] { return judged_with_shortcut(num, den, value); });
   captured_run want = capture_run([&] { return judged_in_my_floatII(num, den, value); });
   const std::string what = std::string(num) + "/" + den + " vs " +
                            (value.minus ? "-" : "+") + digits_or_empty(value.digits) + " @" +
