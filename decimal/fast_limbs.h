@@ -44,10 +44,4 @@ void product_to_digits(const std::uint64_t* product, std::size_t n, char* dst, s
 // True when the n characters at s are all decimal digits.
 bool all_digits(const char* s, std::size_t n);
 
-// True when the natural numbers spelt by the digit runs a (na digits) and b (nb
-// digits) have the product spelt by c (nc digits) followed by `zeros` zeros.
-// Leading zeros of any run do not count. All three runs must be digits only.
-bool product_equals(const char* a, std::size_t na, const char* b, std::size_t nb, const char* c,
-                    std::size_t nc, std::size_t zeros);
-
 }  // namespace fast_limbs

@@ -287,42 +287,6 @@ std::string literal_product_digits(const std::string& a, const std::string& b) {
   return first == std::string::npos ? "" : text.substr(first);
 }
 
-// product_equals against the digit algorithm's product: the true product with
-// its trailing zeros split off in every way says equal; one digit off, a zero
-// too many or too few, and operands with leading zeros are judged right too.
-TEST(FastKernelsTest, ProductEqualsAgreesWithTheDigitProduct) {
-  const TraceOff trace_off;
-  digit_source src(20261221);
-  for (int n = 0; n < 400; ++n) {
-    const std::string a = src.digits(1 + src.length(n < 300 ? 40 : 700));
-    const std::string b = src.digits(1 + src.length(n < 300 ? 40 : 700));
-    const std::string p = literal_product_digits(a, b);
-    const auto equals = [&](const std::string& c, std::size_t zeros) {
-      return fast_limbs::product_equals(a.data(), a.size(), b.data(), b.size(), c.data(),
-                                        c.size(), zeros);
-    };
-    SCOPED_TRACE(a + " * " + b);
-    if (p.empty()) {
-      EXPECT_TRUE(equals("", 0));
-      EXPECT_TRUE(equals("000", 0));
-      EXPECT_FALSE(equals("1", 0));
-      continue;
-    }
-    const std::size_t trailing = p.size() - 1 - p.find_last_not_of('0');
-    for (std::size_t z = 0; z <= trailing; ++z) EXPECT_TRUE(equals(p.substr(0, p.size() - z), z));
-    EXPECT_TRUE(equals("00" + p, 0));
-    EXPECT_FALSE(equals(p, 1));
-    EXPECT_FALSE(equals(p + "0", 0));
-    if (p.size() > 1) {
-      EXPECT_FALSE(equals(p.substr(0, p.size() - 1), 0));
-    }
-    std::string off = p;
-    const std::size_t at = static_cast<std::size_t>(n) % off.size();
-    off[at] = off[at] == '9' ? '8' : static_cast<char>(off[at] + 1);
-    EXPECT_FALSE(equals(off, 0));
-  }
-}
-
 // The kept products: a sequence with repeats right away, repeats after more
 // products than the memo keeps, equal operands in separate strings (a square)
 // and swapped operands, each written at two widths, gives the digit
