@@ -38,3 +38,10 @@ input_file::~input_file() {
 input_fault line_too_long(const std::string& path, long line) {
   return {true, {path, line, "line too long (longer than any line Pellinor writes)"}};
 }
+
+bool is_printable(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+  }
+  return true;
+}

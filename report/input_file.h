@@ -3,6 +3,7 @@
 // a device or a folder under a run file's name is named and never waited on.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "report_data.h"
 
@@ -24,6 +25,13 @@ class input_file {
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };
+
+// True when every byte of `text` is printable ASCII, as every line Pellinor writes.
+bool is_printable(std::string_view text);
+
+// What a cut-off last line with bytes Pellinor never writes is.
+constexpr const char* corrupt_last_line =
+    "corrupt last line (bytes Pellinor does not write, such as the NUL bytes a power loss leaves)";
 
 // The fault of a line longer than any Pellinor writes, at 1-based `line`.
 input_fault line_too_long(const std::string& path, long line);

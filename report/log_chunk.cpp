@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "input_file.h"
+
 namespace {
 
 enum class kind { blank, header, point, coordinates, round, iterate, unknown };
@@ -226,6 +228,8 @@ bool chunk_parser::line(std::string_view text, bool terminated) {
   out_.lines = line_;
   if (!terminated) {
     // A last line without its line end: the run was cut off while writing it.
+    // Pellinor writes printable text only; NUL bytes are what a power loss leaves.
+    if (!is_printable(text)) return fault(line_, corrupt_last_line);
     out_.cut_off = true;
     out_.cut_off_line = open_ ? rec_.line : line_;
     out_.cut_off_point = open_ ? point_name() : "";
@@ -437,6 +441,21 @@ bool chunk_parser::lengths_line(rl l, std::string_view text) {
       }
     }
     lengths_[r][slot * 3 + n] = v[n];
+  }
+  // my_floatII's string of a part is my_floatI's without its point: the lengths
+  // of the type II parts follow from the type I lines of a consistent group.
+  if (slot >= 2) {
+    for (int n = 0; n < 2; ++n) {
+      rl from = slot == 2 ? (n ? rl::imag_I : rl::real_I) : (n ? rl::imag_I_approx : rl::real_I_approx);
+      if (!seen(from)) continue;
+      const shown_decimal& d = shown_[static_cast<int>(from)];
+      long expected = d.length - (d.digits.find('.') != std::string::npos ? 1 : 0);
+      if (v[n] != expected) {
+        return fault(line_, round_name() + ": length " + std::to_string(v[n]) + " does not fit line " +
+                                std::to_string(seen_line_[static_cast<int>(from)]) + " (" + std::to_string(expected) +
+                                " without the point)");
+      }
+    }
   }
   return true;
 }

@@ -66,7 +66,7 @@ std::string existing_refusal(const std::string& final_path) {
       return final_path + ": holds " + name + ", which the earlier report did not write; nothing was changed";
     }
   }
-  if (ec) return final_path + ": cannot be read: " + ec.message();
+  if (ec) return final_path + ": cannot be read: " + ec.message() + "; nothing was changed";
   return "";
 }
 
@@ -76,10 +76,10 @@ std::string report_folder_refusal(const std::string& run_folder, const std::stri
   std::error_code ec;
   fs::path run = fs::weakly_canonical(run_folder, ec);
   fs::path out = fs::weakly_canonical(final_path, ec);
-  if (ec) return final_path + ": cannot be resolved: " + ec.message();
+  if (ec) return final_path + ": cannot be resolved: " + ec.message() + "; nothing was changed";
   if (is_within(run, out)) {
     return final_path + ": is the run folder or holds it; the report goes into a folder of its own "
-                        "(default: <run folder>/report)";
+                        "(default: <run folder>/report); nothing was changed";
   }
   return existing_refusal(final_path);
 }

@@ -85,13 +85,22 @@ zero_summary scan_zero_log(const std::string& path, input_fault& fault) {
   std::string_view line;
   while (reader.next(line)) {
     ++z.lines;
-    if (!reader.terminated()) break;  // a cut-off last line is not counted as a test
+    if (!reader.terminated()) {
+      // A cut-off last line is not counted as a test.
+      if (!is_printable(line)) fault = {true, {path, z.lines, corrupt_last_line}};
+      break;
+    }
     if (line.substr(0, zero_prefix.size()) != zero_prefix) {
       fault = {true, {path, z.lines, "not a line of log_zero.txt (\"all zeros?? ...\")"}};
       return z;
     }
+    // The zero test writes a line only for a digit string of zeros.
     std::string_view digits = line.substr(zero_prefix.size());
-    if (digits.find_first_not_of('0') == std::string_view::npos) ++z.all_zero_lines;
+    if (digits.empty() || digits.find_first_not_of('0') != std::string_view::npos) {
+      fault = {true, {path, z.lines, "not a zero: the zero test logs digit strings of zeros only"}};
+      return z;
+    }
+    ++z.all_zero_lines;
     if (static_cast<long>(digits.size()) > z.longest_zero) z.longest_zero = static_cast<long>(digits.size());
   }
   if (reader.too_long()) fault = line_too_long(path, z.lines + 1);
@@ -111,7 +120,10 @@ stdout_summary scan_stdout(const std::string& path, input_fault& fault) {
   while (reader.next(line)) {
     ++s.lines;
     last_is_prompt = line == "Hit any key to exit...";
-    if (!reader.terminated()) break;
+    if (!reader.terminated()) {
+      if (!is_printable(line)) fault = {true, {path, s.lines, corrupt_last_line}};
+      break;
+    }
     if (!stdout_line(line, path, s, fault)) return s;
   }
   if (reader.too_long()) fault = line_too_long(path, s.lines + 1);

@@ -189,8 +189,8 @@ TEST_F(ReportOfAShortRun, OneThreadAndManyGiveTheSameFiles) {
 TEST_F(ReportOfAShortRun, CutOffLogGivesAPartialReportOfItsCompletePoints) {
   std::string log = read_text(*run_dir_ / "log.txt");
   fs::path full = fresh_folder("full");
-  ASSERT_EQ(run_report({run_dir_->string(), full.string()}, full).status, 0);
-  std::vector<csv_row> all = read_csv(full / "points.csv");
+  ASSERT_EQ(run_report({run_dir_->string(), (full / "report").string()}, full).status, 0);
+  std::vector<csv_row> all = read_csv(full / "report/points.csv");
   std::size_t mid = log.size() * 3 / 5;
   const struct {
     const char* name;
@@ -204,6 +204,15 @@ TEST_F(ReportOfAShortRun, CutOffLogGivesAPartialReportOfItsCompletePoints) {
     SCOPED_TRACE(c.name);
     fs::path dir = copy_of_run("cut");
     write_text(dir / "log.txt", log.substr(0, c.cut));
+    fs::remove(dir / "stdout.txt");  // a stopped run's standard output, when not kept
+    // log_zero.txt stopped at the same place: one zero test per check and three per round.
+    std::string kept = log.substr(0, c.cut), zero = read_text(dir / "log_zero.txt");
+    long tests = 0;
+    for (std::size_t at = kept.find(" ----  to check"); at != std::string::npos; at = kept.find(" ----  to check", at + 1)) ++tests;
+    for (std::size_t at = kept.find("[machine float"); at != std::string::npos; at = kept.find("[machine float", at + 1)) tests += 3;
+    std::size_t zero_end = 0;
+    for (long n = 0; n < tests; ++n) zero_end = zero.find('\n', zero_end) + 1;
+    write_text(dir / "log_zero.txt", zero.substr(0, zero_end));
     // The unfinished point is the last point line before the cut.
     std::size_t point_at = log.rfind("\n(i,j)(", c.cut) + 1;
     long point_line = 1 + static_cast<long>(std::count(log.begin(), log.begin() + point_at, '\n'));
@@ -334,16 +343,16 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
 
 TEST_F(ReportOfAShortRun, AnOlderReportIsReplacedOnlyByAWholeNewOne) {
   fs::path dir = copy_of_run("older");
-  fs::create_directories(dir / "report");
-  write_text(dir / "report/older.txt", "the report of before");
+  ASSERT_EQ(run_report({dir.string()}, dir).status, 0);
+  std::string page = read_text(dir / "report/index.html");
+  write_text(dir / "report/index.html", "the report of before");
   std::string log = read_text(dir / "log.txt");
   write_text(dir / "log.txt", log + "not a log line\n");
   EXPECT_EQ(run_report({dir.string()}, dir).status, 1);
-  EXPECT_TRUE(fs::exists(dir / "report/older.txt"));
+  EXPECT_EQ(read_text(dir / "report/index.html"), "the report of before");
   write_text(dir / "log.txt", log);
   EXPECT_EQ(run_report({dir.string()}, dir).status, 0);
-  EXPECT_FALSE(fs::exists(dir / "report/older.txt"));
-  EXPECT_TRUE(fs::exists(dir / "report/index.html"));
+  EXPECT_EQ(read_text(dir / "report/index.html"), page);
 }
 
 // A run that a reference check ended: the log stops inside the point after the
