@@ -41,10 +41,13 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
 
 }  // namespace
 
-bool rendering_matches(const fraction_text& f, std::string_view mpfr_text, long exponent, long precision,
-                       fraction_scratch& z, rendering_scratch& r) {
+void load_fraction(const fraction_text& f, fraction_scratch& z) {
   set_text(z.num, f.num);
   set_text(z.den, f.den);
+}
+
+bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
+                       rendering_scratch& r) {
   if (precision > 0) return rendering_is(z, r, precision, mpfr_text, exponent);
   // The digit count grows by about 16 for every 53 bits: find the candidates.
   std::size_t shown = mpfr_text.size() - (!mpfr_text.empty() && mpfr_text.front() == '-' ? 1 : 0);
@@ -57,7 +60,7 @@ bool rendering_matches(const fraction_text& f, std::string_view mpfr_text, long 
   return false;
 }
 
-bool decimal_matches(const fraction_text& f, const shown_decimal& v, fraction_scratch& z) {
+bool decimal_matches(const shown_decimal& v, fraction_scratch& z) {
   std::string digits = v.digits;
   long fraction_digits = v.point_pos_r;
   if (v.point_pos_r < 0) {
@@ -73,18 +76,17 @@ bool decimal_matches(const fraction_text& f, const shown_decimal& v, fraction_sc
     return false;
   }
   // n = |num| * 10^fraction_digits / den must be a whole number: the value's digits.
-  set_text(z.num, f.num[0] == '-' ? f.num.substr(1) : f.num);
-  set_text(z.den, f.den);
   mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(fraction_digits));
-  mpz_mul(z.num, z.num, z.t);
-  if (!mpz_divisible_p(z.num, z.den)) return false;
-  mpz_divexact(z.num, z.num, z.den);
+  mpz_mul(z.a, z.num, z.t);
+  mpz_abs(z.a, z.a);
+  if (!mpz_divisible_p(z.a, z.den)) return false;
+  mpz_divexact(z.a, z.a, z.den);
   if (missing > 0) {
     mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(missing));
-    mpz_fdiv_q(z.num, z.num, z.t);
+    mpz_fdiv_q(z.a, z.a, z.t);
   }
-  mpz_set_str(z.a, digits.c_str(), 10);
-  if (mpz_cmp(z.num, z.a) != 0) return false;
-  bool zero = mpz_sgn(z.a) == 0 && missing == 0;
-  return zero || v.minus == (f.num[0] == '-');
+  mpz_set_str(z.b, digits.c_str(), 10);
+  if (mpz_cmp(z.a, z.b) != 0) return false;
+  bool zero = mpz_sgn(z.b) == 0 && missing == 0;
+  return zero || v.minus == (mpz_sgn(z.num) < 0);
 }

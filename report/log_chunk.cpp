@@ -389,18 +389,29 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
   // The value a check compares is its line's my_floatII value, which decides the
   // precision; the z² lines give its point_pos_r, the part groups do not.
   if (l == rl::check_z2 || l == rl::check_z2_approx) precision = check_precision(shown_[static_cast<int>(values[0])].point_pos_r);
+  // A cut that cut nothing logs the approx check as the exact one: what was
+  // checked for the one holds for the other.
+  bool repeat = (l == rl::check_real_approx || l == rl::check_imag_approx || l == rl::check_z2_approx) &&
+                checked_.text == text.substr(colon) && checked_.precision == precision;
   fraction_scratch& z = scratch_.fractions;
-  if (!rendering_matches(f, rendering, exponent, precision, z, scratch_.renderings)) {
+  load_fraction(f, z);
+  if (!repeat && !rendering_matches(rendering, exponent, precision, z, scratch_.renderings)) {
     return fault(line_, round_name() + ": the fraction is not the MPFR value beside it");
   }
-  for (rl v : values) {
+  for (int n = 0; n < 2; ++n) {
+    rl v = values[n];
     // A group whose two types disagree shows the approx values only: nothing to compare.
     if (v == rl::none || !seen(v)) continue;
-    if (!decimal_matches(f, shown_[static_cast<int>(v)], z)) {
+    const shown_decimal& d = shown_[static_cast<int>(v)];
+    if (repeat && checked_.values[n] != rl::none && d == shown_[static_cast<int>(checked_.values[n])]) continue;
+    if (!decimal_matches(d, z)) {
       return fault(line_, round_name() + ": the fraction is not the value of line " +
                               std::to_string(seen_line_[static_cast<int>(v)]));
     }
   }
+  checked_.text.assign(text.substr(colon));
+  checked_.precision = precision;
+  for (int n = 0; n < 2; ++n) checked_.values[n] = values[n] != rl::none && seen(values[n]) ? values[n] : rl::none;
   if (l == rl::check_z2) {
     int r = rounds_ - 1;
     rec_.agree[r] = agreement_digits(f, machine_.z2[r], z);
@@ -448,7 +459,9 @@ bool chunk_parser::lengths_line(rl l, std::string_view text) {
     for (int n = 0; n < 2; ++n) {
       rl from = slot == 2 ? (n ? rl::imag_I : rl::real_I) : (n ? rl::imag_I_approx : rl::real_I_approx);
       if (!seen(from)) continue;
+      // A zero has a string of zeros of its own length in each type.
       const shown_decimal& d = shown_[static_cast<int>(from)];
+      if (d.digits.find_first_not_of("0.") == std::string::npos) continue;
       long expected = d.length - (d.digits.find('.') != std::string::npos ? 1 : 0);
       if (v[n] != expected) {
         return fault(line_, round_name() + ": length " + std::to_string(v[n]) + " does not fit line " +

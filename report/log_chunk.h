@@ -118,4 +118,10 @@ class chunk_parser {
   std::uint64_t seen_ = 0;  // bit per round_line met in the current round
   std::array<long, static_cast<int>(round_line::count)> seen_line_{};
   int last_check_code_ = 0;
+  // The last check line that was found right, and the value lines it matched.
+  struct {
+    std::string text;       // the line from its first ':' on
+    long precision = -1;
+    round_line values[2] = {round_line::none, round_line::none};
+  } checked_;
 };
