@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input_file.h"
+#include "line_reader.h"
 
 namespace {
 
@@ -181,8 +182,12 @@ bool parse_value(rl l, std::string_view rest, shown_decimal& v) {
   int length = 0, point = -1;
   bool z2 = l == rl::z2_I || l == rl::z2_I_approx || l == rl::z2_II || l == rl::z2_II_approx;
   bool type_two = l == rl::z2_II || l == rl::z2_II_approx;
-  if (!take_int(rest, length) || length < 0) return false;
-  if (type_two && (!take_literal(rest, ", point_pos_r:") || !take_int(rest, point) || point < 0)) return false;
+  // No string of Pellinor's is longer than a line: the bound keeps the checks'
+  // powers of ten small whatever a line claims.
+  if (!take_int(rest, length) || length < 0 || length > static_cast<int>(longest_line)) return false;
+  if (type_two && (!take_literal(rest, ", point_pos_r:") || !take_int(rest, point) || point < 0 || point > length)) {
+    return false;
+  }
   if (!take_literal(rest, z2 ? "):" : "): ") || rest.empty() || (rest[0] != ' ' && rest[0] != '-')) return false;
   v.minus = rest[0] == '-';
   rest.remove_prefix(1);
@@ -372,7 +377,8 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
   fraction_text f;
   std::string_view rendering = rest.substr(0, exp_at);
   if (exp_at != std::string_view::npos) rest.remove_prefix(exp_at + 6);
-  if (exp_at == std::string_view::npos || !take_int(rest, exponent) || !take_literal(rest, ", [FRACTION: ") ||
+  if (exp_at == std::string_view::npos || !take_int(rest, exponent) || std::abs(exponent) > static_cast<int>(longest_line) ||
+      !take_literal(rest, ", [FRACTION: ") ||
       rest.empty() || rest.back() != ']' || !parse_fraction_text(rest.substr(0, rest.size() - 1), f)) {
     return fault(line_, "malformed check line in " + round_name() + ": \"" + excerpt(text) + "\"");
   }

@@ -139,12 +139,14 @@ log_summary scan_log(const std::string& path, int jobs, input_fault& fault) {
   std::vector<chunk_result> chunks(count);
   std::atomic<std::uint64_t> next{0};
   std::atomic<long> points_total{0};
+  std::atomic<bool> out_of_memory{false};
   auto worker = [&] {
     for (std::uint64_t c; (c = next.fetch_add(1)) < count;) {
       try {
         scan_stretch(fd, size, size * c / count, size * (c + 1) / count, path.c_str(), points_total, chunks[c]);
       } catch (const std::bad_alloc&) {
         chunks[c].fault = {true, {path, 0, "out of memory while reading it"}};
+        out_of_memory = true;
       }
     }
   };
@@ -159,6 +161,12 @@ log_summary scan_log(const std::string& path, int jobs, input_fault& fault) {
   }
   worker();
   for (std::thread& t : threads) t.join();
+  if (out_of_memory && jobs > 1) {
+    // Each thread holds its own buffers: one thread may fit where many did not.
+    chunks.clear();
+    chunks.shrink_to_fit();
+    return scan_log(path, 1, fault);
+  }
   log_summary sum = join(chunks, fault);
   if (fault.failed && fault.where.file.empty()) fault.where.file = path;
   sum.bytes = size;

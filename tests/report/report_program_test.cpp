@@ -284,6 +284,18 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
          write_text(d / "log.txt", replace_line(log, n, "MPFR value of z^2:1, exp:1, [FRACTION: 12x / 5]"));
          return "log.txt:" + std::to_string(n) + ":";
        }},
+      {"a length no line can hold",
+       [](const fs::path& d, const std::string& log) {
+         long n = nth_line_with(log, " z2_II(len:", 300);
+         write_text(d / "log.txt", replace_line(log, n, " z2_II(len:2000000000, point_pos_r:1999999999): 1"));
+         return "log.txt:" + std::to_string(n) + ":";
+       }},
+      {"an exponent no value has",
+       [](const fs::path& d, const std::string& log) {
+         long n = nth_line_with(log, "MPFR value of real:", 300);
+         write_text(d / "log.txt", replace_line(log, n, "MPFR value of real:1, exp:-2000000000, [FRACTION: 1 / 1]"));
+         return "log.txt:" + std::to_string(n) + ":";
+       }},
       {"point without its end",
        [](const fs::path& d, const std::string& log) {
          long n = nth_line_with(log, " Iterate ", 200);
