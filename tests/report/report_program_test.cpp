@@ -258,6 +258,13 @@ std::string replace_line(const std::string& text, long line, const std::string& 
   return text.substr(0, start) + (drop ? "" : with + "\n") + text.substr(end + 1);
 }
 
+// Line `line` (from 1) of the text.
+std::string split_line(const std::string& text, long line) {
+  std::size_t start = 0;
+  for (long l = 1; l < line; ++l) start = text.find('\n', start) + 1;
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 struct bad_input_case {
   const char* name;
   // Changes the copy in `dir`; returns the text stderr must hold ("file:line:").
@@ -284,16 +291,25 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
          write_text(d / "log.txt", replace_line(log, n, "MPFR value of z^2:1, exp:1, [FRACTION: 12x / 5]"));
          return "log.txt:" + std::to_string(n) + ":";
        }},
+      // Claims that would make the checks' powers of ten gigabytes long.
       {"a length no line can hold",
        [](const fs::path& d, const std::string& log) {
-         long n = nth_line_with(log, " z2_II(len:", 300);
-         write_text(d / "log.txt", replace_line(log, n, " z2_II(len:2000000000, point_pos_r:1999999999): 1"));
+         std::size_t at = log.find(" z2_II(len:1");  // a string of 1000 digits or more, shown by 200
+         while (log[log.find(',', at) - 4] < '0' || log[log.find(',', at) - 4] > '9') at = log.find(" z2_II(len:1", at + 1);
+         long n = 1 + static_cast<long>(std::count(log.begin(), log.begin() + static_cast<long>(at), '\n'));
+         std::size_t close = log.find("):", at);
+         std::string line = log.substr(at, log.find('\n', at) - at);
+         write_text(d / "log.txt", replace_line(log, n, " z2_II(len:2000000000, point_pos_r:1999999999" +
+                                                          line.substr(close - at)));
          return "log.txt:" + std::to_string(n) + ":";
        }},
       {"an exponent no value has",
        [](const fs::path& d, const std::string& log) {
          long n = nth_line_with(log, "MPFR value of real:", 300);
-         write_text(d / "log.txt", replace_line(log, n, "MPFR value of real:1, exp:-2000000000, [FRACTION: 1 / 1]"));
+         std::string line = split_line(log, n);
+         std::size_t exp = line.find(", exp:") + 6;
+         write_text(d / "log.txt", replace_line(log, n, line.substr(0, exp) + "-2000000000" +
+                                                          line.substr(line.find(',', exp))));
          return "log.txt:" + std::to_string(n) + ":";
        }},
       {"point without its end",
