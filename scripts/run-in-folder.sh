@@ -37,12 +37,16 @@ stdout_to=${STDOUT_TO:-stdout.txt}
 
 echo "Running $(basename "$program") in $out/"
 cd "$out" || exit 1
+# Ctrl-C reaches the program, which ends its files and exits; the script (and the
+# subshell of the pipeline) stay to keep the status: a trap, unlike an ignored
+# signal, is not passed on to the program.
+trap true INT TERM
 # Standard error goes to stderr.txt and the terminal; the inner braces keep the
 # program's own status.
 if [ "$stdout_to" = stdout.txt ]; then
-  { "$program" "$@" 2> >(tee -ai stderr.txt >&2); echo $? >exit_status.partial; } | tee -ai stdout.txt
+  { trap true INT TERM; "$program" "$@" 2> >(tee -ai stderr.txt >&2); echo $? >exit_status.partial; } | tee -ai stdout.txt
 else
-  { "$program" "$@" 2> >(tee -ai stderr.txt >&2); echo $? >exit_status.partial; } >"$stdout_to"
+  { trap true INT TERM; "$program" "$@" 2> >(tee -ai stderr.txt >&2); echo $? >exit_status.partial; } >"$stdout_to"
 fi
 status=$(cat exit_status.partial 2>/dev/null || echo 1)
 rm -f exit_status.partial

@@ -38,6 +38,28 @@ elsewhere||make report OUT_ROOT=elsewhere
 out|mine|make report REPORT_IN=@
 CASES
 
+# Ctrl-C: the program ends its files and then itself by the signal, as Pellinor does;
+# its status is still kept, with the hint.
+cat >stoppable.sh <<'PROGRAM'
+#!/usr/bin/env bash
+trap 'echo "Pellinor: stopped" >&2; trap - INT; kill -INT $$' INT
+echo "Pellinor: banner"
+for _ in $(seq 600); do sleep 0.1; done
+PROGRAM
+chmod +x stoppable.sh
+rm -rf out
+set -m  # the run gets a process group of its own, as a terminal's foreground job does
+REPORT_HINT=1 bash "$script" pellinor out "" ./stoppable.sh >shown.txt 2>&1 &
+run=$!
+for _ in $(seq 600); do grep -q banner out/pellinor-latest/stdout.txt 2>/dev/null && break; sleep 0.1; done
+kill -INT -- -"$run"
+wait "$run"
+status=$?
+set +m
+[ "$status" = 130 ] || fail "status $status after Ctrl-C"
+[ "$(cat out/pellinor-latest/exit_status.txt)" = 130 ] || fail "exit_status.txt after Ctrl-C"
+grep -q "A report of this run: make report" shown.txt || fail "no hint after Ctrl-C"
+
 # A program that cannot be started: no folder, no hint.
 rm -rf out
 shown=$(REPORT_HINT=1 bash "$script" pellinor out "" ./missing-program 2>/dev/null)
