@@ -55,8 +55,7 @@ build: configure
 
 run: configure-run
 	@$(call cmake_build,$(BUILD),--target Pellinor)
-	@bash scripts/run-in-folder.sh pellinor $(OUT_ROOT) "$(OUT)" $(BUILD)/harness/Pellinor $(ARGS); \
-	 status=$$?; echo "A report of this run: make report"; exit $$status
+	@REPORT_HINT=1 bash scripts/run-in-folder.sh pellinor $(OUT_ROOT) "$(OUT)" $(BUILD)/harness/Pellinor $(ARGS)
 
 # The viewer's standard output is the decimal allocation trace, gigabytes per pass:
 # it goes to VIEWER_TRACE (relative to the run's folder), /dev/null unless set.

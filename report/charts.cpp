@@ -1,6 +1,8 @@
 #include "charts.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +67,23 @@ std::string first_lines(const std::string& path) {
   return text;
 }
 
+// The charts the script draws, each checked afterwards.
+const char* const chart_files[] = {"survivors.png", "agreement.png", "growth.png"};
+
+// Seconds gnuplot may take: PELLINOR_REPORT_GNUPLOT_SECONDS, 120 unless set.
+double gnuplot_seconds() {
+  const char* text = std::getenv("PELLINOR_REPORT_GNUPLOT_SECONDS");
+  double s = text ? std::atof(text) : 0;
+  return s > 0 ? s : 120;
+}
+
+// True when `path` is a PNG file: a regular file with the PNG signature.
+bool is_png(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[8] = {};
+  return in.read(head, sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
 }  // namespace
 
 bool draw_charts(const std::string& folder, std::string& error) {
@@ -77,14 +96,34 @@ bool draw_charts(const std::string& folder, std::string& error) {
     return false;
   }
   std::string log = folder + "/charts.log";
-  int status = run_program({"gnuplot", "charts.gp"}, folder, log, error);
-  if (status < 0) {
-    error += " (install gnuplot: scripts/install-deps.sh run)";
+  double seconds = gnuplot_seconds();
+  program_end end = run_program_bounded({"gnuplot", "charts.gp"}, folder, log, seconds);
+  if (!end.started) {
+    error = "gnuplot cannot be started: " + std::string(std::strerror(end.start_error)) +
+            " (install gnuplot: scripts/install-deps.sh run)";
     return false;
   }
-  if (status != 0) {
-    error = "gnuplot failed with status " + std::to_string(status) + ":" + first_lines(log);
+  if (end.timed_out) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    error = "gnuplot did not finish within " + std::string(text) +
+            " s (hung?) and was stopped; set PELLINOR_REPORT_GNUPLOT_SECONDS for a longer bound";
     return false;
+  }
+  if (end.signal != 0) {
+    error = "gnuplot was killed by signal " + std::to_string(end.signal) + " (" + strsignal(end.signal) +
+            ") while drawing the charts:" + first_lines(log);
+    return false;
+  }
+  if (end.status != 0) {
+    error = "gnuplot failed with status " + std::to_string(end.status) + ":" + first_lines(log);
+    return false;
+  }
+  for (const char* chart : chart_files) {
+    if (!is_png(folder + "/" + chart)) {
+      error = "gnuplot exited 0 but did not draw " + std::string(chart) + ":" + first_lines(log);
+      return false;
+    }
   }
   std::ifstream check(log, std::ios::ate);
   if (check && check.tellg() == 0) std::remove(log.c_str());

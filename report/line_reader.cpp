@@ -2,14 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 line_reader::line_reader(int fd, std::uint64_t begin, std::uint64_t size, std::size_t block)
-    : fd_(fd), size_(size), buf_offset_(begin), buf_(block) {}
+    : fd_(fd), size_(size), buf_offset_(begin), buf_(std::max(block, longest_line + 1)) {}
 
-// Moves the unread tail to the front and reads behind it, growing the buffer
-// when one line fills it. False at the end of the file or on a read error.
+// Moves the unread tail to the front and reads behind it. False at the end of
+// the file or on a read error. The tail is never longer than longest_line, so
+// there is always room behind it.
 bool line_reader::refill() {
   std::size_t tail = end_ - pos_;
   if (pos_ > 0) {
@@ -18,7 +20,6 @@ bool line_reader::refill() {
     pos_ = 0;
     end_ = tail;
   }
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
   std::uint64_t at = buf_offset_ + end_;
   if (at >= size_) return false;
   std::size_t want = buf_.size() - end_;
@@ -36,11 +37,17 @@ bool line_reader::refill() {
 }
 
 bool line_reader::next(std::string_view& line) {
+  if (too_long_) return false;
   std::size_t searched = pos_;
   for (;;) {
     const void* nl = std::memchr(buf_.data() + searched, '\n', end_ - searched);
+    std::size_t stop = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - buf_.data()) : end_;
+    if (stop - pos_ > longest_line) {
+      line_offset_ = buf_offset_ + pos_;
+      too_long_ = true;
+      return false;
+    }
     if (nl) {
-      std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(nl) - buf_.data());
       line = std::string_view(buf_.data() + pos_, stop - pos_);
       line_offset_ = buf_offset_ + pos_;
       terminated_ = true;

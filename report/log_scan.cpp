@@ -1,16 +1,17 @@
 #include "log_scan.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "input_file.h"
 #include "line_reader.h"
 #include "log_chunk.h"
 
@@ -27,8 +28,8 @@ bool is_point_line(std::string_view line) { return line.substr(0, point_prefix.s
 // the first point line at or after begin (offset 0 starts at the file's start)
 // and goes on past end to finish its last point.
 void scan_stretch(int fd, std::uint64_t size, std::uint64_t begin, std::uint64_t end,
-                  const char* file, chunk_result& out) {
-  fraction_scratch scratch;
+                  const char* file, std::atomic<long>& points_total, chunk_result& out) {
+  check_scratch scratch;
   line_reader reader(fd, begin, size);
   std::string_view line;
   bool have = false;
@@ -38,16 +39,22 @@ void scan_stretch(int fd, std::uint64_t size, std::uint64_t begin, std::uint64_t
     if (before != '\n') reader.next(line);  // the rest of a line begun earlier
     while ((have = reader.next(line)) && !is_point_line(line)) {
     }
+    // A line too long before the first point is the earlier stretch's to report.
+    if (reader.too_long()) return;
   } else {
     have = reader.next(line);
   }
-  chunk_parser parser(file, begin == 0, out, scratch);
+  chunk_parser parser(file, begin == 0, out, scratch, points_total);
   for (; have; have = reader.next(line)) {
     if (reader.line_offset() >= end && is_point_line(line)) {
       parser.end_of_stretch();
       return;
     }
     if (!parser.line(line, reader.terminated())) return;
+  }
+  if (reader.too_long()) {
+    out.fault = line_too_long(file, out.lines + 1);
+    return;
   }
   if (reader.io_failed()) {
     out.fault = {true, {file, out.lines, std::string("read failed: ") + std::strerror(errno)}};
@@ -89,6 +96,7 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
       }
     }
     sum.checks += c.checks;
+    sum.machine_lines += c.machine_lines;
     if (c.cut_off) {
       sum.cut_off = true;
       sum.cut_off_line = c.cut_off_line + base;
@@ -121,30 +129,44 @@ void check_unique(const log_summary& sum, const std::string& path, input_fault& 
 }  // namespace
 
 log_summary scan_log(const std::string& path, int jobs, input_fault& fault) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    fault = {true, {path, 0, std::string("cannot be read: ") + std::strerror(errno)}};
-    if (fd >= 0) ::close(fd);
-    return {};
-  }
-  std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+  input_file file(path, false, fault);
+  if (!file.open()) return {};
+  int fd = file.fd();
+  std::uint64_t size = file.size();
   jobs = std::max(1, jobs);
   std::uint64_t count = std::max<std::uint64_t>(
       1, std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs) * 4, size / min_stretch));
   std::vector<chunk_result> chunks(count);
   std::atomic<std::uint64_t> next{0};
+  std::atomic<long> points_total{0};
+  std::atomic<bool> out_of_memory{false};
   auto worker = [&] {
     for (std::uint64_t c; (c = next.fetch_add(1)) < count;) {
-      scan_stretch(fd, size, size * c / count, size * (c + 1) / count, path.c_str(), chunks[c]);
+      try {
+        scan_stretch(fd, size, size * c / count, size * (c + 1) / count, path.c_str(), points_total, chunks[c]);
+      } catch (const std::bad_alloc&) {
+        chunks[c].fault = {true, {path, 0, "out of memory while reading it"}};
+        out_of_memory = true;
+      }
     }
   };
   std::vector<std::thread> threads;
   int thread_count = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs), count));
-  for (int t = 1; t < thread_count; ++t) threads.emplace_back(worker);
+  for (int t = 1; t < thread_count; ++t) {
+    try {
+      threads.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;  // fewer threads read the same stretches
+    }
+  }
   worker();
   for (std::thread& t : threads) t.join();
-  ::close(fd);
+  if (out_of_memory && jobs > 1) {
+    // Each thread holds its own buffers: one thread may fit where many did not.
+    chunks.clear();
+    chunks.shrink_to_fit();
+    return scan_log(path, 1, fault);
+  }
   log_summary sum = join(chunks, fault);
   if (fault.failed && fault.where.file.empty()) fault.where.file = path;
   sum.bytes = size;

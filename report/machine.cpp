@@ -13,6 +13,8 @@ machine_rounds machine_iterate(int i, int j) {
     double real = zr * zr - zi * zi + x0;
     double imag = (2.0 * zr) * zi + y0;
     double z2 = real * real + imag * imag;
+    out.real[k] = real;
+    out.imag[k] = imag;
     out.z2[k] = z2;
     if (!(z2 > 4.0)) {
       zr = real;

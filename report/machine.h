@@ -6,7 +6,7 @@
 #include "report_data.h"
 
 struct machine_rounds {
-  std::array<double, rounds_per_point> z2{};  // z² as each round logs it
+  std::array<double, rounds_per_point> real{}, imag{}, z2{};  // as each round logs them
   int escape_round = rounds_per_point;        // first round with z² > 4, 10 for never
 };
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "report_run.h"
 
@@ -23,5 +25,12 @@ int main(int argc, char** argv) {
   }
   o.run_folder = argv[n];
   if (argc - n == 2) o.out_folder = argv[n + 1];
-  return run_report(o);
+  try {
+    return run_report(o);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "pellinor-report: out of memory; no report written\n");
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "pellinor-report: %s; no report written\n", e.what());
+  }
+  return report_bad_input;
 }

@@ -53,6 +53,7 @@ struct log_summary {
   long lines = 0;
   unsigned long long bytes = 0;
   long checks = 0;                                         // reference checks logged
+  long machine_lines = 0;                                  // rounds begun, also in an unfinished point
   bool cut_off = false;                                    // ends inside a point
   long cut_off_line = 0;
   std::string cut_off_point;                               // "(i,j)" of the unfinished point
@@ -68,6 +69,14 @@ struct zero_summary {
   long all_zero_lines = 0; // lines whose digits are all '0'
 };
 
+// A point as standard output shows it.
+struct stdout_point {
+  int i = 0, j = 0;
+  int rounds = 0;     // "  -- k = n" lines
+  int summary = -1;   // its " Iterate n rounds." n, -1 when it has none
+  long line = 0;
+};
+
 // What the saved standard output gave.
 struct stdout_summary {
   bool present = false;
@@ -75,8 +84,17 @@ struct stdout_summary {
   unsigned long long bytes = 0;
   bool complete = false;        // ends with the key prompt
   bool size_refused = false;    // "width and height not supported"
+  std::vector<stdout_point> points;
   std::vector<source_note> notes;
   long notes_total = 0;
+};
+
+// What make run kept of the run's end: its exit status and last message.
+struct ending_summary {
+  bool has_status = false;
+  int status = 0;
+  long status_line = 0;
+  std::string last_message;     // the last line of stderr.txt, without "Pellinor: "
 };
 
 // A fault that stops the report: a missing, foreign or corrupt file.

@@ -9,4 +9,5 @@ struct report_input {
   log_summary log;
   zero_summary zero;
   stdout_summary out;
+  ending_summary ending;
 };

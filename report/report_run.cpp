@@ -13,7 +13,9 @@
 #include "maps.h"
 #include "report_input.h"
 #include "scratch_folder.h"
+#include "run_files_agree.h"
 #include "side_files.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -34,14 +36,15 @@ bool read_run(const report_options& o, int jobs, report_input& in) {
   }
   in.run_folder = std::filesystem::weakly_canonical(o.run_folder, ec).string();
   if (ec) in.run_folder = o.run_folder;
-  input_fault zero_fault, out_fault, log_fault;
+  input_fault zero_fault, out_fault, log_fault, ending_fault, agree_fault;
   auto side = std::async(std::launch::async, [&] {
     in.zero = scan_zero_log(o.run_folder + "/log_zero.txt", zero_fault);
     in.out = scan_stdout(o.run_folder + "/stdout.txt", out_fault);
+    in.ending = scan_ending(o.run_folder, ending_fault);
   });
   in.log = scan_log(o.run_folder + "/log.txt", jobs, log_fault);
   side.get();
-  for (const input_fault* f : {&log_fault, &zero_fault, &out_fault}) {
+  for (const input_fault* f : {&log_fault, &zero_fault, &out_fault, &ending_fault}) {
     if (f->failed) {
       print_fault(*f);
       return false;
@@ -50,6 +53,10 @@ bool read_run(const report_options& o, int jobs, report_input& in) {
   if (!in.zero.present && in.log.checks > 0) {
     print_fault({true, {o.run_folder + "/log_zero.txt", 0, "missing: log.txt has reference checks, "
                                                           "so the run wrote zero tests"}});
+    return false;
+  }
+  if (!run_files_agree(in, agree_fault)) {
+    print_fault(agree_fault);
     return false;
   }
   return true;
@@ -92,10 +99,16 @@ bool write_report(const std::string& folder, const report_input& in, std::string
 }  // namespace
 
 int run_report(const report_options& o) {
+  handle_stop_signals();
   int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string out = o.out_folder.empty() ? o.run_folder + "/report" : o.out_folder;
+  std::string refusal = report_folder_refusal(o.run_folder, out);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "pellinor-report: %s\n", refusal.c_str());
+    return report_bad_input;
+  }
   report_input in;
   if (!read_run(o, jobs, in)) return report_bad_input;
-  std::string out = o.out_folder.empty() ? o.run_folder + "/report" : o.out_folder;
   scratch_folder scratch(out);
   std::string error;
   if (!scratch.ok()) {

@@ -1,5 +1,6 @@
 #pragma once
-// The run's two smaller files: log_zero.txt and the saved standard output.
+// The run's smaller files: log_zero.txt, the saved standard output and standard
+// error, and the exit status make run keeps.
 #include <string>
 
 #include "report_data.h"
@@ -8,6 +9,10 @@
 // present = false; a line of another form is a fault naming its line.
 zero_summary scan_zero_log(const std::string& path, input_fault& fault);
 
-// Reads Pellinor's saved standard output: how it ended and its error lines. A
-// missing file gives present = false.
+// Reads Pellinor's saved standard output: its points, how it ended and its error
+// lines. A missing file gives present = false; a line Pellinor does not write
+// there is a fault.
 stdout_summary scan_stdout(const std::string& path, input_fault& fault);
+
+// Reads exit_status.txt and stderr.txt of the run folder, both optional.
+ending_summary scan_ending(const std::string& folder, input_fault& fault);

@@ -1,16 +1,23 @@
 #include "spawn_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include "stop_signals.h"
 
 extern char** environ;
 
-int run_program(const std::vector<std::string>& argv, const std::string& cwd,
-                const std::string& log_path, std::string& error) {
+program_end run_program_bounded(const std::vector<std::string>& argv, const std::string& cwd,
+                                const std::string& log_path, double seconds) {
+  program_end end;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -20,23 +27,65 @@ int run_program(const std::vector<std::string>& argv, const std::string& cwd,
   posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  // The report blocks its stop signals in every thread; the program gets none blocked.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGHUP);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   if (rc != 0) {
-    error = argv[0] + ": cannot be started: " + std::strerror(rc);
-    return -1;
+    end.start_error = rc;
+    return end;
   }
+  end.started = true;
+  set_child_to_stop(pid);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      error = argv[0] + ": lost: " + std::strerror(errno);
-      return -1;
+  for (;;) {
+    pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) break;
+    if (got < 0 && errno != EINTR) {
+      end.signal = SIGKILL;  // lost: the program is gone without a status
+      set_child_to_stop(0);
+      return end;
     }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      end.timed_out = true;
+      set_child_to_stop(0);
+      return end;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (!WIFEXITED(status)) {
-    error = argv[0] + ": killed by signal " + std::to_string(WTERMSIG(status));
+  set_child_to_stop(0);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
+  return end;
+}
+
+int run_program(const std::vector<std::string>& argv, const std::string& cwd,
+                const std::string& log_path, std::string& error) {
+  program_end end = run_program_bounded(argv, cwd, log_path, 1e9);
+  if (!end.started) {
+    error = argv[0] + ": cannot be started: " + std::strerror(end.start_error);
     return -1;
   }
-  return WEXITSTATUS(status);
+  if (end.signal != 0) {
+    error = argv[0] + ": killed by signal " + std::to_string(end.signal);
+    return -1;
+  }
+  return end.status;
 }

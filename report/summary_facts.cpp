@@ -47,8 +47,9 @@ long rounds_logged(const report_input& in) {
 zero_origin zero_test_origin(const report_input& in) {
   zero_origin z;
   z.reference_checks = in.log.checks;
-  z.type_comparisons = 3 * rounds_logged(in);
-  z.other = in.zero.lines - z.reference_checks - z.type_comparisons;
+  z.type_comparisons = 3 * in.log.machine_lines;
+  // A stopped run's log_zero.txt may lag behind its log (the reading checks by how much).
+  z.other = std::max(0L, in.zero.lines - z.reference_checks - z.type_comparisons);
   return z;
 }
 
@@ -57,6 +58,10 @@ std::string run_ending(const report_input& in) {
   if (in.out.present && in.out.size_refused) return "refused the grid size (exit code -1)";
   if (in.log.failed_check_code != 0) {
     return "ended early: a reference check failed (exit code " + std::to_string(in.log.failed_check_code) + ")";
+  }
+  if (in.ending.has_status && in.ending.status != 0) {
+    std::string text = "ended with " + std::to_string(in.ending.status);
+    return in.ending.last_message.empty() ? text : text + ": " + in.ending.last_message;
   }
   if (in.log.cut_off) return "cut off: log.txt ends inside a point (the run was stopped)";
   if (!in.out.present) return "not known: no saved standard output (stdout.txt)";

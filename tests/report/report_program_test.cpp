@@ -189,8 +189,8 @@ TEST_F(ReportOfAShortRun, OneThreadAndManyGiveTheSameFiles) {
 TEST_F(ReportOfAShortRun, CutOffLogGivesAPartialReportOfItsCompletePoints) {
   std::string log = read_text(*run_dir_ / "log.txt");
   fs::path full = fresh_folder("full");
-  ASSERT_EQ(run_report({run_dir_->string(), full.string()}, full).status, 0);
-  std::vector<csv_row> all = read_csv(full / "points.csv");
+  ASSERT_EQ(run_report({run_dir_->string(), (full / "report").string()}, full).status, 0);
+  std::vector<csv_row> all = read_csv(full / "report/points.csv");
   std::size_t mid = log.size() * 3 / 5;
   const struct {
     const char* name;
@@ -204,6 +204,15 @@ TEST_F(ReportOfAShortRun, CutOffLogGivesAPartialReportOfItsCompletePoints) {
     SCOPED_TRACE(c.name);
     fs::path dir = copy_of_run("cut");
     write_text(dir / "log.txt", log.substr(0, c.cut));
+    fs::remove(dir / "stdout.txt");  // a stopped run's standard output, when not kept
+    // log_zero.txt stopped at the same place: one zero test per check and three per round.
+    std::string kept = log.substr(0, c.cut), zero = read_text(dir / "log_zero.txt");
+    long tests = 0;
+    for (std::size_t at = kept.find(" ----  to check"); at != std::string::npos; at = kept.find(" ----  to check", at + 1)) ++tests;
+    for (std::size_t at = kept.find("[machine float"); at != std::string::npos; at = kept.find("[machine float", at + 1)) tests += 3;
+    std::size_t zero_end = 0;
+    for (long n = 0; n < tests; ++n) zero_end = zero.find('\n', zero_end) + 1;
+    write_text(dir / "log_zero.txt", zero.substr(0, zero_end));
     // The unfinished point is the last point line before the cut.
     std::size_t point_at = log.rfind("\n(i,j)(", c.cut) + 1;
     long point_line = 1 + static_cast<long>(std::count(log.begin(), log.begin() + point_at, '\n'));
@@ -249,6 +258,13 @@ std::string replace_line(const std::string& text, long line, const std::string& 
   return text.substr(0, start) + (drop ? "" : with + "\n") + text.substr(end + 1);
 }
 
+// Line `line` (from 1) of the text.
+std::string split_line(const std::string& text, long line) {
+  std::size_t start = 0;
+  for (long l = 1; l < line; ++l) start = text.find('\n', start) + 1;
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 struct bad_input_case {
   const char* name;
   // Changes the copy in `dir`; returns the text stderr must hold ("file:line:").
@@ -273,6 +289,27 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
        [](const fs::path& d, const std::string& log) {
          long n = nth_line_with(log, "MPFR value of z^2:", 500);
          write_text(d / "log.txt", replace_line(log, n, "MPFR value of z^2:1, exp:1, [FRACTION: 12x / 5]"));
+         return "log.txt:" + std::to_string(n) + ":";
+       }},
+      // Claims that would make the checks' powers of ten gigabytes long.
+      {"a length no line can hold",
+       [](const fs::path& d, const std::string& log) {
+         std::size_t at = log.find(" z2_II(len:1");  // a string of 1000 digits or more, shown by 200
+         while (log[log.find(',', at) - 4] < '0' || log[log.find(',', at) - 4] > '9') at = log.find(" z2_II(len:1", at + 1);
+         long n = 1 + static_cast<long>(std::count(log.begin(), log.begin() + static_cast<long>(at), '\n'));
+         std::size_t close = log.find("):", at);
+         std::string line = log.substr(at, log.find('\n', at) - at);
+         write_text(d / "log.txt", replace_line(log, n, " z2_II(len:2000000000, point_pos_r:1999999999" +
+                                                          line.substr(close - at)));
+         return "log.txt:" + std::to_string(n) + ":";
+       }},
+      {"an exponent no value has",
+       [](const fs::path& d, const std::string& log) {
+         long n = nth_line_with(log, "MPFR value of real:", 300);
+         std::string line = split_line(log, n);
+         std::size_t exp = line.find(", exp:") + 6;
+         write_text(d / "log.txt", replace_line(log, n, line.substr(0, exp) + "-2000000000" +
+                                                          line.substr(line.find(',', exp))));
          return "log.txt:" + std::to_string(n) + ":";
        }},
       {"point without its end",
@@ -334,16 +371,16 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
 
 TEST_F(ReportOfAShortRun, AnOlderReportIsReplacedOnlyByAWholeNewOne) {
   fs::path dir = copy_of_run("older");
-  fs::create_directories(dir / "report");
-  write_text(dir / "report/older.txt", "the report of before");
+  ASSERT_EQ(run_report({dir.string()}, dir).status, 0);
+  std::string page = read_text(dir / "report/index.html");
+  write_text(dir / "report/index.html", "the report of before");
   std::string log = read_text(dir / "log.txt");
   write_text(dir / "log.txt", log + "not a log line\n");
   EXPECT_EQ(run_report({dir.string()}, dir).status, 1);
-  EXPECT_TRUE(fs::exists(dir / "report/older.txt"));
+  EXPECT_EQ(read_text(dir / "report/index.html"), "the report of before");
   write_text(dir / "log.txt", log);
   EXPECT_EQ(run_report({dir.string()}, dir).status, 0);
-  EXPECT_FALSE(fs::exists(dir / "report/older.txt"));
-  EXPECT_TRUE(fs::exists(dir / "report/index.html"));
+  EXPECT_EQ(read_text(dir / "report/index.html"), page);
 }
 
 // A run that a reference check ended: the log stops inside the point after the

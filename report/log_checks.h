@@ -1,0 +1,51 @@
+#pragma once
+// Checks of the numbers a log line gives against what other lines of the same
+// round say of them: a reference fraction against its MPFR rendering and
+// against the decimal value it was compared with.
+#include <mpfr.h>
+
+#include <string>
+#include <string_view>
+
+#include "agreement.h"
+
+// MPFR numbers one thread reuses for every rendering. Not shared between threads.
+class rendering_scratch {
+ public:
+  rendering_scratch();
+  ~rendering_scratch();
+  rendering_scratch(const rendering_scratch&) = delete;
+  rendering_scratch& operator=(const rendering_scratch&) = delete;
+
+  mpfr_t num, den;
+  std::string text;
+};
+
+// Pellinor's MPFR precision for a checked value with `point_pos_r` fraction digits.
+long check_precision(long point_pos_r);
+
+// Sets z.num (with its sign) and z.den from the fraction's texts, for the checks below.
+void load_fraction(const fraction_text& f, fraction_scratch& z);
+
+// True when `mpfr_text` and `exponent` are what Pellinor's MPFR rendering of the
+// loaded fraction gives (num / den rounded toward zero at `precision` bits, printed with
+// the digit count MPFR chooses). With precision 0 the precision is the one of
+// Pellinor's precisions (check_precision) whose digit count the text has.
+bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
+                       rendering_scratch& r);
+
+// A decimal value as a log line shows it: its sign mark, its digit string or the
+// first characters of it, and the full string's length.
+struct shown_decimal {
+  bool minus = false;
+  std::string digits;      // as shown: my_floatI with its '.', my_floatII without
+  long length = 0;         // length of the whole digit string
+  long point_pos_r = -1;   // my_floatII: digits behind the point; -1 for my_floatI
+  bool operator==(const shown_decimal& o) const {
+    return minus == o.minus && length == o.length && point_pos_r == o.point_pos_r && digits == o.digits;
+  }
+};
+
+// True when the loaded fraction is the value shown: exactly, or, for a value shown by its
+// first characters only, a number whose digit string of that length begins so.
+bool decimal_matches(const shown_decimal& v, fraction_scratch& z);

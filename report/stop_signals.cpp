@@ -1,0 +1,74 @@
+#include "stop_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+std::string scratch_path;  // guarded by scratch_lock()
+std::atomic<pid_t> child{0};
+
+sigset_t stop_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+// Waits for a stop signal, then cleans up and ends the program.
+void wait_for_stop() {
+  sigset_t set = stop_set();
+  int sig = 0;
+  while (sigwait(&set, &sig) != 0) {
+  }
+  pid_t running = child.load();
+  if (running > 0) ::kill(running, SIGKILL);
+  {
+    std::lock_guard<std::mutex> hold(scratch_lock());
+    std::error_code ec;
+    // Threads still writing may add a file between the removal of the entries
+    // and of the folder: try again until the folder is gone.
+    for (int attempt = 0; !scratch_path.empty() && attempt < 100; ++attempt) {
+      std::filesystem::remove_all(scratch_path, ec);
+      if (!std::filesystem::exists(scratch_path, ec)) break;
+    }
+  }
+  std::fprintf(stderr, "pellinor-report: stopped by %s; no report written\n", strsignal(sig));
+  std::fflush(stderr);
+  ::_exit(128 + sig);
+}
+
+}  // namespace
+
+std::mutex& scratch_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void handle_stop_signals() {
+  sigset_t set = stop_set();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  try {
+    std::thread(wait_for_stop).detach();
+  } catch (const std::system_error&) {
+    // Without the thread the signals stay blocked until the end; unblock them so
+    // that they still end the program.
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  }
+}
+
+void set_scratch_to_remove(const std::string& path) {
+  std::lock_guard<std::mutex> hold(scratch_lock());
+  scratch_path = path;
+}
+
+void set_child_to_stop(pid_t pid) { child.store(pid); }
