@@ -6,7 +6,8 @@
 //
 // Standard output is written through C stdio; the decimal library writes its
 // error lines through std::cout, and with stdio kept in sync (the default) both
-// land in program order.
+// land in program order. Standard output is an output like the files: its
+// first failed write is said on standard error, and nothing more goes there.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -122,13 +123,14 @@ output_capture* output_capture_active();
 // then all its complete log.txt groups with one write to *log (closed after
 // it), or with an opening of their own when log is null, then all its
 // log_zero.txt lines with one opening. A file that cannot be opened or fully
-// written loses those lines; the first such failure of each file is said on
-// standard error, one line naming the file and the reason. When this thread
+// written loses those lines; the first such failure of each file (and of
+// standard output) is said on standard error, one line naming it and the
+// reason. When this thread
 // is capturing itself, the capture is appended to that one instead.
 void output_emit(const output_capture& capture, column_log* log = nullptr);
 
-// Whether log.txt or log_zero.txt could not be opened or fully written at
-// some time in this process.
+// Whether log.txt, log_zero.txt or standard output could not be opened or
+// fully written at some time in this process.
 bool output_files_failed();
 
 // From now on the decimal library's std::cout lines go where this thread's
