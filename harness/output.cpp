@@ -156,6 +156,13 @@ void out_stderr(const std::string& text) {
 log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) {
   if (capture_) {
     open_ = capture_->log_available;
+    // The group's end is marked where it begins until it ends, so that a
+    // group left by an exception or a process end counts as not written,
+    // and the destructor need not allocate.
+    if (open_) {
+      end_mark_ = capture_->log_ends.size();
+      capture_->log_ends.push_back(capture_->log.size());
+    }
     return;
   }
   file_ = open_append("log.txt");
@@ -166,7 +173,7 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
 log_group::~log_group() {
   if (!open_) return;
   if (capture_) {
-    capture_->log_ends.push_back(capture_->log.size());  // the lines went straight in
+    capture_->log_ends[end_mark_] = capture_->log.size();  // the lines went straight in
     return;
   }
   const bool written = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();

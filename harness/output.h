@@ -31,7 +31,8 @@ void out_stderr(const std::string& text);
 // One group of log.txt lines: the file is opened for appending in text mode when
 // the group starts; the lines are collected and written with one call, and the
 // file is closed, when the group ends. When the file does not open, is_open() is
-// false and the lines are dropped silently.
+// false and the lines are dropped silently. Under a capture, a group counts as
+// written only once it has ended normally; its destructor never allocates.
 class log_group {
  public:
   log_group();
@@ -54,6 +55,7 @@ class log_group {
   output_capture* capture_;        // where the group goes when capturing
   std::FILE* file_;                 // the opened log.txt otherwise
   bool open_;
+  std::size_t end_mark_ = 0;        // the capture's log_ends entry of this group
   std::string text_;
 };
 
