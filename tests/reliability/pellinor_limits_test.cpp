@@ -99,14 +99,19 @@ run_files run_limited(const std::vector<std::string>& args, const limited_run& r
 
 // ---------------------------------------------------------------------------
 // Descriptor limits: columns 470 to 499, from the lowest limit under which
-// the program loads at all (its libraries and log.txt beside the three
-// standard descriptors) up.
+// the program runs at all (log.txt beside the three standard descriptors) up.
+// The sanitizers' runtime needs a few descriptors of its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr rlim_t descriptor_limits[] = {8, 16, 64};
+#else
+constexpr rlim_t descriptor_limits[] = {4, 5, 8, 16, 64};
+#endif
 
 TEST(PellinorDescriptorLimit, EveryNumberOfWorkersWritesWhatTheSequentialWalkWrites) {
   const std::vector<std::string> args = {PELLINOR_PATH, "470"};
   const run_files unlimited = run_limited(args, {RLIMIT_NOFILE, 0, 1});
   ASSERT_TRUE(WIFEXITED(unlimited.status) && WEXITSTATUS(unlimited.status) == 0) << unlimited.err;
-  for (rlim_t limit : {4, 5, 8, 16, 64}) {
+  for (rlim_t limit : descriptor_limits) {
     const run_files sequential = run_limited(args, {RLIMIT_NOFILE, limit, 1});
     EXPECT_TRUE(same_files(sequential, unlimited)) << "ulimit -n " << limit;
     for (int jobs : {2, 15, 64}) {
