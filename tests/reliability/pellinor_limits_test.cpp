@@ -59,6 +59,7 @@ run_files run_limited(const std::vector<std::string>& args, const limited_run& r
     ::dup2(out, 1);
     ::dup2(err, 2);
     for (int fd : {in, out, err}) ::close(fd);
+    ::close_range(3, ~0U, 0);  // the limit counts the program's own descriptors only
     if (run.jobs > 0)
       ::setenv("PELLINOR_JOBS", std::to_string(run.jobs).c_str(), 1);
     else
