@@ -94,6 +94,8 @@ void install_stop_signals() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) catch_signal(sig, on_stop_signal);
 }
 
+void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }
+
 const std::atomic<bool>* stop_flag() { return &stop; }
 
 bool stop_requested() { return stop.load(); }

@@ -12,6 +12,11 @@
 // programs call it; without it the flag never rises.
 void install_stop_signals();
 
+// Ignores SIGXFSZ, so that a write beyond the file-size limit (ulimit -f)
+// fails with EFBIG and is reported like any failed write, instead of ending
+// the process without a word.
+void ignore_file_size_signal();
+
 // The flag a stop signal raises; a column being computed watches it.
 const std::atomic<bool>* stop_flag();
 bool stop_requested();

@@ -1,6 +1,7 @@
 #include "frame.h"
 
 #include <cstdio>
+#include <new>
 
 #include "console.h"
 #include "text_append.h"
@@ -73,7 +74,8 @@ int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
     out_stdout_flush("width and height not supported\n");
     return -1;
   }
-  // The start-up's log lines go out in one opening, like a column's.
+  // The start-up's log lines go out in one opening, like a column's, and
+  // only when it had all the memory it needed.
   if (output_capturing()) {
     ext.startup(*steps_w, *steps_h);
   } else {
@@ -82,8 +84,14 @@ int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
     log.open();
     startup_output.log_available = log.is_open();
     output_capture_begin(&startup_output);
-    ext.startup(*steps_w, *steps_h);
+    try {
+      ext.startup(*steps_w, *steps_h);
+    } catch (...) {
+      output_capture_begin(nullptr);
+      throw;
+    }
     output_capture_begin(nullptr);
+    if (startup_output.library_out_of_memory) throw std::bad_alloc();
     output_emit(startup_output, &log);
   }
   double dx = (x_max - x_min) / config.width;

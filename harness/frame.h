@@ -39,7 +39,9 @@ int run_walk(const walk_config& config, walk_extensions& ext);
 // The pieces of run_walk.
 
 // Writes the banner, refuses an unsupported size (-1) and runs the decimal
-// start-up (its log lines written together); returns 0 and the machine step in *delta when the walk can go on.
+// start-up (its log lines written together); returns 0 and the machine step
+// in *delta when the walk can go on. Memory that the start-up cannot have is
+// std::bad_alloc, with nothing of the start-up written.
 int walk_start(const walk_config& config, walk_extensions& ext, double* delta);
 // Column i as the walk runs it, from its column start to its column advance.
 // Returns 0, or the negative code that ended the program (the column stops

@@ -2,8 +2,10 @@
 // default) and returns the walk's exit code.
 #include "arguments.h"
 #include "pellinor.h"
+#include "standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
   walk_config config;
   config.first_column = first_column_from_arguments(argc, argv);
   return run_pellinor_program(config);

@@ -28,18 +28,15 @@ std::FILE* open_append(const char* name) {
   return f;
 }
 
-void write_all(std::FILE* f, const std::string& text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
-}
-
-// The two text files the harness appends to, and whether each has failed.
-enum text_file { log_file = 0, zero_file = 1 };
-const char* const text_file_names[] = {"log.txt", "log_zero.txt"};
-std::atomic<bool> file_failed[2];
+// The outputs whose loss the run reports: the two text files the harness
+// appends to and standard output, and whether each has failed.
+enum text_file { log_file = 0, zero_file = 1, stdout_file = 2 };
+const char* const text_file_names[] = {"log.txt", "log_zero.txt", "standard output"};
+std::atomic<bool> file_failed[3];
 std::atomic<bool> any_file_failed{false};
 
-// Notes that a file lost lines; the first time for that file, says so on
-// standard error in one line, naming the file and the reason.
+// Notes that an output lost lines; the first time for that output, says so on
+// standard error in one line, naming it and the reason.
 void report_file_failure(text_file file, int error) {
   any_file_failed.store(true);
   if (file_failed[file].exchange(true)) return;
@@ -47,6 +44,20 @@ void report_file_failure(text_file file, int error) {
   int n = std::snprintf(line, sizeof line, "Pellinor: cannot write %s: %s\n", text_file_names[file],
                         std::strerror(error != 0 ? error : EIO));
   if (n > 0) std::fwrite(line, 1, std::min(static_cast<std::size_t>(n), sizeof line - 1), stderr);
+}
+
+// Writes to standard output through stdio. After its first failure nothing
+// more is written there, so that it stays a prefix of a complete run's.
+void write_stdout(const char* text, std::size_t size) {
+  if (size == 0 || file_failed[stdout_file].load()) return;
+  if (std::fwrite(text, 1, size, stdout) != size) report_file_failure(stdout_file, errno);
+}
+
+void write_stdout(const std::string& text) { write_stdout(text.data(), text.size()); }
+
+void flush_stdout() {
+  if (file_failed[stdout_file].load()) return;
+  if (std::fflush(stdout) != 0) report_file_failure(stdout_file, errno);
 }
 
 // Opens a text file for appending as "at" would (created with the usual
@@ -112,12 +123,12 @@ void out_stdout(const std::string& text) {
     active_capture->out += text;
     return;
   }
-  write_all(stdout, text);
+  write_stdout(text);
 }
 
 void out_stdout_flush(const std::string& text) {
   out_stdout(text);
-  if (!active_capture) std::fflush(stdout);
+  if (!active_capture) flush_stdout();
 }
 
 void out_printf(const char* format, ...) {
@@ -128,7 +139,7 @@ void out_printf(const char* format, ...) {
   } else {
     std::string text;
     vappendf(text, format, args);
-    write_all(stdout, text);
+    write_stdout(text);
   }
   va_end(args);
 }
@@ -139,12 +150,19 @@ void out_stderr(const std::string& text) {
     active_capture->err_marks.emplace_back(active_capture->out.size(), active_capture->err.size());
     return;
   }
-  write_all(stderr, text);
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) {
   if (capture_) {
     open_ = capture_->log_available;
+    // The group's end is marked where it begins until it ends, so that a
+    // group left by an exception or a process end counts as not written,
+    // and the destructor need not allocate.
+    if (open_) {
+      end_mark_ = capture_->log_ends.size();
+      capture_->log_ends.push_back(capture_->log.size());
+    }
     return;
   }
   file_ = open_append("log.txt");
@@ -155,7 +173,7 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
 log_group::~log_group() {
   if (!open_) return;
   if (capture_) {
-    capture_->log_ends.push_back(capture_->log.size());  // the lines went straight in
+    capture_->log_ends[end_mark_] = capture_->log.size();  // the lines went straight in
     return;
   }
   const bool written = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
@@ -219,12 +237,12 @@ void append_capture(output_capture& to, const output_capture& from) {
 void write_streams(const output_capture& capture) {
   std::size_t out_done = 0, err_done = 0;
   for (const auto& mark : capture.err_marks) {
-    std::fwrite(capture.out.data() + out_done, 1, mark.first - out_done, stdout);
+    write_stdout(capture.out.data() + out_done, mark.first - out_done);
     std::fwrite(capture.err.data() + err_done, 1, mark.second - err_done, stderr);
     out_done = mark.first;
     err_done = mark.second;
   }
-  std::fwrite(capture.out.data() + out_done, 1, capture.out.size() - out_done, stdout);
+  write_stdout(capture.out.data() + out_done, capture.out.size() - out_done);
   std::fwrite(capture.err.data() + err_done, 1, capture.err.size() - err_done, stderr);
 }
 
@@ -236,7 +254,7 @@ void output_emit(const output_capture& capture, column_log* log) {
     return;
   }
   write_streams(capture);
-  std::fflush(stdout);
+  flush_stdout();
   write_log_groups(capture, log);
   if (!capture.zero.empty()) append_to_file(zero_file, capture.zero.data(), capture.zero.size());
 }
@@ -299,7 +317,8 @@ class routed_library_buf : public std::streambuf {
       }
       return n;
     }
-    return static_cast<std::streamsize>(std::fwrite(s, 1, size, stdout));
+    write_stdout(s, size);
+    return n;
   }
   int_type overflow(int_type ch) override {
     if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
@@ -307,7 +326,7 @@ class routed_library_buf : public std::streambuf {
     return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
   }
   int sync() override {
-    if (!active_capture) std::fflush(stdout);
+    if (!active_capture) flush_stdout();
     return 0;
   }
 };

@@ -6,7 +6,8 @@
 //
 // Standard output is written through C stdio; the decimal library writes its
 // error lines through std::cout, and with stdio kept in sync (the default) both
-// land in program order.
+// land in program order. Standard output is an output like the files: its
+// first failed write is said on standard error, and nothing more goes there.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -30,7 +31,8 @@ void out_stderr(const std::string& text);
 // One group of log.txt lines: the file is opened for appending in text mode when
 // the group starts; the lines are collected and written with one call, and the
 // file is closed, when the group ends. When the file does not open, is_open() is
-// false and the lines are dropped silently.
+// false and the lines are dropped silently. Under a capture, a group counts as
+// written only once it has ended normally; its destructor never allocates.
 class log_group {
  public:
   log_group();
@@ -53,6 +55,7 @@ class log_group {
   output_capture* capture_;        // where the group goes when capturing
   std::FILE* file_;                 // the opened log.txt otherwise
   bool open_;
+  std::size_t end_mark_ = 0;        // the capture's log_ends entry of this group
   std::string text_;
 };
 
@@ -122,13 +125,14 @@ output_capture* output_capture_active();
 // then all its complete log.txt groups with one write to *log (closed after
 // it), or with an opening of their own when log is null, then all its
 // log_zero.txt lines with one opening. A file that cannot be opened or fully
-// written loses those lines; the first such failure of each file is said on
-// standard error, one line naming the file and the reason. When this thread
+// written loses those lines; the first such failure of each file (and of
+// standard output) is said on standard error, one line naming it and the
+// reason. When this thread
 // is capturing itself, the capture is appended to that one instead.
 void output_emit(const output_capture& capture, column_log* log = nullptr);
 
-// Whether log.txt or log_zero.txt could not be opened or fully written at
-// some time in this process.
+// Whether log.txt, log_zero.txt or standard output could not be opened or
+// fully written at some time in this process.
 bool output_files_failed();
 
 // From now on the decimal library's std::cout lines go where this thread's

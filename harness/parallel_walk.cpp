@@ -46,10 +46,13 @@ constexpr int column_ended_process = 2;
 // How long the writer waits for a column before it looks for a stop signal.
 constexpr std::chrono::milliseconds signal_poll{20};
 
-// One column's output, with its log.txt opened when the column started.
+// One column's output. Its log.txt is opened only when the column is written,
+// so that columns ahead of the writer hold no descriptor; the column was
+// computed with its log groups counted as opened or not (output.log_available)
+// as the writer last found log.txt, and is computed again by the writer when
+// the opening at its writing finds otherwise.
 struct column_slot {
   output_capture output;
-  column_log log;
   int code = 0;
   int exit_status = 0;
   bool ready = false;
@@ -79,21 +82,20 @@ void prefer_huge_pages(std::string& text) {
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-// Starts a column's output: its log.txt is opened now, unless the walk runs
-// inside a capture, which decides whether log groups open. The log's room is
-// twice the last column's: a denser column then still fits, and one that
-// outgrows it is copied once, not at every doubling from a smaller guess;
-// room never filled costs address space only.
-void begin_column(column_slot& slot, bool nested, bool nested_log_available) {
-  slot.output.out.reserve(last_out_size + last_out_size / 4);
-  slot.output.log.reserve(2 * last_log_size);
-  prefer_huge_pages(slot.output.log);
-  if (nested) {
-    slot.output.log_available = nested_log_available;
+// Starts a column's output, with its log groups counted as opened or not. The
+// log's room is twice the last column's: a denser column then still fits, and
+// one that outgrows it is copied once, not at every doubling from a smaller
+// guess; room never filled costs address space only. Room that cannot be had
+// is left to grow as the text does.
+void begin_column(column_slot& slot, bool log_available) {
+  slot.output.log_available = log_available;
+  try {
+    slot.output.out.reserve(last_out_size + last_out_size / 4);
+    slot.output.log.reserve(2 * last_log_size);
+  } catch (const std::bad_alloc&) {
     return;
   }
-  slot.log.open();
-  slot.output.log_available = slot.log.is_open();
+  prefer_huge_pages(slot.output.log);
 }
 
 // Whether a column's results may not be those of an unhindered run because
@@ -109,9 +111,9 @@ class column_queue {
   // window: the columns handed out at once at most; lookahead: the bytes
   // beyond the window that the held output may reach (0: none).
   column_queue(int first, int end, int window, std::size_t lookahead, bool in_capture,
-               bool capture_log)
+               bool log_opens)
       : nested(in_capture),
-        nested_log_available(capture_log),
+        log_opened(log_opens),
         window_(window),
         lookahead_(lookahead),
         next_(first),
@@ -261,8 +263,12 @@ class column_queue {
   }
 
   std::atomic<bool> cancel{false};
+  // Whether the walk runs inside a capture, which then decides whether log
+  // groups open (log_opened stays as it began).
   const bool nested;
-  const bool nested_log_available;
+  // Whether log.txt opened the last time the writer opened it; a column
+  // begun now counts its log groups as opened or not by it.
+  std::atomic<bool> log_opened;
 
  private:
   column_slot& slot(int column) { return slots_[static_cast<std::size_t>(column) % slots_.size()]; }
@@ -299,6 +305,7 @@ struct running_column {
   column_queue* queue;  // null on the writer
   int column;
   column_slot* slot;
+  column_log* log;  // the writer's opening of log.txt for it
 };
 thread_local running_column* running = nullptr;
 
@@ -313,7 +320,7 @@ void on_process_exit(int status, void*) {
   running = nullptr;
   output_capture_begin(nullptr);
   if (!r->queue) {
-    output_emit(r->slot->output, &r->slot->log);
+    output_emit(r->slot->output, r->log);
     std::fflush(stdout);
     _exit(status);
   }
@@ -328,8 +335,9 @@ void watch_process_exit() {
 
 // Computes column into slot on this thread with ext standing at the column.
 int compute_column(const walk_config& config, int column, double delta, walk_extensions& ext,
-                   column_slot& slot, const std::atomic<bool>* cancel, column_queue* queue) {
-  running_column here{queue, column, &slot};
+                   column_slot& slot, const std::atomic<bool>* cancel, column_queue* queue,
+                   column_log* log = nullptr) {
+  running_column here{queue, column, &slot, log};
   running = &here;
   output_capture* outer = output_capture_active();
   output_capture_begin(&slot.output);
@@ -372,7 +380,7 @@ void compute_columns(const walk_config& config, walk_extensions& ext, double del
     column_slot& slot = queue.slot_of(column);
     try {
       catch_up(config, ext, &position, column);
-      begin_column(slot, queue.nested, queue.nested_log_available);
+      begin_column(slot, queue.log_opened.load());
       int code = compute_column(config, column, delta, ext, slot, &queue.cancel, &queue);
       position = column + 1;
       if (hit_memory_limit(slot)) {
@@ -502,8 +510,8 @@ int out_of_memory_at(int column) {
   return -2;
 }
 
-// What write_own_column answers when memory ran short on the writer while
-// workers were holding some: the column is computed again once they are gone.
+// What write_own_column answers when memory ran short on the writer: nothing
+// of the column has been written.
 constexpr int column_short_of_memory = 3;
 
 // The writer's own extensions, for the columns it computes itself.
@@ -511,48 +519,64 @@ struct own_walk {
   walk_extensions* ext;
   double delta;
   int position;
-  // Whether a column that ran out of memory is computed again (with fresh
-  // extensions, once the workers have stopped) rather than ending the walk.
-  bool may_retry;
+  // Whether a column computed while the decimal library or a reference check
+  // found no memory counts as short of memory (the program's walk, which can
+  // make fresh extensions), rather than being written as it came out.
+  bool memory_checked;
   // The status with which the process ends after a column that ended it.
   int exit_status = 0;
 };
 
-// Computes column on the writer and writes it; returns its code. A stop signal
-// during it ends the process with nothing of the column written. Memory that
-// cannot be had ends the walk with -2 after the column's complete groups,
-// unless the column can be computed again.
-int write_own_column(const walk_config& config, int column, own_walk& own, column_queue& queue) {
-  column_slot slot;
-  try {
-    catch_up(config, *own.ext, &own.position, column);
-    begin_column(slot, queue.nested, queue.nested_log_available);
-    int code = compute_column(config, column, own.delta, *own.ext, slot, stop_flag(), nullptr);
-    own.position = column + 1;
-    if (code == walk_cancelled) end_as_signalled();
-    if (own.may_retry && hit_memory_limit(slot)) return column_short_of_memory;
-    output_emit(slot.output, &slot.log);
-    return code;
-  } catch (const std::bad_alloc&) {
-    if (own.may_retry) return column_short_of_memory;
-    slot.output.out.clear();  // frees what can be freed before writing
-    output_emit(slot.output, &slot.log);
-    return out_of_memory_at(column);
-  }
+// Opens log.txt for the column about to be written, unless the walk runs
+// inside a capture; tells the queue what it found. Returns whether the
+// column's log groups count as opened.
+bool open_column_log(column_log& log, column_queue& queue) {
+  if (queue.nested) return queue.log_opened.load();
+  log.open();
+  queue.log_opened.store(log.is_open());
+  return log.is_open();
 }
 
-// Writes column, computed by a worker or by the writer; returns its code.
+// Computes column on the writer and writes it; returns its code. log is
+// log.txt as opened for the column (opened here when it has not been tried).
+// A stop signal during it ends the process with nothing of the column
+// written; so does memory that cannot be had, with column_short_of_memory.
+int write_own_column(const walk_config& config, int column, own_walk& own, column_queue& queue,
+                     column_log& log) {
+  const bool log_available = log.was_tried() ? log.is_open() : open_column_log(log, queue);
+  column_slot slot;
+  int code;
+  try {
+    catch_up(config, *own.ext, &own.position, column);
+    begin_column(slot, log_available);
+    code = compute_column(config, column, own.delta, *own.ext, slot, stop_flag(), nullptr, &log);
+    own.position = column + 1;
+  } catch (const std::bad_alloc&) {
+    return column_short_of_memory;
+  }
+  if (code == walk_cancelled) end_as_signalled();
+  if (own.memory_checked && hit_memory_limit(slot)) return column_short_of_memory;
+  output_emit(slot.output, &log);
+  return code;
+}
+
+// Writes column, computed by a worker or by the writer; returns its code. A
+// worker's column computed with its log groups counted otherwise than the
+// opening of log.txt for its writing finds is computed again by the writer.
 int write_column(const walk_config& config, int column, own_walk& own, column_queue& queue) {
+  column_log log;
   switch (queue.wait_for(column)) {
     case column_queue::wait_result::stop_signal:
       end_as_signalled();
     case column_queue::wait_result::writers_own:
-      return write_own_column(config, column, own, queue);
+      return write_own_column(config, column, own, queue, log);
     case column_queue::wait_result::ready:
       break;
   }
   column_slot& slot = queue.slot_of(column);
-  output_emit(slot.output, &slot.log);
+  if (open_column_log(log, queue) != slot.output.log_available)
+    return write_own_column(config, column, own, queue, log);
+  output_emit(slot.output, &log);
   own.exit_status = slot.exit_status;
   return slot.code;
 }
@@ -564,7 +588,6 @@ int write_columns(const walk_config& config, int* column, int end, own_walk& own
   for (; *column < end; ++*column) {
     if (stop_requested()) end_as_signalled();
     int code = write_column(config, *column, own, queue);
-    if (code == column_short_of_memory) return code;
     if (code != 0) {
       queue.stop();
       return code;
@@ -574,37 +597,19 @@ int write_columns(const walk_config& config, int* column, int end, own_walk& own
   return 0;
 }
 
-// Computes column on the writer writing each group as it is complete, for a
-// column whose whole output does not fit in memory; returns its code.
-int write_column_as_it_goes(const walk_config& config, int column, own_walk& own) {
-  try {
-    catch_up(config, *own.ext, &own.position, column);
-    int code = walk_column(config, column, own.delta, *own.ext, stop_flag());
-    own.position = column + 1;
-    if (code == walk_cancelled) end_as_signalled();
-    return code;
-  } catch (const std::bad_alloc&) {
-    return out_of_memory_at(column);
-  }
-}
-
-// The rest of the walk on this thread alone, from column on, with fresh
-// extensions (the writer's own may have been left halfway by the failure):
-// the column that did not fit is written group by group, the later ones
-// again a column at a time, as long as each fits.
+// The rest of the walk on this thread alone, from column on, after memory ran
+// short on the writer while workers held some, with fresh extensions (the
+// writer's own may have been left halfway by the failure). A column that
+// still does not fit ends the walk.
 int write_alone(const walk_config& config, int column, int end,
                 const extensions_factory& make_extensions, double delta, bool nested,
-                bool nested_log) {
-  for (;;) {
-    std::unique_ptr<walk_extensions> fresh = fresh_extensions(config, make_extensions);
-    if (!fresh) return out_of_memory_at(column);
-    own_walk own{fresh.get(), delta, 0, true};
-    if (int code = write_column_as_it_goes(config, column, own)) return code;
-    ++column;
-    column_queue queue(column, end, 1, 0, nested, nested_log);
-    int code = write_columns(config, &column, end, own, queue);
-    if (code != column_short_of_memory) return code;
-  }
+                bool log_opened) {
+  std::unique_ptr<walk_extensions> fresh = fresh_extensions(config, make_extensions);
+  if (!fresh) return out_of_memory_at(column);
+  own_walk own{fresh.get(), delta, 0, true};
+  column_queue queue(column, end, 1, 0, nested, log_opened);
+  const int code = write_columns(config, &column, end, own, queue);
+  return code == column_short_of_memory ? out_of_memory_at(column) : code;
 }
 
 // The walk after its start-up: columns first to end written in order by this
@@ -615,17 +620,19 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   const int first = config.first_column < 0 ? 0 : config.first_column;
   if (first >= end) return walk_end(config, ext);
   const bool nested = output_capturing();
-  const bool nested_log = nested && log_file_available();
   const int window = jobs < 1 ? 1 : 2 * jobs < max_window ? 2 * jobs : max_window;
   int column = first;
   int code = 0;
+  bool had_workers = false;
+  bool log_opened = log_file_available();
   {
     // Under a limit on the address space, the workers were counted for the
     // window alone: nothing is computed beyond it then.
     const std::size_t lookahead = address_space_limited() ? 0 : lookahead_bytes;
-    column_queue queue(first, end, window, lookahead, nested, nested_log);
+    column_queue queue(first, end, window, lookahead, nested, log_opened);
     std::vector<std::thread> workers;
     if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
+    had_workers = !workers.empty();
     // Under a limit on the address space the room went to the workers.
     if (!workers.empty() && lookahead > 0) start_reader(workers, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
@@ -638,11 +645,13 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
     }
     queue.stop();
     for (std::thread& worker : workers) worker.join();
+    log_opened = queue.log_opened.load();
   }
-  // Memory ran short on the writer while workers held some: with them gone,
-  // the walk goes on sequentially.
+  // Memory ran short on the writer: with the workers' memory let go, the walk
+  // goes on sequentially; without workers there is none to let go.
   if (code == column_short_of_memory)
-    code = write_alone(config, column, end, make_extensions, delta, nested, nested_log);
+    code = had_workers ? write_alone(config, column, end, make_extensions, delta, nested, log_opened)
+                       : out_of_memory_at(column);
   if (code != 0) return code;
   return walk_end(config, ext);
 }
@@ -651,7 +660,11 @@ int walk(const walk_config& config, walk_extensions& ext, const extensions_facto
          int jobs) {
   watch_process_exit();
   double delta = 0.0;
-  if (int code = walk_start(config, ext, &delta)) return code;
+  try {
+    if (int code = walk_start(config, ext, &delta)) return code;
+  } catch (const std::bad_alloc&) {
+    return out_of_memory_at(config.first_column < 0 ? 0 : config.first_column);
+  }
   return walk_columns(config, ext, delta, make_extensions, jobs);
 }
 

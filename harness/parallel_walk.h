@@ -23,12 +23,17 @@ using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
 // in run_walk; with jobs of 1 or less, or when no worker thread can be
 // started, the calling thread computes every column itself on ext.
 //
-// Memory that cannot be had does not end the walk: a worker short of memory
-// (std::bad_alloc, or the decimal library or a reference check finding no
-// space) hands its column back and stops; when the writer itself runs short,
-// the workers are stopped and the writer goes on alone with fresh extensions
-// from make_extensions, writing a column that does not fit in memory group by
-// group. Only when a single group cannot be had does the walk end, with -2
-// and one line on standard error.
+// Memory that cannot be had costs workers before it ends the walk: a worker
+// short of memory (std::bad_alloc, or the decimal library or a reference
+// check finding no space) hands its column back and stops; when the writer
+// itself runs short while workers ran, they are stopped and the writer goes
+// on alone with fresh extensions from make_extensions. A column that the
+// writer alone cannot compute ends the walk with -2 and "Pellinor: out of
+// memory in column N" on standard error, nothing of that column written:
+// every file then ends at the end of the column before it.
+//
+// Columns ahead of the writer hold no descriptor: log.txt is opened for each
+// column as it is written, so the descriptors a walk needs do not grow with
+// the workers.
 int run_walk_parallel(const walk_config& config, walk_extensions& ext,
                       const extensions_factory& make_extensions, int jobs);

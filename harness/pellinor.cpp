@@ -43,6 +43,7 @@ int run_pellinor(const walk_config& config) {
 
 int run_pellinor_program(const walk_config& config) {
   install_stop_signals();
+  ignore_file_size_signal();
   output_route_library_lines();
   mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
   // Under a limit on the address space, each thread's own malloc arena would

@@ -3,8 +3,9 @@
 // its extension points.
 #include "frame.h"
 
-// Exit status of a walk that completed while log.txt or log_zero.txt could
-// not be written (the usual code for an input/output error).
+// Exit status of a walk that completed while log.txt, log_zero.txt or
+// standard output could not be written (the usual code for an input/output
+// error).
 constexpr int exit_lost_log = 74;
 
 // Runs the harness as the program does and returns its exit code: with one
@@ -13,6 +14,7 @@ constexpr int exit_lost_log = 74;
 // A walk that completed but lost lines of its text files gives exit_lost_log.
 int run_pellinor(const walk_config& config);
 
-// run_pellinor as a program runs it: stop signals caught (see console.h) and
-// the decimal library's lines kept in order with the rest of standard output.
+// run_pellinor as a program runs it: stop signals caught and a file-size
+// limit seen as a failed write (see console.h), and the decimal library's
+// lines kept in order with the rest of standard output.
 int run_pellinor_program(const walk_config& config);

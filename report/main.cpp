@@ -11,8 +11,10 @@
 #include <system_error>
 
 #include "report_run.h"
+#include "standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
   report_options o;
   int n = 1;
   if (n + 1 < argc && std::strcmp(argv[n], "--jobs") == 0) {

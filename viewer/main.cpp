@@ -18,6 +18,7 @@
 #include "Quorvane.h"
 #include "headless_backend.h"
 #include "output_probe.h"
+#include "standard_descriptors.h"
 #include "wx_backend.h"
 
 namespace {
@@ -74,6 +75,7 @@ int run_headless(int argc, char** argv, const char* png_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
   decide_trace_from_stdout();
   std::vector<char*> args;
   const char* png_path = nullptr;

@@ -164,20 +164,23 @@ TEST(ParallelWalk, EmptyLiteralEndsTheRunAfterEverythingBeforeIt) {
 
 // Decimal rounds that find no memory (std::bad_alloc) at the start of a
 // point, as long as their thread still has failures left: the writer's
-// thread and the workers' threads each draw on a count of their own.
+// thread and the workers' threads each draw on a count of their own, the
+// writer's once it has started writer_points_first points.
 struct memory_shortage {
   std::thread::id writer = std::this_thread::get_id();
   std::atomic<int> on_writer{0};
   std::atomic<int> on_workers{0};
+  std::atomic<int> writer_points_first{0};
 };
 
 class short_of_memory_rounds : public decimal_rounds {
  public:
   explicit short_of_memory_rounds(memory_shortage& shortage) : shortage_(shortage) {}
   void point_start() override {
-    std::atomic<int>& left = std::this_thread::get_id() == shortage_.writer ? shortage_.on_writer
-                                                                            : shortage_.on_workers;
-    if (left.fetch_sub(1) > 0) throw std::bad_alloc();
+    const bool on_writer = std::this_thread::get_id() == shortage_.writer;
+    std::atomic<int>& left = on_writer ? shortage_.on_writer : shortage_.on_workers;
+    if ((!on_writer || shortage_.writer_points_first.fetch_sub(1) <= 0) && left.fetch_sub(1) > 0)
+      throw std::bad_alloc();
     decimal_rounds::point_start();
   }
 
@@ -187,8 +190,8 @@ class short_of_memory_rounds : public decimal_rounds {
 
 // Workers and the writer that run out of memory at points of the block: the
 // walk goes on with fewer workers, or on the writer alone (a column that ran
-// short there computed again, its groups written as they come), and writes
-// exactly what the sequential walk writes.
+// short there while workers held memory computed again), and writes exactly
+// what the sequential walk writes.
 TEST(ParallelWalk, MemoryShortageLeavesTheOutputsAsTheyWere) {
   const captured_run sequential = capture_run([] { return run_pellinor(edge_block(1)); });
   ASSERT_EQ(sequential.code, 0);
@@ -199,7 +202,6 @@ TEST(ParallelWalk, MemoryShortageLeavesTheOutputsAsTheyWere) {
       {"some workers stop", 4, 2, 0},
       {"every worker stops", 3, 1000, 0},
       {"the writer runs short while workers run", 3, 1000, 1},
-      {"the sequential walk runs short", 1, 0, 1},
   };
   for (const Case& c : cases) {
     memory_shortage shortage;
@@ -215,16 +217,43 @@ TEST(ParallelWalk, MemoryShortageLeavesTheOutputsAsTheyWere) {
   }
 }
 
-// Without memory for even one group, the walk ends with -2 and says where,
-// after the lines it could write.
-TEST(ParallelWalk, NoMemoryAtAllEndsTheWalkWithItsReason) {
-  memory_shortage shortage;
-  shortage.on_writer = 1000000;
-  short_of_memory_rounds rounds(shortage);
-  captured_run run = capture_run([&] { return run_walk(edge_block(1), rounds); });
-  EXPECT_EQ(run.code, -2);
-  EXPECT_EQ(run.output.err, "Pellinor: out of memory in column 98\n");
-  EXPECT_EQ(run.output.out.find("Hit any key"), std::string::npos);
+// A column that the writer alone cannot compute ends the walk with -2 and
+// says which, with nothing of it written: every output is the sequential
+// walk's up to the end of the column before it.
+TEST(ParallelWalk, ColumnWithoutMemoryEndsTheWalkAfterTheOnesBefore) {
+  const std::string prompt = "Hit any key to exit...\n";
+  struct Case {
+    const char* name;
+    int jobs, writer_points_first, on_writer, on_workers;
+    int column;  // the column that found no memory
+  } cases[] = {
+      {"no memory at all", 1, 0, 1000000, 0, 98},
+      {"the sequential walk in its second column", 1, 12, 1, 0, 99},
+      {"the writer alone, once the workers stopped", 3, 12, 2, 1000, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    walk_config before = edge_block(1);
+    before.end_column = c.column;
+    const captured_run expected = capture_run([&] { return run_pellinor(before); });
+    ASSERT_EQ(expected.code, 0);
+    memory_shortage shortage;
+    shortage.writer_points_first = c.writer_points_first;
+    shortage.on_writer = c.on_writer;
+    shortage.on_workers = c.on_workers;
+    captured_run run = capture_run([&] {
+      short_of_memory_rounds writer_rounds(shortage);
+      return run_walk_parallel(edge_block(c.jobs), writer_rounds,
+                               [&] { return std::make_unique<short_of_memory_rounds>(shortage); },
+                               c.jobs);
+    });
+    EXPECT_EQ(run.code, -2);
+    EXPECT_EQ(run.output.err, "Pellinor: out of memory in column " + std::to_string(c.column) + "\n");
+    const std::string& out = expected.output.out;
+    EXPECT_TRUE(run.output.out == out.substr(0, out.size() - prompt.size()));
+    EXPECT_TRUE(run.output.log == expected.output.log);
+    EXPECT_TRUE(run.output.zero == expected.output.zero);
+  }
 }
 
 // The word-based kernels against the digit algorithms on rows 93 to 95 of
