@@ -205,12 +205,12 @@ drag_frame() {
   fi
 }
 
-# Answers the boxes one by one until none comes for a few seconds (the boxes
-# of a refused size follow one another without delay): never more than one
-# on the screen, and at most $1 OKs. Prints how many were needed.
+# Answers the boxes one by one until none comes for fifteen seconds (the
+# boxes of a refused size follow one another at once): never more than one on
+# the screen, and at most $1 OKs. Prints how many were needed.
 answer_boxes() {
   local most=$1 answered=0
-  while wait_for 50 box_up; do
+  while wait_seconds 15 box_up; do
     [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes on the screen at once"
     [ "$answered" -lt "$most" ] || fail "more than $most boxes for one drag"
     click_ok "$(box_ids | head -1)"
