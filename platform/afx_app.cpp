@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "abbreviate_path.h"
 #include "afx_resource.h"
 #include "backend.h"
 #include "shell_backend.h"
@@ -23,6 +24,10 @@ const char kRecentSection[] = "Recent File List";
 const char kRecentEntry[] = "File%d";
 const char kSettingsSection[] = "Settings";
 const char kPreviewPages[] = "PreviewPages";
+// The title of the framework's dialog that chooses a document to open.
+const char kOpenFileTitle[] = "打开";
+// How many characters a recent-file entry of the menu shows of its path.
+constexpr std::size_t kRecentNameChars = 30;
 
 }  // namespace
 
@@ -91,7 +96,7 @@ std::vector<std::string> CRecentFileList::menu_texts() const {
   for (std::size_t i = 0; i < m_files.size(); ++i) {
     // '&' in a file name would turn the next letter into a mnemonic.
     std::string name;
-    for (char c : m_files[i]) {
+    for (char c : platform::abbreviate_path(m_files[i], kRecentNameChars)) {
       name += c;
       if (c == '&') name += '&';
     }
@@ -239,6 +244,7 @@ void CWinApp::OnFileNew() {
 void CWinApp::OnFileOpen() {
   platform::FileDialogRequest request;
   request.open = true;
+  request.title = kOpenFileTitle;
   std::string chosen;
   if (!platform::backend().file_dialog(request, &chosen)) return;
   OpenDocumentFile(chosen.c_str());

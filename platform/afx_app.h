@@ -41,7 +41,8 @@ class CRecentFileList {
   void Remove(int index);
   void ReadList();
   void WriteList() const;
-  // The menu texts of the entries: "&1 name", "&2 name", ...
+  // The menu texts of the entries: "&1 name", "&2 name", ..., each path
+  // shortened to a few dozen characters (abbreviate_path).
   std::vector<std::string> menu_texts() const;
 
  private:

@@ -18,6 +18,8 @@ namespace {
 
 // The title a document without a file is shown with.
 const char kUntitled[] = "无标题";
+// The title of the framework's dialog that chooses a name to save under.
+const char kSaveFileTitle[] = "另存为";
 
 // The last component of a path, which is what a document's title shows.
 CString file_title(const char* path) {
@@ -153,6 +155,7 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
   if (path.IsEmpty()) {
     platform::FileDialogRequest request;
     request.open = false;
+    request.title = kSaveFileTitle;
     request.initial_path = m_strPathName.IsEmpty() ? m_strTitle.str() : m_strPathName.str();
     std::string chosen;
     if (!platform::backend().file_dialog(request, &chosen)) return FALSE;

@@ -63,6 +63,16 @@ constexpr UINT kPeekSkipPaint = 0x8000;
 // their own (a modal box's) ask before each one.
 bool paint_may_start();
 
+// True when an OK box asked for now would speak for a paint that is already
+// out of date: the innermost thing running is a paint (no other message is
+// being handled inside it) and its window no longer has the size it had when
+// the paint began, so the paint that the new size brings shows what holds
+// now. Such a box is not shown (MessageBox answers it with IDOK): a window
+// manager may resize the window while a box is up, which the imitated
+// platform never lets happen, and the boxes of each size that went by would
+// pile up. Backends that wait before they show a box ask again when done.
+bool box_outdated(UINT type);
+
 class Backend {
  public:
   virtual ~Backend() = default;

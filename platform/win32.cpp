@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "afx_wnd.h"
 #include "backend.h"
@@ -31,11 +32,49 @@ bool paint_waiting(HWND hWnd) {
   return backend().peek_message(&probe, hWnd, WM_PAINT, WM_PAINT, PM_NOREMOVE);
 }
 
+// What the user-interface thread is in the middle of, innermost last: a
+// paint (painting set, with the size its window had when it began), or the
+// handling of another message (painting null).
+struct Activity {
+  HWND painting;
+  LONG width;
+  LONG height;
+};
+
+std::vector<Activity>& activities() {
+  static std::vector<Activity> stack;
+  return stack;
+}
+
+// Marks the handling of one message other than a paint for as long as it lives.
+class HandlingMessage {
+ public:
+  explicit HandlingMessage(UINT message) : marked_(message != WM_PAINT) {
+    if (marked_) activities().push_back(Activity{nullptr, 0, 0});
+  }
+  ~HandlingMessage() {
+    if (marked_) activities().pop_back();
+  }
+  HandlingMessage(const HandlingMessage&) = delete;
+  HandlingMessage& operator=(const HandlingMessage&) = delete;
+
+ private:
+  bool marked_;
+};
+
 }  // namespace
 
 namespace platform {
 
 bool paint_may_start() { return g_paints_running < kMaxNestedPaints; }
+
+bool box_outdated(UINT type) {
+  if ((type & MB_TYPEMASK) != MB_OK || activities().empty()) return false;
+  const Activity& innermost = activities().back();
+  if (!innermost.painting || !backend().is_window(innermost.painting)) return false;
+  const RECT now = backend().client_rect(innermost.painting);
+  return now.right - now.left != innermost.width || now.bottom - now.top != innermost.height;
+}
 
 }  // namespace platform
 
@@ -68,6 +107,7 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
+  const HandlingMessage handling(msg->message);
   return platform::dispatch_to_window(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -79,6 +119,7 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd || !backend().is_window(hWnd)) return 0;
+  const HandlingMessage handling(msg);
   return platform::dispatch_to_window(hWnd, msg, wParam, lParam);
 }
 
@@ -182,13 +223,20 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps) {
   if (erase_pending().erase(hWnd) > 0) backend().erase_background(hWnd);
   ps->hdc = backend().get_dc(hWnd);
   ps->rcPaint = backend().client_rect(hWnd);
-  if (ps->hdc) ++g_paints_running;
+  if (ps->hdc) {
+    ++g_paints_running;
+    activities().push_back(Activity{hWnd, ps->rcPaint.right - ps->rcPaint.left,
+                                    ps->rcPaint.bottom - ps->rcPaint.top});
+  }
   return ps->hdc;
 }
 
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
-  if (ps->hdc) --g_paints_running;
+  if (ps->hdc) {
+    --g_paints_running;
+    activities().pop_back();
+  }
   ReleaseDC(hWnd, ps->hdc);
   return TRUE;
 }
@@ -208,6 +256,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCTSTR text, int count) {
 }
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+  if (platform::box_outdated(type)) return IDOK;
   return backend().message_box(owner, text ? text : "", caption ? caption : "", type);
 }
 

@@ -4,7 +4,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "afx_app.h"
 #include "wx_backend.h"
@@ -34,12 +38,34 @@ void report_assertion(const wxString& file, int line, const wxString& func, cons
                static_cast<const char*>(msg.utf8_str()));
 }
 
+// True when the user's session bus can be reached: named in the environment,
+// or at its usual place in the runtime folder.
+bool session_bus_present() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus;
+  return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 &&
+         S_ISSOCK(bus.st_mode);
+}
+
+// GTK keeps its dialogs' preferences (a file chooser's sort order, its
+// window size) in GSettings, whose usual store, dconf, lives behind the
+// session bus; without one, every write tries to start a bus and writes a
+// warning to our standard error, a dozen per file dialog. There the settings
+// stay in memory instead, unless the user chose a store.
+void keep_settings_in_memory_without_session_bus() {
+  if (std::getenv("GSETTINGS_BACKEND") || session_bus_present()) return;
+  setenv("GSETTINGS_BACKEND", "memory", 0);
+}
+
 }  // namespace
 
 int assertion_failures() { return g_assertion_failures; }
 
 bool start_wx(int argc, char** argv) {
   if (g_started) return true;
+  keep_settings_in_memory_without_session_bus();  // before GTK reads it
   wxSetAssertHandler(report_assertion);
   wxApp::SetInstance(new LayerApp);
   // wxWidgets would log its own complaint about the display; the caller says

@@ -30,6 +30,7 @@
 #include "wx_expose.h"
 #include "wx_gtk.h"
 #include "wx_ids.h"
+#include "wx_print_job.h"  // a complete ChosenPrinter for the destructor
 #include "wx_window.h"
 
 namespace platform {
@@ -297,7 +298,9 @@ HWND WxBackend::create_window(const WindowRequest& request) {
 
   if (!parent) {
     record->kind = Kind::Frame;
-    record->wx = new FrameWindow(this, record, from_utf8(record->text), pos, size);
+    auto frame = new FrameWindow(this, record, from_utf8(record->text), pos, size);
+    record->wx = frame;
+    take_close_requests(frame, [this, record] { close_requested(record); });
   } else {
     record->parent = parent;
     wxFrame* frame = dynamic_cast<wxFrame*>(parent->wx);
@@ -515,11 +518,6 @@ COLORREF WxBackend::set_pixel(HDC hdc, int x, int y, COLORREF colour) {
     dc->recording->push_back(PageOp{x, y, std::string(), colour});
     return colour;
   }
-  if (dc->page) {
-    dc->page->SetPen(wxPen(wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour))));
-    dc->page->DrawPoint(x, y);
-    return colour;
-  }
   WxWindow* w = dc->window;
   if (!w || !w->image.IsOk() || x < 0 || y < 0 || x >= w->image.GetWidth() ||
       y >= w->image.GetHeight()) {
@@ -551,17 +549,12 @@ bool WxBackend::text_out(HDC hdc, int x, int y, const std::string& text) {
     dc->recording->push_back(PageOp{x, y, text, 0});
     return true;
   }
-  auto draw = [&](wxDC& target) { draw_text(target, x, y, text); };
-  if (dc->page) {
-    draw(*dc->page);
-    return true;
-  }
   WxWindow* w = dc->window;
   if (!w || !w->image.IsOk()) return false;
   wxBitmap bitmap(w->image);
   {
     wxMemoryDC memory(bitmap);
-    draw(memory);
+    draw_text(memory, x, y, text);
   }
   w->image = bitmap.ConvertToImage();
   w->wx->Refresh(false);  // shown with the next repaint of the window
@@ -612,7 +605,7 @@ void WxBackend::drain_queue() {
   // paint requests that a message box's own loop handles.
   if (holding_) return;
   if (draining_) {
-    if (boxes_open_ > box_drains_) drain_paints();
+    if (boxes_open_ > box_drains_ && boxes_waiting_ == 0) drain_paints();
     return;
   }
   draining_ = true;
@@ -621,6 +614,7 @@ void WxBackend::drain_queue() {
     if (queue_.front().message == WM_PAINT && !paint_may_start()) break;
     const MSG msg = queue_.front();
     queue_.pop_front();
+    note_taken(msg);
     if (msg.message == WM_QUIT) {
       quit_ = true;
       quit_code_ = static_cast<int>(msg.wParam);
@@ -665,7 +659,10 @@ bool WxBackend::peek_message(MSG* out, HWND hwnd, UINT min, UINT max, UINT remov
     if ((remove & kPeekSkipPaint) && it->message == WM_PAINT) continue;
     if ((min || max) && (it->message < min || it->message > max)) continue;
     *out = *it;
-    if (remove & PM_REMOVE) queue_.erase(it);
+    if (remove & PM_REMOVE) {
+      queue_.erase(it);
+      note_taken(*out);
+    }
     return true;
   }
   return false;
@@ -679,15 +676,28 @@ bool WxBackend::wait_message(MSG* out) {
   }
   *out = queue_.front();
   queue_.pop_front();
+  note_taken(*out);
   return true;
+}
+
+void WxBackend::note_taken(const MSG& msg) {
+  if (msg.message == WM_CLOSE) closing_ = false;  // boxes of the close's own handling show
 }
 
 // --- Boxes ---------------------------------------------------------------------
 
 int WxBackend::message_box(HWND owner, const std::string& text, const std::string& caption,
                            UINT type) {
+  if (box_answerer_) {
+    boxes_.push_back(RecordedBox{text, caption, type});
+    return box_answerer_(boxes_.back());
+  }
+  // A box never covers another: it waits until the one on the screen is
+  // answered, and by then it may have nothing left to say.
+  wait_for_box_answer();
+  if (closing_) return close_answer(type);
+  if (box_outdated(type)) return IDOK;
   boxes_.push_back(RecordedBox{text, caption, type});
-  if (box_answerer_) return box_answerer_(boxes_.back());
   WxWindow* w = find(owner);
   wxWindow* parent = top_level_of(w ? w->wx : nullptr);
   if (!parent) parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -700,6 +710,28 @@ int WxBackend::message_box(HWND owner, const std::string& text, const std::strin
   --boxes_open_;
   if (!queue_.empty()) schedule_drain();
   return answer;
+}
+
+void WxBackend::wait_for_box_answer() {
+  if (!box_on_screen()) return;
+  wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  ++boxes_waiting_;
+  while (box_on_screen()) loop.Dispatch();
+  --boxes_waiting_;
+}
+
+void WxBackend::close_requested(HWND frame) {
+  if (!find(frame)) return;  // the layer has destroyed it already
+  // With a box up the frame is disabled, and the passes that wait under the
+  // boxes must go on for the close to reach them: the boxes are answered as
+  // their close buttons would, and no further box is shown until the close
+  // is taken from the queue.
+  if (box_on_screen()) {
+    closing_ = true;
+    close_boxes_on_screen();
+  }
+  ::PostMessage(frame, WM_CLOSE, 0, 0);
 }
 
 // --- Settings ------------------------------------------------------------------

@@ -40,10 +40,12 @@ class wxWindow;
 namespace platform {
 namespace wx {
 
+class ChosenPrinter;
 struct Exposure;
 struct PageOp;
 struct WxWindow;
 struct WxDC;
+typedef std::map<int, std::vector<PageOp>> RecordedPages;
 
 class WxBackend : public Backend, public ShellBackend {
  public:
@@ -134,6 +136,9 @@ class WxBackend : public Backend, public ShellBackend {
   std::size_t queued_messages() const { return queue_.size(); }
   // True while some device context of the window is handed out (a drawing runs).
   bool drawing(HWND hwnd) const;
+  // The user asked to close a frame (its close button, the window manager's
+  // close): the close goes to the framework as WM_CLOSE, whatever boxes are up.
+  void close_requested(HWND frame);
 
  private:
   WxWindow* find(HWND hwnd) const;
@@ -143,17 +148,23 @@ class WxBackend : public Backend, public ShellBackend {
   // queued: what a message box's loop does while a drain waits under it.
   void drain_paints();
   bool has_paint_request() const;
+  // Every message taken from the queue passes here.
+  void note_taken(const MSG& msg);
   // A real exposure reported by the X server: each view of that top-level
   // window that it touches gets its paint request.
   void on_exposed(const Exposure& exposure);
-  // Device contexts for a printer or preview page (wx_print.cpp).
-  HDC page_dc(wxDC* page);
-  void retarget_page_dc(HDC hdc, wxDC* page);
   void release_page_dc(HDC hdc);
-  // Print preview: has the view draw each page once, its calls kept in
-  // pages (the view's pass runs meanwhile, as from any paint).
-  void record_pages(CView* view, CPrintInfo* info, std::map<int, std::vector<PageOp>>* pages);
+  // Has the view draw each page of a job once, its calls kept in pages (the
+  // view's pass runs meanwhile, as from any paint) (wx_print.cpp).
+  void record_pages(CView* view, CPrintInfo* info, RecordedPages* pages);
+  // Opens the preview window on recorded pages, near the main window.
+  void show_preview(CView* view, std::shared_ptr<const RecordedPages> pages, int min_page,
+                    int max_page);
+  wxWindow* view_top_level(CView* view) const;
   void on_frame_close(WxWindow* frame);
+  // Runs wxWidgets' events (none of the layer's messages) until no box is on
+  // the screen.
+  void wait_for_box_answer();
   // The window manager frames, places and sizes a top-level window in its own
   // time; until it has, the sizes wxWidgets reports are guesses. Waits, with
   // wait_for_map, until the server has mapped the frame (however long the
@@ -169,9 +180,12 @@ class WxBackend : public Backend, public ShellBackend {
   std::deque<MSG> queue_;
   bool drain_scheduled_ = false;
   bool draining_ = false;
-  bool preview_recording_ = false;  // a preview's pages are being drawn
+  bool printing_ = false;  // a job's pages are being drawn or printed
+  bool preview_instead_ = false;  // the print dialog's Preview was chosen
   bool holding_ = false;  // while settle_frame waits: the queue is not drained
   int boxes_open_ = 0;    // message boxes shown and not yet closed
+  int boxes_waiting_ = 0; // boxes waiting for the one on the screen to be answered
+  bool closing_ = false;  // the user closed the main window while a box was up
   int box_drains_ = 0;    // drains of paint requests running under those boxes
   bool quit_ = false;
   wxEventLoopBase* main_loop_ = nullptr;  // while run_message_loop runs
@@ -186,9 +200,9 @@ class WxBackend : public Backend, public ShellBackend {
   std::string settings_path_;
   std::unique_ptr<wxFileConfig> config_;
   std::unique_ptr<wxPrintData> print_data_;
+  std::unique_ptr<ChosenPrinter> chosen_printer_;  // by the last print dialog
   std::unique_ptr<wxTimer> indicator_timer_;
 
-  friend class ViewPrintout;
 };
 
 // Starts wxWidgets on the display, installs a WxBackend as the layer's

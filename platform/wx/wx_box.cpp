@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::vector<Choice> choices_of(UINT type) {
 
 // The answer of a close from the frame (or Escape): Cancel when the box has
 // it, an OK box's OK, and for Yes/No (which cannot be dismissed otherwise) No.
-int close_answer(const std::vector<Choice>& choices) {
+int close_answer_of(const std::vector<Choice>& choices) {
   for (const Choice& c : choices) {
     if (c.answer == IDCANCEL) return IDCANCEL;
   }
@@ -51,6 +52,11 @@ wxArtID icon_of(UINT type) {
     default: return wxArtID();
   }
 }
+
+class LayerBox;
+
+// The boxes shown and not yet answered, oldest first.
+std::vector<LayerBox*> g_on_screen;
 
 class LayerBox : public wxDialog {
  public:
@@ -79,7 +85,7 @@ class LayerBox : public wxDialog {
     if (parent) CentreOnParent();
     SetEscapeId(wxID_NONE);  // Escape goes through the close below
     Bind(wxEVT_BUTTON, &LayerBox::on_button, this);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { answer(close_answer(choices_)); });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { close(); });
     Bind(wxEVT_CHAR_HOOK, &LayerBox::on_key, this);
     use_fixed_frame(this);
   }
@@ -89,6 +95,7 @@ class LayerBox : public wxDialog {
   // and the other windows are enabled again as soon as it is answered.
   int run() {
     disabler_.reset(new wxWindowDisabler(this));
+    g_on_screen.push_back(this);
     Show();
     Raise();
     if (!choices_.empty()) FindWindow(choices_.front().wx_id)->SetFocus();
@@ -97,6 +104,8 @@ class LayerBox : public wxDialog {
     while (answer_ == 0) loop.Dispatch();
     return answer_;
   }
+
+  void close() { answer(close_answer_of(choices_)); }
 
  private:
   void on_button(wxCommandEvent& event) {
@@ -107,7 +116,7 @@ class LayerBox : public wxDialog {
 
   void on_key(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE) {
-      answer(close_answer(choices_));
+      close();
       return;
     }
     event.Skip();
@@ -116,6 +125,7 @@ class LayerBox : public wxDialog {
   void answer(int chosen) {
     if (answer_ != 0) return;
     answer_ = chosen;
+    g_on_screen.erase(std::find(g_on_screen.begin(), g_on_screen.end(), this));
     Hide();
     disabler_.reset();
   }
@@ -130,6 +140,14 @@ class LayerBox : public wxDialog {
 int run_box(wxWindow* parent, const std::string& text, const std::string& caption, UINT type) {
   LayerBox box(parent, text, caption, type);
   return box.run();
+}
+
+int close_answer(UINT type) { return close_answer_of(choices_of(type)); }
+
+bool box_on_screen() { return !g_on_screen.empty(); }
+
+void close_boxes_on_screen() {
+  while (!g_on_screen.empty()) g_on_screen.back()->close();
 }
 
 }  // namespace wx

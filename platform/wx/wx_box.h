@@ -18,5 +18,15 @@ namespace wx {
 // other answer (OK for an OK box).
 int run_box(wxWindow* parent, const std::string& text, const std::string& caption, UINT type);
 
+// The answer a close from a box's frame gives for a box of this type.
+int close_answer(UINT type);
+
+// True while a box is on the screen: shown by run_box and not yet answered.
+bool box_on_screen();
+
+// Answers every box on the screen as its close button would (the program is
+// to end); their run_box calls return once what runs in their loops is done.
+void close_boxes_on_screen();
+
 }  // namespace wx
 }  // namespace platform

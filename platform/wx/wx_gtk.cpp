@@ -9,6 +9,7 @@
 #include <wx/toplevel.h>
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace wx {
@@ -101,6 +102,62 @@ gboolean fit_when_mapped(GtkWidget* widget, GdkEvent* event, gpointer data) {
 void keep_on_screen(wxTopLevelWindow* window) {
   GtkWidget* widget = window ? window->GetHandle() : nullptr;
   if (widget) g_signal_connect(widget, "map-event", G_CALLBACK(fit_when_mapped), nullptr);
+}
+
+namespace {
+
+gboolean close_request(GtkWidget* widget, GdkEvent* event, gpointer data) {
+  (void)widget;
+  if (event->type != GDK_DELETE) return FALSE;
+  (*static_cast<std::function<void()>*>(data))();
+  return TRUE;
+}
+
+void forget_close_handler(gpointer data, GClosure* closure) {
+  (void)closure;
+  delete static_cast<std::function<void()>*>(data);
+}
+
+}  // namespace
+
+void take_close_requests(wxTopLevelWindow* window, std::function<void()> requested) {
+  GtkWidget* widget = window ? window->GetHandle() : nullptr;
+  if (!widget) return;
+  // "event" comes before the event's own signal ("delete-event"), where
+  // wxWidgets' handler sits.
+  g_signal_connect_data(widget, "event", G_CALLBACK(close_request),
+                        new std::function<void()>(std::move(requested)), forget_close_handler,
+                        static_cast<GConnectFlags>(0));
+}
+
+namespace {
+
+void present_now(GtkWidget* widget) {
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  const guint32 time =
+      gdk && GDK_IS_X11_WINDOW(gdk) ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
+  gtk_window_present_with_time(GTK_WINDOW(widget), time);
+}
+
+gboolean present_when_mapped(GtkWidget* widget, GdkEvent* event, gpointer data) {
+  (void)event;
+  (void)data;
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(present_when_mapped),
+                                       nullptr);
+  present_now(widget);
+  return FALSE;
+}
+
+}  // namespace
+
+void take_focus_when_mapped(wxTopLevelWindow* window) {
+  GtkWidget* widget = window ? window->GetHandle() : nullptr;
+  if (!widget) return;
+  if (mapped_on_screen(window)) {
+    present_now(widget);
+  } else {
+    g_signal_connect(widget, "map-event", G_CALLBACK(present_when_mapped), nullptr);
+  }
 }
 
 void work_area_size(wxWindow* window, int* width, int* height) {

@@ -1,6 +1,8 @@
 #pragma once
 // The few things the wxWidgets backend asks of GTK and the X server directly,
 // which wxWidgets does not offer.
+#include <functional>
+
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -22,6 +24,17 @@ void use_fixed_frame(wxTopLevelWindow* window);
 // own size when they appear (GTK's file chooser), after wxWidgets has sized
 // them.
 void keep_on_screen(wxTopLevelWindow* window);
+
+// Hands every close request that the window manager sends the window (its
+// close button, Alt+F4) to `requested`, instead of wxWidgets' handling, which
+// drops the requests to a disabled window (as the main window is while a box
+// is up).
+void take_close_requests(wxTopLevelWindow* window, std::function<void()> requested);
+
+// Gives the window the keyboard focus once the server has mapped it (now,
+// when it is mapped already), as a user's click on it would: a window
+// manager refuses the focus to a window that asks without a recent time.
+void take_focus_when_mapped(wxTopLevelWindow* window);
 
 // The size of the screen's work area (the screen without a window manager's
 // panels) that the window is on.

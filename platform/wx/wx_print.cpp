@@ -1,10 +1,12 @@
 // Printing and print preview of a view through wxWidgets' printing classes.
 // The framework's sequence runs as on any platform: OnPreparePrinting (which
 // asks DoPreparePrinting for the print dialog), OnBeginPrinting, OnPrepareDC
-// and OnPrint for each page, OnEndPrinting; the view draws into a device
-// context that stands for the page.
+// and OnPrint for each page, OnEndPrinting. The view draws its pages once,
+// into a recording (its draw pass runs meanwhile, as from any paint); a print
+// job and a preview then show that recording, so that both show the same page.
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
@@ -20,93 +22,32 @@
 #include "afx_view.h"
 #include "afx_wnd.h"
 #include "wx_backend.h"
+#include "wx_gtk.h"
+#include "wx_print_job.h"
 #include "wx_window.h"
 
 namespace platform {
 namespace wx {
 namespace {
 
-// The page a preview's recording is drawn on: A4 at 72 dots per inch (the
-// view draws only its caption at the top-left corner).
+// The page a recording is drawn on: A4 at 72 dots per inch (the view draws
+// only its caption at the top-left corner).
 constexpr int kRecordedPageWidth = 595;
 constexpr int kRecordedPageHeight = 842;
 
-}  // namespace
+// At most this many pages of a job are drawn.
+constexpr int kMaxPages = 100;
 
-// Drives one view through a print job or a preview.
-class ViewPrintout : public wxPrintout {
- public:
-  ViewPrintout(WxBackend* backend, CView* view, std::shared_ptr<CPrintInfo> info)
-      : wxPrintout(wxString::FromUTF8(application_title())),
-        backend_(backend),
-        view_(view),
-        info_(std::move(info)) {}
+// The framework's texts.
+const char kPrintDialogTitle[] = "打印";
+const char kPrintFailed[] = "无法打印。";
+const char kPreviewFailed[] = "无法显示打印预览。";
 
-  void OnBeginPrinting() override {
-    wxPrintout::OnBeginPrinting();
-    attach();
-    view_->OnBeginPrinting(&cdc_, info_.get());
-  }
+// How far from the main window's corner the preview opens.
+constexpr int kPreviewOffset = 32;
 
-  void OnEndPrinting() override {
-    view_->OnEndPrinting(&cdc_, info_.get());
-    detach();
-    wxPrintout::OnEndPrinting();
-  }
-
-  bool OnPrintPage(int page) override {
-    attach();
-    info_->m_nCurPage = static_cast<UINT>(page);
-    int w = 0;
-    int h = 0;
-    GetDC()->GetSize(&w, &h);
-    info_->m_rectDraw = CRect(0, 0, w, h);
-    view_->OnPrepareDC(&cdc_, info_.get());
-    view_->OnPrint(&cdc_, info_.get());
-    return info_->m_bContinuePrinting != FALSE;
-  }
-
-  bool HasPage(int page) override {
-    return page >= static_cast<int>(info_->GetMinPage()) &&
-           page <= static_cast<int>(info_->GetMaxPage());
-  }
-
-  void GetPageInfo(int* min_page, int* max_page, int* from, int* to) override {
-    *min_page = *from = static_cast<int>(info_->GetMinPage());
-    *max_page = *to = static_cast<int>(info_->GetMaxPage());
-  }
-
-  ~ViewPrintout() override { detach(); }
-
- private:
-  // The page context of the layer follows wxWidgets' current page DC.
-  void attach() {
-    if (!page_) {
-      page_ = backend_->page_dc(GetDC());
-      cdc_.Attach(page_);
-      cdc_.m_bPrinting = TRUE;
-    } else {
-      backend_->retarget_page_dc(page_, GetDC());
-    }
-  }
-  void detach() {
-    if (!page_) return;
-    cdc_.Detach();
-    backend_->release_page_dc(page_);
-    page_ = nullptr;
-  }
-
-  WxBackend* backend_;
-  CView* view_;
-  std::shared_ptr<CPrintInfo> info_;  // shared by the two printouts of a preview
-  CDC cdc_;
-  HDC page_ = nullptr;
-};
-
-// The pages of a preview, drawn once by the view (a whole pass) and shown
-// from the recording as often as the preview repaints them.
-typedef std::map<int, std::vector<PageOp>> RecordedPages;
-
+// Shows the pages of a recording, as often as a preview repaints them or a
+// printer asks for them.
 class RecordedPrintout : public wxPrintout {
  public:
   RecordedPrintout(std::shared_ptr<const RecordedPages> pages, int min_page, int max_page)
@@ -170,16 +111,34 @@ class LayerPreviewFrame : public wxPreviewFrame {
   }
 };
 
-HDC WxBackend::page_dc(wxDC* page) {
-  auto dc = new WxDC;
-  dc->page = page;
-  dcs_.insert(dc);
-  return dc;
+// The preview window's title: the command's tooltip text.
+wxString preview_title() {
+  std::string title = "Print Preview";
+  if (const char* text = find_string_resource(ID_FILE_PRINT_PREVIEW)) {
+    const std::string s = text;
+    if (s.find('\n') != std::string::npos) title = s.substr(s.find('\n') + 1);
+  }
+  return wxString::FromUTF8(title.c_str());
 }
 
-void WxBackend::retarget_page_dc(HDC hdc, wxDC* page) {
-  if (WxDC* dc = find_dc(hdc)) dc->page = page;
+// Sizes and places the preview near the main window's corner, whole on the
+// screen's work area: a window manager would otherwise put it beside the
+// main window, partly off a small screen.
+void place_near(wxTopLevelWindow* frame, wxWindow* main) {
+  const int display = wxDisplay::GetFromWindow(main ? main : frame);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                          .GetClientArea();
+  const wxSize wanted = frame->GetSize();
+  const wxSize size(std::min(wanted.x, area.width * 9 / 10),
+                    std::min(wanted.y, area.height * 9 / 10));
+  wxPoint at = main ? main->GetPosition() + wxPoint(kPreviewOffset, kPreviewOffset)
+                    : area.GetTopLeft();
+  at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+  at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+  frame->SetSize(wxRect(at, size));
 }
+
+}  // namespace
 
 void WxBackend::release_page_dc(HDC hdc) {
   WxDC* dc = find_dc(hdc);
@@ -189,70 +148,91 @@ void WxBackend::release_page_dc(HDC hdc) {
 }
 
 bool WxBackend::prepare_printing(CView* view, CPrintInfo* info) {
-  (void)view;
   if (!print_data_) print_data_.reset(new wxPrintData);
   if (info->m_bPreview || info->m_bDirect) return true;
-  wxPrintDialogData data(*print_data_);
-  data.SetMinPage(static_cast<int>(info->GetMinPage()));
-  data.SetMaxPage(static_cast<int>(info->GetMaxPage()));
-  data.SetFromPage(static_cast<int>(info->GetMinPage()));
-  data.SetToPage(static_cast<int>(info->GetMaxPage()));
-  wxPrintDialog dialog(wxTheApp->GetTopWindow(), &data);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  *print_data_ = dialog.GetPrintDialogData().GetPrintData();
-  return true;
+  WxWindow* w = find(view->m_hWnd);
+  wxWindow* top = w ? wxGetTopLevelParent(w->wx) : nullptr;
+  const int first = static_cast<int>(info->GetMinPage());
+  const int last = std::min(static_cast<int>(info->GetMaxPage()), first + kMaxPages - 1);
+  if (!chosen_printer_) chosen_printer_.reset(new ChosenPrinter);
+  switch (run_print_dialog(top, kPrintDialogTitle, print_data_.get(), first, last,
+                           chosen_printer_.get())) {
+    case PrintChoice::print: return true;
+    case PrintChoice::preview: preview_instead_ = true; return false;
+    case PrintChoice::cancel: return false;
+  }
+  return false;
 }
 
 void WxBackend::print_view(CView* view, bool preview) {
+  // One job at a time: a request while a job's pages are drawn or printed
+  // is the same request.
+  if (printing_) return;
   if (!print_data_) print_data_.reset(new wxPrintData);
   auto info = std::make_shared<CPrintInfo>();
   info->m_bPreview = preview ? TRUE : FALSE;
-  if (!view->OnPreparePrinting(info.get())) return;
-  WxWindow* w = find(view->m_hWnd);
-  wxWindow* top = w ? wxGetTopLevelParent(w->wx) : nullptr;
-  wxPrintDialogData data(*print_data_);
-  if (!preview) {
-    wxPrinter printer(&data);
-    ViewPrintout printout(this, view, info);
-    printer.Print(top, &printout, false);
+  preview_instead_ = false;
+  if (!view->OnPreparePrinting(info.get())) {
+    if (preview_instead_) {
+      preview_instead_ = false;
+      print_view(view, true);
+    }
     return;
   }
-  // One preview at a time: a second request while the first one's pass runs
-  // is the same request.
-  if (preview_recording_) return;
-  preview_recording_ = true;
+  printing_ = true;
   auto pages = std::make_shared<RecordedPages>();
   record_pages(view, info.get(), pages.get());
-  preview_recording_ = false;
   const int min_page = static_cast<int>(info->GetMinPage());
-  const int max_page = std::min(static_cast<int>(info->GetMaxPage()), min_page + 99);
+  const int max_page = std::min(static_cast<int>(info->GetMaxPage()), min_page + kMaxPages - 1);
+  if (preview) {
+    printing_ = false;
+    show_preview(view, pages, min_page, max_page);
+    return;
+  }
+  const std::string why = print_pages(
+      *chosen_printer_, print_data_.get(), application_title(), min_page, max_page,
+      [&pages](int page, wxDC& dc) {
+        auto it = pages->find(page);
+        if (it != pages->end()) replay(dc, it->second);
+      });
+  printing_ = false;
+  if (!why.empty()) {
+    message_box(view->m_hWnd, std::string(kPrintFailed) + "\n" + why, application_title(),
+                MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+wxWindow* WxBackend::view_top_level(CView* view) const {
+  WxWindow* w = view->m_hWnd ? find(view->m_hWnd) : nullptr;
+  return w ? wxGetTopLevelParent(w->wx) : nullptr;
+}
+
+void WxBackend::show_preview(CView* view, std::shared_ptr<const RecordedPages> pages,
+                             int min_page, int max_page) {
+  wxPrintDialogData data(*print_data_);
   auto job = new wxPrintPreview(new RecordedPrintout(pages, min_page, max_page),
                                 new RecordedPrintout(pages, min_page, max_page), &data);
   if (!job->IsOk()) {
     delete job;
-    message_box(view->m_hWnd, "无法显示打印预览。", application_title(), MB_OK);
+    message_box(view->m_hWnd, kPreviewFailed, application_title(), MB_OK);
     return;
   }
-  // The preview window's title is the command's tooltip text.
-  std::string title = "Print Preview";
-  if (const char* text = find_string_resource(ID_FILE_PRINT_PREVIEW)) {
-    const std::string s = text;
-    if (s.find('\n') != std::string::npos) title = s.substr(s.find('\n') + 1);
-  }
-  top = view->m_hWnd && find(view->m_hWnd) ? wxGetTopLevelParent(find(view->m_hWnd)->wx) : nullptr;
-  auto frame = new LayerPreviewFrame(job, top, wxString::FromUTF8(title.c_str()));
+  wxWindow* top = view_top_level(view);
+  auto frame = new LayerPreviewFrame(job, top, preview_title());
   frame->Initialize();
+  place_near(frame, top);
   frame->Show(true);
+  take_focus_when_mapped(frame);  // so that Escape closes it at once
 }
 
-void WxBackend::record_pages(CView* view, CPrintInfo* info, std::map<int, std::vector<PageOp>>* pages) {
+void WxBackend::record_pages(CView* view, CPrintInfo* info, RecordedPages* pages) {
   auto dc = new WxDC;
   dcs_.insert(dc);
   CDC cdc;
   cdc.Attach(dc);
   cdc.m_bPrinting = TRUE;
   view->OnBeginPrinting(&cdc, info);
-  const UINT last = std::min(info->GetMaxPage(), info->GetMinPage() + 99);
+  const UINT last = std::min(info->GetMaxPage(), info->GetMinPage() + kMaxPages - 1);
   for (UINT page = info->GetMinPage(); page <= last; ++page) {
     std::vector<PageOp>& ops = (*pages)[static_cast<int>(page)];
     dc->recording = &ops;

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,13 @@ struct PageOp {
   COLORREF colour;
 };
 
+// The pages of a print job or preview, by number: what the view drew on each.
+typedef std::map<int, std::vector<PageOp>> RecordedPages;
+
 struct WxDC : DeviceContext {
-  WxWindow* window = nullptr;  // null for a printer page or a destroyed window
-  wxDC* page = nullptr;        // a printer or preview page, not owned
-  // Set instead of page while a page is drawn once to be shown many times
-  // (print preview): the calls are kept, not drawn. Not owned.
+  WxWindow* window = nullptr;  // null for a page or a destroyed window
+  // Set while the view draws a page: its calls are kept, not drawn, to be
+  // shown by a print job or a preview as often as they ask. Not owned.
   std::vector<PageOp>* recording = nullptr;
 };
 

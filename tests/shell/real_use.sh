@@ -555,8 +555,9 @@ scenario_erase() {
 # A pass running inside a box's loop: the toolbar hidden (a refused size, its
 # first box up), then the frame resized from outside to a supported size,
 # whose pass runs under the box. OK takes the box off the screen at once
-# although that pass goes on, and the window manager's close then ends the
-# program as at any other time.
+# although that pass goes on; the refused size is gone, so its second box
+# does not follow, and the window manager's close then ends the program as
+# at any other time.
 scenario_box_pass() {
   step="hide the toolbar"
   local before first
@@ -571,12 +572,8 @@ scenario_box_pass() {
   wait_for 100 more || fail "no pass began under the box"
   step="OK while the pass under the box runs"
   click_ok "$first"
-  # Once the pass under the box has ended, the refused pass goes on and shows
-  # its second box; on a loaded machine that can take a while, and the close
-  # below must not come while that box holds the frame disabled.
-  step="the second box"
-  wait_for 600 box_up || fail "the refused pass showed no second box"
-  click_ok "$(box_ids)"
+  step="no second box"
+  expect_quiet 3
 }
 
 # The buttons at the right end of window $1's title bar in screen.png: runs
