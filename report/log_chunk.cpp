@@ -191,6 +191,7 @@ bool chunk_parser::start_point(std::string_view text) {
   rec_.line = line_;
   rec_.agree.fill(agree_none);
   machine_ = machine_iterate(i, j);
+  collector_.start(i, j);
   rounds_ = 0;
   z2_checks_.fill(0);
   length_lines_.fill(0);
@@ -205,7 +206,10 @@ bool chunk_parser::inside_point(std::string_view text) {
     case kind::blank:
     case kind::value:
     case kind::coordinates: return true;
-    case kind::check_value: last_check_code_ = k.arg; return true;
+    case kind::check_value:
+      last_check_code_ = k.arg;
+      if (rounds_ > 0) collector_.check_line(rounds_ - 1, text, scratch_);
+      return true;
     case kind::follow: ++out_.checks; return true;
     case kind::note:
       if (k.arg == 1) out_.failed_check_code = last_check_code_;
@@ -252,6 +256,7 @@ bool chunk_parser::z2_check_line(std::string_view text) {
   int r = rounds_ - 1;
   ++z2_checks_[r];
   rec_.agree[r] = agreement_digits(f, machine_.z2[r], scratch_);
+  collector_.z2_line(r, line_, f, rec_.agree[r], scratch_);
   exceeds_[r] = fraction_exceeds_four(f, scratch_);
   return true;
 }
@@ -304,6 +309,8 @@ bool chunk_parser::finish_point(std::string_view text) {
   rec_.escape_round = k;
   rec_.machine_escape_round = machine_.escape_round;
   rec_.logged_rounds = rounds_;
+  for (int f = 0; f < format_count; ++f) rec_.format_escape_round[f] = static_cast<std::int8_t>(collector_.escape_round(f));
+  collector_.finish(rounds_, out_.rounds);
   out_.points.push_back(rec_);
   open_ = false;
   return true;

@@ -9,12 +9,14 @@
 #include "agreement.h"
 #include "machine.h"
 #include "report_data.h"
+#include "round_collector.h"
 
 // Notes of one kind kept for the page; the rest are only counted.
 constexpr std::size_t notes_kept = 200;
 
 struct chunk_result {
   std::vector<point_record> points;
+  std::vector<round_detail> rounds;
   std::array<round_length_stats, rounds_per_point> lengths{};
   std::vector<source_note> notes;
   long notes_total = 0;
@@ -69,6 +71,7 @@ class chunk_parser {
   bool open_ = false;
   point_record rec_;
   machine_rounds machine_;
+  round_collector collector_;
   int rounds_ = 0;
   std::array<int, rounds_per_point> z2_checks_{};
   std::array<int, rounds_per_point> length_lines_{};

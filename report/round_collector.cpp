@@ -1,0 +1,124 @@
+#include "round_collector.h"
+
+#include <string>
+
+namespace {
+
+// Bits of every mpf value: 320 bits, some 96 decimal digits, above the 80
+// leading digits kept of a fraction's parts.
+constexpr mp_bitcnt_t working_bits = 320;
+constexpr std::size_t kept_digits = 80;
+
+// The three lines of a round besides its |z|² that the records use.
+enum part : int { part_real = 1, part_imag = 2, part_approx = 4, parts_all = 7 };
+
+// The fraction of a reference check line "... [FRACTION: N / D]"; false when
+// the line has none.
+bool check_fraction(std::string_view text, fraction_text& f) {
+  std::size_t open = text.find("[FRACTION: ");
+  return open != std::string_view::npos && text.back() == ']' &&
+         parse_fraction_text(text.substr(open + 11, text.size() - open - 12), f);
+}
+
+// "0.<leading digits>e<length>": the digits' value as mpf_set_str reads it.
+std::string scaled_digits(std::string_view digits) {
+  return "0." + std::string(digits.substr(0, kept_digits)) + "e" + std::to_string(digits.size());
+}
+
+}  // namespace
+
+round_collector::round_collector() {
+  for (mpf_ptr v : {re_, im_, z2_, value_, m_, tmp_}) mpf_init2(v, working_bits);
+  mpz_init(mantissa_);
+}
+
+round_collector::~round_collector() {
+  for (mpf_ptr v : {re_, im_, z2_, value_, m_, tmp_}) mpf_clear(v);
+  mpz_clear(mantissa_);
+}
+
+void round_collector::start(int i, int j) {
+  formats_[format_float] = iterate_in<float>(i, j);
+  formats_[format_double] = iterate_in<double>(i, j);
+  formats_[format_long_double] = iterate_in<long double>(i, j);
+  formats_[format_binary128] = iterate_in<__float128>(i, j);
+  rounds_.fill(round_detail{});
+  parts_seen_.fill(0);
+  for (int r = 0; r < rounds_per_point; ++r) {
+    rounds_[r].i = i;
+    rounds_[r].j = j;
+    rounds_[r].round = r;
+  }
+}
+
+void round_collector::set_value(mpf_t out, const fraction_text& f) {
+  bool negative = f.num.front() == '-';
+  std::string_view n = negative ? f.num.substr(1) : f.num;
+  mpf_set_str(out, scaled_digits(n).c_str(), 10);
+  mpf_set_str(tmp_, scaled_digits(f.den).c_str(), 10);
+  mpf_div(out, out, tmp_);
+  if (negative) mpf_neg(out, out);
+}
+
+double round_collector::difference(__float128 m, const mpf_t e) {
+  long exp = wide_mantissa(mantissa_, m);
+  mpf_set_z(m_, mantissa_);
+  if (exp >= 0) {
+    mpf_mul_2exp(m_, m_, static_cast<mp_bitcnt_t>(exp));
+  } else {
+    mpf_div_2exp(m_, m_, static_cast<mp_bitcnt_t>(-exp));
+  }
+  if (m < 0) mpf_neg(m_, m_);
+  mpf_sub(m_, m_, e);
+  return mpf_get_d(m_);
+}
+
+void round_collector::check_line(int r, std::string_view text, fraction_scratch& s) {
+  const format_rounds& d = formats_[format_double];
+  round_detail& rec = rounds_[r];
+  fraction_text f;
+  bool real = text.rfind("MPFR value of real:", 0) == 0, imag = text.rfind("MPFR value of imag:", 0) == 0;
+  bool approx = text.rfind("MPFR value of z^2(approx):", 0) == 0;
+  if (!(real || imag || approx) || !check_fraction(text, f)) return;
+  if (approx) {
+    // Follows the round's exact |z|², which z2_ still holds.
+    set_value(value_, f);
+    mpf_sub(value_, value_, z2_);
+    rec.approx_error = mpf_get_d(value_);
+    parts_seen_[r] |= part_approx;
+    return;
+  }
+  mpf_ptr v = real ? re_ : im_;
+  __float128 m = real ? d.re[r] : d.im[r];
+  set_value(v, f);
+  bool exact = agreement_digits_wide(f, m, s) == agree_exact;
+  (real ? rec.re_exact : rec.im_exact) = mpf_get_d(v);
+  (real ? rec.re_error : rec.im_error) = exact ? 0.0 : difference(m, v);
+  parts_seen_[r] |= real ? part_real : part_imag;
+}
+
+void round_collector::z2_line(int r, long line, const fraction_text& f, std::int16_t double_agree,
+                              fraction_scratch& s) {
+  round_detail& rec = rounds_[r];
+  rec.line = line;
+  set_value(z2_, f);
+  rec.z2_exact = mpf_get_d(z2_);
+  mpf_sub_ui(value_, z2_, 4);
+  rec.margin = mpf_get_d(value_);
+  for (int k = 0; k < format_count; ++k) {
+    const format_rounds& fr = formats_[k];
+    if (fr.escape_round < r) {
+      rec.agree[k] = agree_none;  // its z stopped at its own escape
+      continue;
+    }
+    rec.agree[k] = k == format_double ? double_agree : agreement_digits_wide(f, fr.z2[r], s);
+    rec.z2_error[k] = rec.agree[k] == agree_exact ? 0.0 : difference(fr.z2[r], z2_);
+  }
+}
+
+void round_collector::finish(int rounds, std::vector<round_detail>& out) {
+  for (int r = 0; r < rounds; ++r) {
+    rounds_[r].parts_logged = parts_seen_[r] == parts_all;
+    out.push_back(rounds_[r]);
+  }
+}

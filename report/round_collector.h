@@ -1,0 +1,46 @@
+#pragma once
+// Collects a point's round records while its lines are read: the point is
+// iterated in every machine format, and each exact fraction of a round is held
+// to about 80 significant digits (GMP mpf) for the errors, which need far more
+// digits than any format has but never the whole fraction.
+#include <gmp.h>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "agreement.h"
+#include "format_iterate.h"
+#include "round_detail.h"
+
+class round_collector {
+ public:
+  round_collector();
+  ~round_collector();
+  round_collector(const round_collector&) = delete;
+  round_collector& operator=(const round_collector&) = delete;
+
+  // A new point (i, j): its rounds in every format.
+  void start(int i, int j);
+  // A reference check line of round r; the real, imaginary and approx |z|²
+  // lines are used, the others ignored.
+  void check_line(int r, std::string_view text, fraction_scratch& s);
+  // Round r's exact |z|² at log line `line`; `double_agree` is double's count.
+  void z2_line(int r, long line, const fraction_text& f, std::int16_t double_agree, fraction_scratch& s);
+  // The point is whole with `rounds` logged rounds: appends their records.
+  void finish(int rounds, std::vector<round_detail>& out);
+  // The escape round (10 for never) of each format at the open point.
+  int escape_round(int format) const { return formats_[format].escape_round; }
+
+ private:
+  // out = the fraction, to the working precision.
+  void set_value(mpf_t out, const fraction_text& f);
+  // m - e as a double, for a format's value m.
+  double difference(__float128 m, const mpf_t e);
+
+  std::array<format_rounds, format_count> formats_{};
+  std::array<round_detail, rounds_per_point> rounds_{};
+  std::array<int, rounds_per_point> parts_seen_{};
+  mpf_t re_, im_, z2_, value_, m_, tmp_;
+  mpz_t mantissa_;
+};
