@@ -9,4 +9,6 @@ const char* const format_methods[format_count] = {
     "IEEE binary128 (113-bit significand), GCC's __float128 in software (libquadmath)",
 };
 
+const char* const format_file_names[format_count] = {"float", "double", "long_double", "binary128"};
+
 const int format_bits[format_count] = {24, 53, 64, 113};

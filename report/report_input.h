@@ -2,6 +2,7 @@
 // Everything the report is written from.
 #include <string>
 
+#include "precision_analysis.h"
 #include "report_data.h"
 
 struct report_input {
@@ -9,4 +10,5 @@ struct report_input {
   log_summary log;
   zero_summary zero;
   stdout_summary out;
+  lab_findings findings;  // from log's points and rounds
 };

@@ -79,7 +79,8 @@ bool write_report(const std::string& folder, const report_input& in, std::string
   std::vector<std::future<part_result>> parts;
   if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
-  parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log.points, e); }));
+  parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
+  parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log, e); }));
   bool ok = true;
   for (auto& part : parts) {
     part_result r = part.get();
@@ -95,6 +96,7 @@ int run_report(const report_options& o) {
   int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   report_input in;
   if (!read_run(o, jobs, in)) return report_bad_input;
+  in.findings = analyse_run(in.log);
   std::string out = o.out_folder.empty() ? o.run_folder + "/report" : o.out_folder;
   scratch_folder scratch(out);
   std::string error;

@@ -1,5 +1,7 @@
 #include "round_collector.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -29,12 +31,17 @@ std::string scaled_digits(std::string_view digits) {
 
 round_collector::round_collector() {
   for (mpf_ptr v : {re_, im_, z2_, value_, m_, tmp_}) mpf_init2(v, working_bits);
-  mpz_init(mantissa_);
+  for (mpz_ptr z : {mantissa_, z2_num_, z2_den_, cut_num_, cut_den_}) mpz_init(z);
 }
 
 round_collector::~round_collector() {
   for (mpf_ptr v : {re_, im_, z2_, value_, m_, tmp_}) mpf_clear(v);
-  mpz_clear(mantissa_);
+  for (mpz_ptr z : {mantissa_, z2_num_, z2_den_, cut_num_, cut_den_}) mpz_clear(z);
+}
+
+void round_collector::set_whole(mpz_t num, mpz_t den, const fraction_text& f) {
+  mpz_set_str(num, std::string(f.num).c_str(), 10);
+  mpz_set_str(den, std::string(f.den).c_str(), 10);
 }
 
 void round_collector::start(int i, int j) {
@@ -81,10 +88,20 @@ void round_collector::check_line(int r, std::string_view text, fraction_scratch&
   bool approx = text.rfind("MPFR value of z^2(approx):", 0) == 0;
   if (!(real || imag || approx) || !check_fraction(text, f)) return;
   if (approx) {
-    // Follows the round's exact |z|², which z2_ still holds.
-    set_value(value_, f);
-    mpf_sub(value_, value_, z2_);
-    rec.approx_error = mpf_get_d(value_);
+    // Follows the round's exact |z|², whose fraction z2_num_ / z2_den_ holds:
+    // cut - exact = (Nc De - Ne Dc) / (Dc De), exactly, then rounded.
+    set_whole(cut_num_, cut_den_, f);
+    mpz_mul(cut_num_, cut_num_, z2_den_);
+    mpz_submul(cut_num_, z2_num_, cut_den_);
+    mpz_mul(cut_den_, cut_den_, z2_den_);
+    mpf_set_z(value_, cut_num_);
+    mpf_set_z(tmp_, cut_den_);
+    mpf_div(value_, value_, tmp_);
+    rec.approx_sign = mpf_sgn(value_);
+    long exp2 = 0;
+    double mantissa = mpf_get_d_2exp(&exp2, value_);
+    rec.approx_log10 = rec.approx_sign == 0 ? -std::numeric_limits<double>::infinity()
+                                            : std::log10(std::fabs(mantissa)) + static_cast<double>(exp2) * std::log10(2.0);
     parts_seen_[r] |= part_approx;
     return;
   }
@@ -102,6 +119,7 @@ void round_collector::z2_line(int r, long line, const fraction_text& f, std::int
   round_detail& rec = rounds_[r];
   rec.line = line;
   set_value(z2_, f);
+  set_whole(z2_num_, z2_den_, f);
   rec.z2_exact = mpf_get_d(z2_);
   mpf_sub_ui(value_, z2_, 4);
   rec.margin = mpf_get_d(value_);

@@ -1,8 +1,9 @@
 #pragma once
 // Collects a point's round records while its lines are read: the point is
 // iterated in every machine format, and each exact fraction of a round is held
-// to about 80 significant digits (GMP mpf) for the errors, which need far more
-// digits than any format has but never the whole fraction.
+// to about 80 significant digits (GMP mpf) for the formats' errors, which need
+// far more digits than any format has but never the whole fraction. The approx
+// cut's error is far smaller: it is taken from the whole fractions.
 #include <gmp.h>
 
 #include <array>
@@ -42,5 +43,8 @@ class round_collector {
   std::array<round_detail, rounds_per_point> rounds_{};
   std::array<int, rounds_per_point> parts_seen_{};
   mpf_t re_, im_, z2_, value_, m_, tmp_;
-  mpz_t mantissa_;
+  // value = the fraction's exact numerator and denominator.
+  void set_whole(mpz_t num, mpz_t den, const fraction_text& f);
+
+  mpz_t mantissa_, z2_num_, z2_den_, cut_num_, cut_den_;
 };

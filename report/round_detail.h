@@ -19,6 +19,9 @@ struct round_detail {
   std::array<double, format_count> z2_error{};
   double re_exact = 0.0, im_exact = 0.0;    // the exact parts, rounded to double
   double re_error = 0.0, im_error = 0.0;    // double's parts minus the exact ones
-  double approx_error = 0.0;                // the approx cut's |z|² minus the exact |z|²
+  // The approx cut's |z|² minus the exact |z|², as sign and log10 of its size
+  // (it falls far below the smallest double): -infinity when the cut is exact.
+  int approx_sign = 0;
+  double approx_log10 = 0.0;
   bool parts_logged = false;                // the real, imaginary and approx lines were read
 };
