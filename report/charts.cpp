@@ -10,31 +10,83 @@ namespace {
 
 // One script for all charts. Only the fixed file names of the report folder
 // appear in it; gnuplot runs inside that folder.
-const char* const chart_script = R"(# Charts of the Pellinor report; run in the report folder: gnuplot charts.gp
+const char* const chart_script = R"gp(# Charts of the Pellinor report; run in the report folder: gnuplot charts.gp
 set terminal pngcairo size 900,480 font "Sans,11"
 set datafile separator ","
 set datafile columnheaders
+set datafile missing ""
 set grid
 set xrange [-0.5:9.5]
 set xtics 1
 set xlabel "round"
 
-set output "survivors.png"
-set title "Points still inside after each round"
-set ylabel "points"
-set yrange [0:*]
-set key top right
-plot "survivors.csv" using 1:2 with linespoints lw 2 pt 7 title "exact", \
-     "" using 1:3 with linespoints lw 2 pt 6 dt 2 title "machine double"
-
 set output "agreement.png"
-set title "Digits on which machine double's z^2 agrees with the exact value"
+set title "Digits on which machine double's |z|^2 agrees with the exact value, per round"
 set ylabel "significant decimal digits"
-set yrange [0:20]
-set key bottom left
-plot "agreement.csv" using 1:6 with linespoints lw 2 pt 7 title "most", \
-     "" using 1:5 with linespoints lw 2 pt 5 title "mean", \
-     "" using 1:4 with linespoints lw 2 pt 9 title "fewest"
+set yrange [*:*]
+set offsets 0, 0, 1, 1
+set key outside right top title "over the round's points"
+plot "agreement.csv" using 1:7 with linespoints lw 2 pt 7 title "median", \
+     "" using 1:6 with linespoints lw 2 pt 5 title "10th percentile", \
+     "" using 1:5 with linespoints lw 2 pt 9 title "1st percentile", \
+     "" using 1:4 with linespoints lw 2 pt 11 title "fewest"
+set offsets 0, 0, 0, 0
+
+set output "formats.png"
+set title "Agreement digits of |z|^2 in four machine formats, per round"
+set ylabel "significant decimal digits"
+set yrange [0:*]
+set key outside right top title "format: median, fewest"
+formats = "float double long_double binary128"
+plot for [k=1:4] "distribution.csv" using (strcol(1) eq word(formats, k) ? $2 : NaN):8 \
+       with linespoints lw 2 pt 7 lc k title word(formats, k)." median" noenhanced, \
+     for [k=1:4] "" using (strcol(1) eq word(formats, k) ? $2 : NaN):5 \
+       with linespoints lw 1 dt 2 pt 6 lc k title word(formats, k)." fewest" noenhanced
+
+set output "histogram.png"
+set title "Machine double's rounds by agreement digits of |z|^2 (all rounds)"
+set xrange [*:*]
+set xtics auto
+set xlabel "significant decimal digits (18+: 18 or more)"
+set ylabel "rounds (logarithmic)"
+set logscale y 10
+set yrange [0.8:*]
+set style fill solid 0.7 border -1
+set boxwidth 0.8
+set key top left
+plot "histogram.csv" using 0:2:xtic(1) with boxes lc rgb "#2166ac" title "rounds of all points"
+
+set output "escape_calls.png"
+set terminal pngcairo size 1000,520 font "Sans,11"
+set title "Escape tests by margin / error = |exact |z|^2 - 4| / |format's error in |z|^2|"
+set xlabel "log10 of margin / error (-1: below 1, where the error could cross 4; exact tests left out)"
+set ylabel "escape tests (logarithmic)"
+set xrange [-1.5:37.5]
+set xtics 0, 2
+set key top right title "format"
+plot for [c=4:7] "escape_calls.csv" using 2:c with linespoints lw 2 pt 7 title columnhead(c) noenhanced
+unset logscale y
+
+set output "components.png"
+set terminal pngcairo size 1000,480 font "Sans,11"
+set xrange [-0.5:9.5]
+set xtics 1
+set xlabel "round"
+set yrange [*:*]
+set ylabel "log10 of the relative error"
+set key outside bottom center horizontal
+set multiplot layout 1,2 title "Errors per round against the exact values"
+set title "machine double"
+plot "components.csv" using 1:4 with linespoints lw 2 pt 7 lc rgb "#1565c0" title "real largest", \
+     "" using 1:5 with linespoints lw 1 dt 2 pt 6 lc rgb "#1565c0" title "real median", \
+     "" using 1:8 with linespoints lw 2 pt 5 lc rgb "#2e7d32" title "imag largest", \
+     "" using 1:9 with linespoints lw 1 dt 2 pt 4 lc rgb "#2e7d32" title "imag median", \
+     "" using 1:12 with linespoints lw 2 pt 9 lc rgb "#c62828" title "|z|^2 largest", \
+     "" using 1:13 with linespoints lw 1 dt 2 pt 8 lc rgb "#c62828" title "|z|^2 median"
+set title "the approx cut's |z|^2 (rounds with a cut)"
+plot "components.csv" using 1:($16 > -1e308 ? $16 : NaN) with linespoints lw 2 pt 7 lc rgb "#6a1b9a" title "largest", \
+     "" using 1:($17 > -1e308 ? $17 : NaN) with linespoints lw 1 dt 2 pt 6 lc rgb "#6a1b9a" title "median"
+unset multiplot
 
 set output "growth.png"
 set terminal pngcairo size 1000,480 font "Sans,11"
@@ -56,7 +108,27 @@ plot "growth.csv" using 1:20 with linespoints lw 2 pt 7 lc rgb "#1b5e20" title "
      "" using 1:26 with linespoints lw 2 pt 9 dt 2 lc rgb "#c62828" title "approx z^2 largest", \
      "" using 1:22 with linespoints lw 2 pt 11 dt 2 lc rgb "#ef6c00" title "approx real largest"
 unset multiplot
-)";
+)gp";
+
+// Drawn only when double's survivors differ from the exact ones somewhere: the
+// two counts and their difference.
+const char* const survivors_script = R"gp(
+set output "survivors.png"
+set terminal pngcairo size 900,480 font "Sans,11"
+unset logscale y
+set xrange [-0.5:9.5]
+set xtics 1
+set xlabel "round"
+set title "Points still inside after each round, and where double and exact differ"
+set ylabel "points"
+set yrange [0:*]
+set y2label "double less exact"
+set y2tics
+set key top right
+plot "survivors.csv" using 1:2 with linespoints lw 2 pt 7 title "exact", \
+     "" using 1:3 with linespoints lw 2 pt 6 dt 2 title "machine double", \
+     "" using 1:4 axes x1y2 with impulses lw 4 lc rgb "#c62828" title "double less exact (right axis)"
+)gp";
 
 std::string first_lines(const std::string& path) {
   std::ifstream in(path);
@@ -67,10 +139,10 @@ std::string first_lines(const std::string& path) {
 
 }  // namespace
 
-bool draw_charts(const std::string& folder, std::string& error) {
+bool draw_charts(const std::string& folder, bool survivors_differ, std::string& error) {
   std::string script = folder + "/charts.gp";
   std::FILE* f = std::fopen(script.c_str(), "w");
-  bool written = f && std::fputs(chart_script, f) >= 0;
+  bool written = f && std::fputs(chart_script, f) >= 0 && (!survivors_differ || std::fputs(survivors_script, f) >= 0);
   if (f && std::fclose(f) != 0) written = false;
   if (!written) {
     error = script + ": cannot be written";

@@ -6,6 +6,7 @@
 #include <limits>
 #include <initializer_list>
 #include <functional>
+#include <future>
 
 #include "precision_analysis.h"
 #include "report_stats.h"
@@ -178,11 +179,14 @@ void distribution_csv(std::FILE* f, const report_input& in) {
 
 // The escape tests of each format by class of margin / error, one column a format.
 void escape_calls_csv(std::FILE* f, const report_input& in) {
-  std::string out = "class,ratio";
+  std::string out = "class,log10_lower,ratio";
   for (const char* name : format_file_names) out += std::string(",") + name;
   out += '\n';
   for (int c = 0; c < call_classes; ++c) {
     append_int(out, c);
+    out += ',';
+    if (c == 0) out += "-1";             // below 1, drawn left of 10^0
+    else if (c < call_classes - 1) append_int(out, c - 1);
     out += "," + call_class_label(c, false);
     for (int k = 0; k < format_count; ++k) {
       out += ',';
@@ -256,15 +260,11 @@ void components_csv(std::FILE* f, const report_input& in) {
   std::fputs(out.c_str(), f);
 }
 
-// Every logged round: its exact |z|² and margin, every format's digits and
-// error, double's errors of the parts and the approx cut's error.
-void rounds_csv(std::FILE* f, const report_input& in) {
-  std::string out = "i,j,round,line,z2_exact,z2_exact_minus_4";
-  for (const char* name : format_file_names) out += std::string(",agree_") + name;
-  for (const char* name : format_file_names) out += std::string(",z2_error_") + name;
-  out += ",re_exact,re_error,im_exact,im_error,approx_z2_error\n";
-  constexpr std::size_t flush_at = 1u << 20;
-  for (const round_detail& d : in.log.rounds) {
+// The rows of rounds.csv for rounds [begin, end).
+std::string round_rows(const std::vector<round_detail>& rounds, std::size_t begin, std::size_t end) {
+  std::string out;
+  for (std::size_t n = begin; n < end; ++n) {
+    const round_detail& d = rounds[n];
     for (long v : {static_cast<long>(d.i), static_cast<long>(d.j), static_cast<long>(d.round), d.line}) {
       append_int(out, v);
       out += ',';
@@ -292,12 +292,31 @@ void rounds_csv(std::FILE* f, const report_input& in) {
       out += size_from_log10(d.approx_log10);
     }
     out += '\n';
-    if (out.size() > flush_at) {
-      std::fwrite(out.data(), 1, out.size(), f);
-      out.clear();
-    }
   }
-  std::fwrite(out.data(), 1, out.size(), f);
+  return out;
+}
+
+// Every logged round: its exact |z|² and margin, every format's digits and
+// error, double's errors of the parts and the approx cut's error. The longest
+// table: its rows are formatted in slices on threads of their own, written in
+// order.
+void rounds_csv(std::FILE* f, const report_input& in) {
+  std::string head = "i,j,round,line,z2_exact,z2_exact_minus_4";
+  for (const char* name : format_file_names) head += std::string(",agree_") + name;
+  for (const char* name : format_file_names) head += std::string(",z2_error_") + name;
+  head += ",re_exact,re_error,im_exact,im_error,approx_z2_error\n";
+  std::fputs(head.c_str(), f);
+  const std::vector<round_detail>& rounds = in.log.rounds;
+  constexpr std::size_t slices = 8;
+  std::vector<std::future<std::string>> parts;
+  for (std::size_t s = 0; s < slices; ++s) {
+    parts.push_back(std::async(std::launch::async, round_rows, std::cref(rounds), rounds.size() * s / slices,
+                               rounds.size() * (s + 1) / slices));
+  }
+  for (auto& part : parts) {
+    std::string rows = part.get();
+    std::fwrite(rows.data(), 1, rows.size(), f);
+  }
 }
 
 // Each format's summary, side by side.

@@ -68,7 +68,7 @@ rgb_image inside_precision_map(const std::vector<point_record>& points) {
 rgb call_colour(int c) {
   if (c == 0) return wrong_marker_colour;
   if (c == call_classes - 1) return exact_colour;
-  return agreement_colour(c - 1);
+  return agreement_colour(c - 1);  // the scale's last colour from 10^top_digit_class on
 }
 
 rgb_image closest_call_map(const std::vector<point_record>& points, const std::vector<round_detail>& rounds) {

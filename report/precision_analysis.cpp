@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <limits>
 
 #include "report_stats.h"
@@ -162,7 +163,7 @@ int call_class(double ratio) {
   if (std::isinf(ratio)) return call_classes - 1;
   if (ratio < 1.0) return 0;
   int k = static_cast<int>(std::floor(std::log10(ratio)));
-  return std::clamp(k, 0, 16) + 1;
+  return std::clamp(k, 0, top_call_power) + 1;
 }
 
 std::string call_class_label(int c, bool html) {
@@ -173,7 +174,7 @@ std::string call_class_label(int c, bool html) {
   };
   if (c == 0) return "below 1";
   if (c == call_classes - 1) return "exact";
-  if (c == call_classes - 2) return power(16) + " and more";
+  if (c == call_classes - 2) return power(top_call_power) + " and more";
   return power(c - 1) + " to " + power(c);
 }
 
@@ -189,10 +190,14 @@ int lived_minimum(const point_record& p) {
 lab_findings analyse_run(const log_summary& log) {
   lab_findings out;
   out.rounds = static_cast<long>(log.rounds.size());
+  std::vector<std::future<void>> formats;
   for (int f = 0; f < format_count; ++f) {
-    format_figures(log.rounds, f, out.formats[f]);
-    wrong_escapes(log.points, f, out.formats[f]);
+    formats.push_back(std::async(std::launch::async, [&log, &out, f] {
+      format_figures(log.rounds, f, out.formats[f]);
+      wrong_escapes(log.points, f, out.formats[f]);
+    }));
   }
+  for (auto& f : formats) f.get();
   for (const round_detail& d : log.rounds) {
     int digits = d.agree[format_double];
     if (digits == agree_none) continue;

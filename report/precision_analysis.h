@@ -38,9 +38,11 @@ struct escape_call {
   double margin = 0.0, error = 0.0, ratio = 0.0;
 };
 
-// Classes of log10(ratio): "below 1", then [10^k, 10^(k+1)) for k = 0 to 15,
-// then 10^16 and above, then exact (no error at all).
-constexpr int call_classes = 19;
+// Classes of log10(ratio): "below 1", then [10^k, 10^(k+1)) for k = 0 to
+// top_call_power - 1, then 10^top_call_power and above, then exact (no error at
+// all). The top reaches past __float128's 34 digits.
+constexpr int top_call_power = 36;
+constexpr int call_classes = top_call_power + 3;
 int call_class(double ratio);
 // The class's range in words: "below 1", "10^3 to 10^4", "exact" (^ as is, or as
 // <sup> for the page).

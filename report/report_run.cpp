@@ -77,7 +77,8 @@ bool write_report(const std::string& folder, const report_input& in, std::string
   if (!write_chart_csv(folder, in, error)) return false;
   bool charts = !in.log.points.empty();
   std::vector<std::future<part_result>> parts;
-  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, e); }));
+  bool survivors_differ = !in.findings.formats[format_double].wrong.empty();
+  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, survivors_differ, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log, e); }));

@@ -1,5 +1,6 @@
 #include "round_collector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -80,6 +81,24 @@ double round_collector::difference(__float128 m, const mpf_t e) {
   return mpf_get_d(m_);
 }
 
+std::int16_t round_collector::digits_after_difference(const mpf_t e, const fraction_text& f, __float128 m,
+                                                      fraction_scratch& s) {
+  // |e| / |m - e| is known to some 90 digits; its log10 in double to about
+  // 1e-15. Only within 1e-9 of an integer (or at a difference too small to
+  // tell from zero) does the exact count decide.
+  mpf_abs(tmp_, m_);
+  mpf_abs(value_, e);
+  if (mpf_sgn(tmp_) == 0) return agreement_digits_wide(f, m, s);
+  mpf_div(tmp_, value_, tmp_);
+  long exp2 = 0;
+  double mantissa = mpf_get_d_2exp(&exp2, tmp_);
+  if (mpf_sgn(tmp_) == 0) return 0;
+  double lg = std::log10(mantissa) + static_cast<double>(exp2) * std::log10(2.0);
+  double whole = std::floor(lg);
+  if (lg - whole < 1e-9 || whole + 1 - lg < 1e-9 || lg > 70.0) return agreement_digits_wide(f, m, s);
+  return static_cast<std::int16_t>(std::max(0.0, whole));
+}
+
 void round_collector::check_line(int r, std::string_view text, fraction_scratch& s) {
   const format_rounds& d = formats_[format_double];
   round_detail& rec = rounds_[r];
@@ -88,8 +107,16 @@ void round_collector::check_line(int r, std::string_view text, fraction_scratch&
   bool approx = text.rfind("MPFR value of z^2(approx):", 0) == 0;
   if (!(real || imag || approx) || !check_fraction(text, f)) return;
   if (approx) {
-    // Follows the round's exact |z|², whose fraction z2_num_ / z2_den_ holds:
-    // cut - exact = (Nc De - Ne Dc) / (Dc De), exactly, then rounded.
+    // Follows the round's exact |z|²: cut - exact = (Nc De - Ne Dc) / (Dc De),
+    // exactly, then rounded; most rounds cut nothing and log the same fraction.
+    parts_seen_[r] |= part_approx;
+    if (f.num == z2_num_text_ && f.den == z2_den_text_) {
+      rec.approx_sign = 0;
+      rec.approx_log10 = -std::numeric_limits<double>::infinity();
+      return;
+    }
+    mpz_set_str(z2_num_, z2_num_text_.c_str(), 10);
+    mpz_set_str(z2_den_, z2_den_text_.c_str(), 10);
     set_whole(cut_num_, cut_den_, f);
     mpz_mul(cut_num_, cut_num_, z2_den_);
     mpz_submul(cut_num_, z2_num_, cut_den_);
@@ -102,15 +129,15 @@ void round_collector::check_line(int r, std::string_view text, fraction_scratch&
     double mantissa = mpf_get_d_2exp(&exp2, value_);
     rec.approx_log10 = rec.approx_sign == 0 ? -std::numeric_limits<double>::infinity()
                                             : std::log10(std::fabs(mantissa)) + static_cast<double>(exp2) * std::log10(2.0);
-    parts_seen_[r] |= part_approx;
     return;
   }
   mpf_ptr v = real ? re_ : im_;
   __float128 m = real ? d.re[r] : d.im[r];
   set_value(v, f);
-  bool exact = agreement_digits_wide(f, m, s) == agree_exact;
+  double error = difference(m, v);
+  bool exact = digits_after_difference(v, f, m, s) == agree_exact;
   (real ? rec.re_exact : rec.im_exact) = mpf_get_d(v);
-  (real ? rec.re_error : rec.im_error) = exact ? 0.0 : difference(m, v);
+  (real ? rec.re_error : rec.im_error) = exact ? 0.0 : error;
   parts_seen_[r] |= real ? part_real : part_imag;
 }
 
@@ -119,7 +146,8 @@ void round_collector::z2_line(int r, long line, const fraction_text& f, std::int
   round_detail& rec = rounds_[r];
   rec.line = line;
   set_value(z2_, f);
-  set_whole(z2_num_, z2_den_, f);
+  z2_num_text_.assign(f.num);
+  z2_den_text_.assign(f.den);
   rec.z2_exact = mpf_get_d(z2_);
   mpf_sub_ui(value_, z2_, 4);
   rec.margin = mpf_get_d(value_);
@@ -129,8 +157,9 @@ void round_collector::z2_line(int r, long line, const fraction_text& f, std::int
       rec.agree[k] = agree_none;  // its z stopped at its own escape
       continue;
     }
-    rec.agree[k] = k == format_double ? double_agree : agreement_digits_wide(f, fr.z2[r], s);
-    rec.z2_error[k] = rec.agree[k] == agree_exact ? 0.0 : difference(fr.z2[r], z2_);
+    double error = difference(fr.z2[r], z2_);
+    rec.agree[k] = k == format_double ? double_agree : digits_after_difference(z2_, f, fr.z2[r], s);
+    rec.z2_error[k] = rec.agree[k] == agree_exact ? 0.0 : error;
   }
 }
 

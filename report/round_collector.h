@@ -7,6 +7,7 @@
 #include <gmp.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,13 @@ class round_collector {
  private:
   // out = the fraction, to the working precision.
   void set_value(mpf_t out, const fraction_text& f);
-  // m - e as a double, for a format's value m.
+  // m - e as a double, for a format's value m; m_ keeps it to the working
+  // precision.
   double difference(__float128 m, const mpf_t e);
+  // The agreement digits of m with the fraction f (held in e), right after
+  // difference(m, e): from the held difference, and from the whole fraction
+  // only where that is too close to a power of ten to decide.
+  std::int16_t digits_after_difference(const mpf_t e, const fraction_text& f, __float128 m, fraction_scratch& s);
 
   std::array<format_rounds, format_count> formats_{};
   std::array<round_detail, rounds_per_point> rounds_{};
@@ -47,4 +53,5 @@ class round_collector {
   void set_whole(mpz_t num, mpz_t den, const fraction_text& f);
 
   mpz_t mantissa_, z2_num_, z2_den_, cut_num_, cut_den_;
+  std::string z2_num_text_, z2_den_text_;  // the round's exact |z|², as logged
 };
