@@ -84,9 +84,20 @@ plot "components.csv" using 1:4 with linespoints lw 2 pt 7 lc rgb "#1565c0" titl
      "" using 1:12 with linespoints lw 2 pt 9 lc rgb "#c62828" title "|z|^2 largest", \
      "" using 1:13 with linespoints lw 1 dt 2 pt 8 lc rgb "#c62828" title "|z|^2 median"
 set title "the approx cut's |z|^2 (rounds with a cut)"
-plot "components.csv" using 1:($16 > -1e308 ? $16 : NaN) with linespoints lw 2 pt 7 lc rgb "#6a1b9a" title "largest", \
+)gp";
+
+// The approx panel: its curves where some round was cut, else a note (gnuplot
+// refuses a plot without a single point).
+const char* const approx_curves = R"gp(plot "components.csv" using 1:($16 > -1e308 ? $16 : NaN) with linespoints lw 2 pt 7 lc rgb "#6a1b9a" title "largest", \
      "" using 1:($17 > -1e308 ? $17 : NaN) with linespoints lw 1 dt 2 pt 6 lc rgb "#6a1b9a" title "median"
-unset multiplot
+)gp";
+const char* const approx_none = R"gp(set label 1 "no round was cut" at graph 0.5, 0.5 center
+set yrange [-1:1]
+plot NaN notitle
+unset label 1
+)gp";
+
+const char* const chart_script_rest = R"gp(unset multiplot
 
 set output "growth.png"
 set terminal pngcairo size 1000,480 font "Sans,11"
@@ -139,10 +150,14 @@ std::string first_lines(const std::string& path) {
 
 }  // namespace
 
-bool draw_charts(const std::string& folder, bool survivors_differ, std::string& error) {
+bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error) {
   std::string script = folder + "/charts.gp";
   std::FILE* f = std::fopen(script.c_str(), "w");
-  bool written = f && std::fputs(chart_script, f) >= 0 && (!survivors_differ || std::fputs(survivors_script, f) >= 0);
+  bool written = f;
+  for (const char* part : {chart_script, choices.any_cut ? approx_curves : approx_none, chart_script_rest,
+                           choices.survivors_differ ? survivors_script : ""}) {
+    written = written && std::fputs(part, f) >= 0;
+  }
   if (f && std::fclose(f) != 0) written = false;
   if (!written) {
     error = script + ": cannot be written";

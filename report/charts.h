@@ -2,9 +2,15 @@
 // The report's charts, drawn by gnuplot from the CSV files beside them.
 #include <string>
 
+// What the data leaves to draw.
+struct chart_choices {
+  bool survivors_differ = false;  // double's survivors differ from the exact ones
+  bool any_cut = false;           // some round's approx cut changed |z|²
+};
+
 // Writes charts.gp into `folder` (which already holds the charts' CSV files)
 // and runs gnuplot there to draw agreement.png, formats.png, histogram.png,
-// escape_calls.png, components.png, growth.png, and survivors.png when
-// `survivors_differ`. False (with `error`) when gnuplot is missing or fails;
-// its messages are kept in charts.log.
-bool draw_charts(const std::string& folder, bool survivors_differ, std::string& error);
+// escape_calls.png, components.png, growth.png, and survivors.png when the
+// survivors differ; the approx panel says so where nothing was cut. False (with
+// `error`) when gnuplot is missing or fails; its messages are kept in charts.log.
+bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error);

@@ -54,6 +54,17 @@ void append_double(std::string& out, double v, int digits = 6) {
   out.append(text, r.ptr);
 }
 
+// Appends a log10 with three decimals, "-inf" for no error at all.
+void append_log10(std::string& out, double lg) {
+  if (std::isinf(lg)) {
+    out += "-inf";
+    return;
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3f", lg);
+  out += text;
+}
+
 // |margin| / |error| of a round's escape test for a format, infinite when exact.
 double call_ratio(const round_detail& d, int f) {
   return d.z2_error[f] == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / d.z2_error[f]);
@@ -252,7 +263,7 @@ void components_csv(std::FILE* f, const report_input& in) {
       append_int(out, e->values);
       for (double v : {e->max_abs, e->max_rel, e->median_rel}) {
         out += ',';
-        append_double(out, v, 4);
+        append_log10(out, v);
       }
     }
     out += '\n';

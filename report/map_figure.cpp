@@ -23,7 +23,7 @@ double screen_y(double y, double scale) { return margin_top + ((y_max() - y) / p
 
 std::string number(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
+  std::snprintf(text, sizeof text, "%.10g", v);
   return text;
 }
 

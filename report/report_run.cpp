@@ -1,5 +1,6 @@
 #include "report_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -77,8 +78,10 @@ bool write_report(const std::string& folder, const report_input& in, std::string
   if (!write_chart_csv(folder, in, error)) return false;
   bool charts = !in.log.points.empty();
   std::vector<std::future<part_result>> parts;
-  bool survivors_differ = !in.findings.formats[format_double].wrong.empty();
-  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, survivors_differ, e); }));
+  chart_choices choices;
+  choices.survivors_differ = !in.findings.formats[format_double].wrong.empty();
+  for (const round_components& c : in.findings.components) choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
+  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, choices, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log, e); }));
