@@ -53,7 +53,7 @@ set logscale y 10
 set yrange [0.8:*]
 set style fill solid 0.7 border -1
 set boxwidth 0.8
-set key top left
+set key top left title ""
 plot "histogram.csv" using 0:2:xtic(1) with boxes lc rgb "#2166ac" title "rounds of all points"
 
 set output "escape_calls.png"
@@ -74,7 +74,7 @@ set xtics 1
 set xlabel "round"
 set yrange [*:*]
 set ylabel "log10 of the relative error"
-set key outside bottom center horizontal
+set key outside bottom center horizontal title ""
 set multiplot layout 1,2 title "Errors per round against the exact values"
 set title "machine double"
 plot "components.csv" using 1:4 with linespoints lw 2 pt 7 lc rgb "#1565c0" title "real largest", \
@@ -104,7 +104,7 @@ set terminal pngcairo size 1000,480 font "Sans,11"
 set logscale y 10
 set yrange [1:*]
 set ylabel "digit-string length"
-set key top left
+set key top left title ""
 set multiplot layout 1,2 title "Length of the exact values and of their approx cuts"
 set title "my_floatI" noenhanced
 plot "growth.csv" using 1:8 with linespoints lw 2 pt 7 lc rgb "#1b5e20" title "z^2 largest", \

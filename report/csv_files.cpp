@@ -280,7 +280,7 @@ std::string round_rows(const std::vector<round_detail>& rounds, std::size_t begi
       append_int(out, v);
       out += ',';
     }
-    append_double(out, d.z2_exact, 17);
+    append_double(out, d.z2_exact, 12);
     out += ',';
     append_double(out, d.margin, 6);
     for (int k = 0; k < format_count; ++k) {
@@ -292,7 +292,7 @@ std::string round_rows(const std::vector<round_detail>& rounds, std::size_t begi
       if (d.agree[k] != agree_none) append_double(out, d.z2_error[k], 4);
     }
     const std::pair<double, int> parts[] = {
-        {d.re_exact, 17}, {d.re_error, 4}, {d.im_exact, 17}, {d.im_error, 4}};
+        {d.re_exact, 12}, {d.re_error, 4}, {d.im_exact, 12}, {d.im_error, 4}};
     for (const auto& [v, digits] : parts) {
       out += ',';
       append_double(out, v, digits);

@@ -37,8 +37,15 @@ format_rounds iterate_in(int i, int j) {
     if (!(z2 > T(4))) {
       zr = real;
       zi = imag;
-    } else if (out.escape_round == rounds_per_point) {
+    } else {
+      // z stays where it was: every later round computes the same values.
       out.escape_round = k;
+      for (int later = k + 1; later < rounds_per_point; ++later) {
+        out.re[later] = out.re[k];
+        out.im[later] = out.im[k];
+        out.z2[later] = out.z2[k];
+      }
+      break;
     }
   }
   return out;

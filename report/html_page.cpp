@@ -30,6 +30,7 @@ div.plot svg.axes{position:absolute;left:0;top:0}
 p.answer{font-size:1.15em;background:#eef5ff;border-left:5px solid #2166ac;padding:0.6em}
 p.answer2{background:#f4f4f4;border-left:5px solid #888;padding:0.4em 0.6em}
 p.region{font-size:0.85em;color:#444;margin-top:0}
+table.numbers td{white-space:nowrap}
 figure{display:inline-block;margin:4px} figcaption{font-size:0.85em;text-align:center}
 .legend span.sw{display:inline-block;width:1.2em;height:1.2em;border:1px solid #555;vertical-align:middle;margin:0 3px 0 10px}
 .partial{background:#fdd;border:2px solid #c00;padding:0.6em;font-weight:bold}
@@ -248,22 +249,28 @@ std::string components_section(const std::string& folder, const report_input& in
                   "of the cut parts (\"MPFR value of z^2(approx)\") against the uncut exact |z|&sup2;, computed "
                   "from the whole fractions. Largest and median per round.</p>\n";
   if (charts) s += "<p>" + image(folder, "components.png", "chart", "errors per component") + "</p>\n";
-  s += "<table><tr>" + th("round") + th("points");
-  for (const char* part : {"real", "imaginary", "|z|&sup2;", "approx |z|&sup2;"}) {
-    s += th(std::string(part) + " largest abs") + th(std::string(part) + " largest rel") +
-         th(std::string(part) + " median rel");
-  }
-  s += "</tr>\n";
-  for (int r = 0; r < rounds_per_point; ++r) {
-    const round_components& c = in.findings.components[r];
-    if (c.z2.values == 0) continue;
-    s += "<tr>" + td(r) + td(c.z2.values);
-    for (const error_sizes* e : {&c.re, &c.im, &c.z2, &c.approx}) {
-      s += size_cell(e->max_abs) + size_cell(e->max_rel) + size_cell(e->median_rel);
+  // Double's three parts in one table, the cut in another: one row per round.
+  const std::vector<std::pair<std::string, std::vector<const char*>>> tables = {
+      {"Machine double:", {"real", "imaginary", "|z|&sup2;"}}, {"The approx cut:", {"approx |z|&sup2;"}}};
+  for (const auto& [title, names] : tables) {
+    s += "<p>" + title + "</p>\n<table class=\"numbers\"><tr>" + th("round") + th("points");
+    for (const char* part : names) {
+      s += th(std::string(part) + " largest abs") + th(std::string(part) + " largest rel") +
+           th(std::string(part) + " median rel");
     }
     s += "</tr>\n";
+    for (int r = 0; r < rounds_per_point; ++r) {
+      const round_components& c = in.findings.components[r];
+      if (c.z2.values == 0) continue;
+      s += "<tr>" + td(r) + td(c.z2.values);
+      std::vector<const error_sizes*> sizes{&c.re, &c.im, &c.z2};
+      if (names.size() == 1) sizes = {&c.approx};
+      for (const error_sizes* e : sizes) s += size_cell(e->max_abs) + size_cell(e->max_rel) + size_cell(e->median_rel);
+      s += "</tr>\n";
+    }
+    s += "</table>\n";
   }
-  return s + "</table>\n";
+  return s;
 }
 
 // float, long double and __float128 beside double.

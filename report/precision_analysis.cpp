@@ -99,7 +99,8 @@ void wrong_escapes(const std::vector<point_record>& points, int f, format_findin
   }
 }
 
-// Each point's fewest double digits over its rounds, the worst points first.
+// Each point's fewest double digits over its rounds, the worst points first
+// (in walk order among equals, as the headline's).
 std::vector<worst_point> worst_points(const std::vector<round_detail>& rounds) {
   std::vector<worst_point> per_point;
   for (std::size_t n = 0; n < rounds.size(); ++n) {
@@ -111,8 +112,8 @@ std::vector<worst_point> worst_points(const std::vector<round_detail>& rounds) {
     else if (digits < per_point.back().digits) per_point.back() = {place_of(d), digits};
   }
   std::size_t kept = std::min(worst_kept, per_point.size());
-  std::partial_sort(per_point.begin(), per_point.begin() + static_cast<long>(kept), per_point.end(),
-                    [](const worst_point& a, const worst_point& b) { return a.digits < b.digits; });
+  std::stable_sort(per_point.begin(), per_point.end(),
+                   [](const worst_point& a, const worst_point& b) { return a.digits < b.digits; });
   per_point.resize(kept);
   return per_point;
 }

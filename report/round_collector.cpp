@@ -7,10 +7,14 @@
 
 namespace {
 
-// Bits of every mpf value: 320 bits, some 96 decimal digits, above the 80
-// leading digits kept of a fraction's parts.
-constexpr mp_bitcnt_t working_bits = 320;
-constexpr std::size_t kept_digits = 80;
+// Leading digits kept of a fraction's parts: the value is then known to about
+// 1e-49 of itself, far below __float128's 1e-34, and the errors of all formats
+// to a few digits. Bits of every mpf value: some 57 decimal digits.
+constexpr std::size_t kept_digits = 50;
+constexpr mp_bitcnt_t working_bits = 192;
+
+// Beyond this many digits of agreement m is taken to equal e, and the exact count decides.
+constexpr double beyond_any_format = 40.0;
 
 // The three lines of a round besides its |z|² that the records use.
 enum part : int { part_real = 1, part_imag = 2, part_approx = 4, parts_all = 7 };
@@ -23,9 +27,13 @@ bool check_fraction(std::string_view text, fraction_text& f) {
          parse_fraction_text(text.substr(open + 11, text.size() - open - 12), f);
 }
 
-// "0.<leading digits>e<length>": the digits' value as mpf_set_str reads it.
-std::string scaled_digits(std::string_view digits) {
-  return "0." + std::string(digits.substr(0, kept_digits)) + "e" + std::to_string(digits.size());
+// The leading digits (at most kept_digits) of a digit text as an integer, and
+// how many digits were left off.
+long leading_integer(mpz_t z, std::string_view digits, std::string& scratch) {
+  std::size_t kept = std::min(digits.size(), kept_digits);
+  scratch.assign(digits.substr(0, kept));
+  mpz_set_str(z, scratch.c_str(), 10);
+  return static_cast<long>(digits.size() - kept);
 }
 
 }  // namespace
@@ -62,28 +70,45 @@ void round_collector::start(int i, int j) {
 void round_collector::set_value(mpf_t out, const fraction_text& f) {
   bool negative = f.num.front() == '-';
   std::string_view n = negative ? f.num.substr(1) : f.num;
-  mpf_set_str(out, scaled_digits(n).c_str(), 10);
-  mpf_set_str(tmp_, scaled_digits(f.den).c_str(), 10);
+  long shift = leading_integer(cut_num_, n, digits_) - leading_integer(cut_den_, f.den, digits_);
+  mpf_set_z(out, cut_num_);
+  mpf_set_z(tmp_, cut_den_);
   mpf_div(out, out, tmp_);
+  if (shift != 0) {
+    mpz_ui_pow_ui(cut_num_, 10, static_cast<unsigned long>(shift > 0 ? shift : -shift));
+    mpf_set_z(tmp_, cut_num_);
+    if (shift > 0) mpf_mul(out, out, tmp_);
+    else mpf_div(out, out, tmp_);
+  }
   if (negative) mpf_neg(out, out);
 }
 
 double round_collector::difference(__float128 m, const mpf_t e) {
-  long exp = wide_mantissa(mantissa_, m);
-  mpf_set_z(m_, mantissa_);
-  if (exp >= 0) {
-    mpf_mul_2exp(m_, m_, static_cast<mp_bitcnt_t>(exp));
+  // A value of 64 bits or fewer is the sum of two doubles, exactly.
+  double high = static_cast<double>(m);
+  __float128 rest = m - high;
+  double low = static_cast<double>(rest);
+  if (static_cast<__float128>(low) == rest) {
+    mpf_set_d(m_, high);
+    mpf_set_d(tmp_, low);
+    mpf_add(m_, m_, tmp_);
   } else {
-    mpf_div_2exp(m_, m_, static_cast<mp_bitcnt_t>(-exp));
+    long exp = wide_mantissa(mantissa_, m);
+    mpf_set_z(m_, mantissa_);
+    if (exp >= 0) {
+      mpf_mul_2exp(m_, m_, static_cast<mp_bitcnt_t>(exp));
+    } else {
+      mpf_div_2exp(m_, m_, static_cast<mp_bitcnt_t>(-exp));
+    }
+    if (m < 0) mpf_neg(m_, m_);
   }
-  if (m < 0) mpf_neg(m_, m_);
   mpf_sub(m_, m_, e);
   return mpf_get_d(m_);
 }
 
 std::int16_t round_collector::digits_after_difference(const mpf_t e, const fraction_text& f, __float128 m,
                                                       fraction_scratch& s) {
-  // |e| / |m - e| is known to some 90 digits; its log10 in double to about
+  // |e| / |m - e| is known to some 45 digits; its log10 in double to about
   // 1e-15. Only within 1e-9 of an integer (or at a difference too small to
   // tell from zero) does the exact count decide.
   mpf_abs(tmp_, m_);
@@ -95,8 +120,30 @@ std::int16_t round_collector::digits_after_difference(const mpf_t e, const fract
   if (mpf_sgn(tmp_) == 0) return 0;
   double lg = std::log10(mantissa) + static_cast<double>(exp2) * std::log10(2.0);
   double whole = std::floor(lg);
-  if (lg - whole < 1e-9 || whole + 1 - lg < 1e-9 || lg > 70.0) return agreement_digits_wide(f, m, s);
+  if (lg - whole < 1e-9 || whole + 1 - lg < 1e-9 || lg > beyond_any_format) return agreement_digits_wide(f, m, s);
   return static_cast<std::int16_t>(std::max(0.0, whole));
+}
+
+__float128 round_collector::quad_of(const mpf_t e) {
+  double high = mpf_get_d(e);
+  mpf_set_d(tmp_, high);
+  mpf_sub(tmp_, e, tmp_);
+  return static_cast<__float128>(high) + mpf_get_d(tmp_);
+}
+
+std::int16_t round_collector::narrow_digits(__float128 e, const fraction_text& f, __float128 m, double& error,
+                                            fraction_scratch& s) {
+  // e holds the fraction to about 1e-32 of itself, a format of 64 bits or
+  // fewer errs by 1e-19 of it or more: m - e in __float128 is its error to 13
+  // digits, and the ratio's log10 decides the count away from integers.
+  __float128 d = m - e;
+  error = static_cast<double>(d);
+  if (d == 0) return agreement_digits_wide(f, m, s);  // exact, or an error below 1e-32 of e
+  double ratio = static_cast<double>((e < 0 ? -e : e) / (d < 0 ? -d : d));
+  if (ratio < 1.0) return 0;
+  double lg = std::log10(ratio), whole = std::floor(lg);
+  if (lg - whole < 1e-9 || whole + 1 - lg < 1e-9 || lg > 30.0) return agreement_digits_wide(f, m, s);
+  return static_cast<std::int16_t>(whole);
 }
 
 void round_collector::check_line(int r, std::string_view text, fraction_scratch& s) {
@@ -134,8 +181,8 @@ void round_collector::check_line(int r, std::string_view text, fraction_scratch&
   mpf_ptr v = real ? re_ : im_;
   __float128 m = real ? d.re[r] : d.im[r];
   set_value(v, f);
-  double error = difference(m, v);
-  bool exact = digits_after_difference(v, f, m, s) == agree_exact;
+  double error = 0.0;
+  bool exact = narrow_digits(quad_of(v), f, m, error, s) == agree_exact;
   (real ? rec.re_exact : rec.im_exact) = mpf_get_d(v);
   (real ? rec.re_error : rec.im_error) = exact ? 0.0 : error;
   parts_seen_[r] |= real ? part_real : part_imag;
@@ -151,14 +198,21 @@ void round_collector::z2_line(int r, long line, const fraction_text& f, std::int
   rec.z2_exact = mpf_get_d(z2_);
   mpf_sub_ui(value_, z2_, 4);
   rec.margin = mpf_get_d(value_);
+  __float128 e = quad_of(z2_);
   for (int k = 0; k < format_count; ++k) {
     const format_rounds& fr = formats_[k];
     if (fr.escape_round < r) {
       rec.agree[k] = agree_none;  // its z stopped at its own escape
       continue;
     }
-    double error = difference(fr.z2[r], z2_);
-    rec.agree[k] = k == format_double ? double_agree : digits_after_difference(z2_, f, fr.z2[r], s);
+    double error = 0.0;
+    if (k == format_binary128) {
+      error = difference(fr.z2[r], z2_);
+      rec.agree[k] = digits_after_difference(z2_, f, fr.z2[r], s);
+    } else {
+      rec.agree[k] = narrow_digits(e, f, fr.z2[r], error, s);
+      if (k == format_double) rec.agree[k] = double_agree;
+    }
     rec.z2_error[k] = rec.agree[k] == agree_exact ? 0.0 : error;
   }
 }

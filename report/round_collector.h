@@ -1,7 +1,7 @@
 #pragma once
 // Collects a point's round records while its lines are read: the point is
 // iterated in every machine format, and each exact fraction of a round is held
-// to about 80 significant digits (GMP mpf) for the formats' errors, which need
+// to about 50 significant digits (GMP mpf) for the formats' errors, which need
 // far more digits than any format has but never the whole fraction. The approx
 // cut's error is far smaller: it is taken from the whole fractions.
 #include <gmp.h>
@@ -44,6 +44,12 @@ class round_collector {
   // difference(m, e): from the held difference, and from the whole fraction
   // only where that is too close to a power of ten to decide.
   std::int16_t digits_after_difference(const mpf_t e, const fraction_text& f, __float128 m, fraction_scratch& s);
+  // The fraction held in e to about 106 bits.
+  __float128 quad_of(const mpf_t e);
+  // The agreement digits and the error (m - e) of a value of a format of 64
+  // bits or fewer, from e to __float128 (quad_of); the whole fraction f decides
+  // where that cannot.
+  std::int16_t narrow_digits(__float128 e, const fraction_text& f, __float128 m, double& error, fraction_scratch& s);
 
   std::array<format_rounds, format_count> formats_{};
   std::array<round_detail, rounds_per_point> rounds_{};
@@ -54,4 +60,5 @@ class round_collector {
 
   mpz_t mantissa_, z2_num_, z2_den_, cut_num_, cut_den_;
   std::string z2_num_text_, z2_den_text_;  // the round's exact |z|², as logged
+  std::string digits_;                     // leading digits being read
 };
