@@ -232,12 +232,19 @@ std::string headline(const lab_findings& f) {
 
 std::string formats_headline(const lab_findings& f) {
   std::string s = "Beside it:";
+  const char* separator = " ";
   for (int k : {format_float, format_long_double, format_binary128}) {
     const format_findings& g = f.formats[k];
     if (g.digits.values == 0) continue;
-    s += std::string(k == format_float ? " " : "; ") + format_names[k] + " kept at least " +
-         agreement_text(g.digits.min) + " digits and escaped in another round at " +
-         std::to_string(g.wrong.size()) + " points";
+    s += separator + std::string(format_names[k]) + " kept at least " + agreement_text(g.digits.min) + " digits";
+    s += g.wrong.empty() ? ", never escaped in another round"
+                         : ", escaped in another round at " + std::to_string(g.wrong.size()) + " points";
+    if (k == format_float && !g.closest.empty() && !std::isinf(g.closest.front().ratio)) {
+      const escape_call& c = g.closest.front();
+      s += " and came closest at point (" + std::to_string(c.at.i) + ", " + std::to_string(c.at.j) + "), round " +
+           std::to_string(c.at.round) + ", with a margin " + short_number(c.ratio) + " times its error";
+    }
+    separator = "; ";
   }
   return s + ".";
 }
