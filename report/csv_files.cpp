@@ -321,8 +321,9 @@ void rounds_csv(std::FILE* f, const report_input& in) {
   constexpr std::size_t slices = 8;
   std::vector<std::future<std::string>> parts;
   for (std::size_t s = 0; s < slices; ++s) {
-    parts.push_back(std::async(std::launch::async, round_rows, std::cref(rounds), rounds.size() * s / slices,
-                               rounds.size() * (s + 1) / slices));
+    // A slice without a thread of its own is formatted when its turn to be written comes.
+    parts.push_back(std::async(std::launch::async | std::launch::deferred, round_rows, std::cref(rounds),
+                               rounds.size() * s / slices, rounds.size() * (s + 1) / slices));
   }
   for (auto& part : parts) {
     std::string rows = part.get();

@@ -309,7 +309,9 @@ bool chunk_parser::finish_point(std::string_view text) {
   rec_.escape_round = k;
   rec_.machine_escape_round = machine_.escape_round;
   rec_.logged_rounds = rounds_;
-  for (int f = 0; f < format_count; ++f) rec_.format_escape_round[f] = static_cast<std::int8_t>(collector_.escape_round(f));
+  for (int f = 0; f < format_count; ++f) {
+    rec_.format_escape_round[f] = static_cast<std::int8_t>(collector_.escape_round(f));
+  }
   collector_.finish(rounds_, out_.rounds);
   out_.points.push_back(rec_);
   open_ = false;

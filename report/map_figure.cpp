@@ -42,7 +42,8 @@ std::string grid_region_text() {
   std::string last_x = point_x(grid_width - 1), last_y = point_y(grid_height - 1);
   return "Grid: " + std::to_string(grid_width) + " \u00d7 " + std::to_string(grid_height) +
          " points, pitch 0.016 on both axes; column i at Re c = \u22122.25 + 0.016\u00a0i (i = 0 to " +
-         std::to_string(grid_width - 1) + ": \u22122.250 to " + last_x + "), row j at Im c = 2 \u2212 0.016\u00a0j (j = 0 to " +
+         std::to_string(grid_width - 1) + ": \u22122.250 to " + last_x +
+         "), row j at Im c = 2 \u2212 0.016\u00a0j (j = 0 to " +
          std::to_string(grid_height - 1) + ": 2.000 down to " + last_y + "). One pixel per point.";
 }
 

@@ -191,9 +191,10 @@ int lived_minimum(const point_record& p) {
 lab_findings analyse_run(const log_summary& log) {
   lab_findings out;
   out.rounds = static_cast<long>(log.rounds.size());
+  // One thread a format; where no thread can be had, the work runs when waited for.
   std::vector<std::future<void>> formats;
   for (int f = 0; f < format_count; ++f) {
-    formats.push_back(std::async(std::launch::async, [&log, &out, f] {
+    formats.push_back(std::async(std::launch::async | std::launch::deferred, [&log, &out, f] {
       format_figures(log.rounds, f, out.formats[f]);
       wrong_escapes(log.points, f, out.formats[f]);
     }));

@@ -13,6 +13,7 @@
 #include "log_scan.h"
 #include "maps.h"
 #include "report_input.h"
+#include "report_stats.h"
 #include "scratch_folder.h"
 #include "side_files.h"
 
@@ -79,8 +80,11 @@ bool write_report(const std::string& folder, const report_input& in, std::string
   bool charts = !in.log.points.empty();
   std::vector<std::future<part_result>> parts;
   chart_choices choices;
-  choices.survivors_differ = !in.findings.formats[format_double].wrong.empty();
-  for (const round_components& c : in.findings.components) choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
+  survivor_counts survivors = count_survivors(in.log.points);
+  choices.survivors_differ = survivors.exact != survivors.machine;
+  for (const round_components& c : in.findings.components) {
+    choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
+  }
   if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, choices, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));

@@ -174,8 +174,8 @@ void round_collector::check_line(int r, std::string_view text, fraction_scratch&
     rec.approx_sign = mpf_sgn(value_);
     long exp2 = 0;
     double mantissa = mpf_get_d_2exp(&exp2, value_);
-    rec.approx_log10 = rec.approx_sign == 0 ? -std::numeric_limits<double>::infinity()
-                                            : std::log10(std::fabs(mantissa)) + static_cast<double>(exp2) * std::log10(2.0);
+    rec.approx_log10 = std::log10(std::fabs(mantissa)) + static_cast<double>(exp2) * std::log10(2.0);
+    if (rec.approx_sign == 0) rec.approx_log10 = -std::numeric_limits<double>::infinity();
     return;
   }
   mpf_ptr v = real ? re_ : im_;

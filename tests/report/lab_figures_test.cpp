@@ -213,7 +213,9 @@ TEST(LabFigures, MatchAnIndependentExactComputationOfEveryFormat) {
   }
   // The closest calls: the smallest ratios of each format, in order.
   std::map<std::string, std::vector<double>> listed;
-  for (const csv_row& row : read_csv(rep / "closest_calls.csv")) listed[row.at("format")].push_back(std::stod(row.at("ratio")));
+  for (const csv_row& row : read_csv(rep / "closest_calls.csv")) {
+    listed[row.at("format")].push_back(std::stod(row.at("ratio")));
+  }
   for (int f = 0; f < format_count_here; ++f) {
     std::vector<double> r = ratios[f];
     std::sort(r.begin(), r.end());
