@@ -151,20 +151,22 @@ std::string first_lines(const std::string& path) {
 }  // namespace
 
 bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error) {
-  std::string script = folder + "/charts.gp";
+  std::string text = std::string(chart_script) + (choices.any_cut ? approx_curves : approx_none) + chart_script_rest +
+                     (choices.survivors_differ ? survivors_script : "");
+  return run_gnuplot(folder, "charts", text, error);
+}
+
+bool run_gnuplot(const std::string& folder, const std::string& name, const std::string& text, std::string& error) {
+  std::string script = folder + "/" + name + ".gp";
   std::FILE* f = std::fopen(script.c_str(), "w");
-  bool written = f;
-  for (const char* part : {chart_script, choices.any_cut ? approx_curves : approx_none, chart_script_rest,
-                           choices.survivors_differ ? survivors_script : ""}) {
-    written = written && std::fputs(part, f) >= 0;
-  }
+  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f && std::fclose(f) != 0) written = false;
   if (!written) {
     error = script + ": cannot be written";
     return false;
   }
-  std::string log = folder + "/charts.log";
-  int status = run_program({"gnuplot", "charts.gp"}, folder, log, error);
+  std::string log = folder + "/" + name + ".log";
+  int status = run_program({"gnuplot", name + ".gp"}, folder, log, error);
   if (status < 0) {
     error += " (install gnuplot: scripts/install-deps.sh run)";
     return false;

@@ -14,3 +14,8 @@ struct chart_choices {
 // survivors differ; the approx panel says so where nothing was cut. False (with
 // `error`) when gnuplot is missing or fails; its messages are kept in charts.log.
 bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error);
+
+// Writes folder/<name>.gp with `text` and runs gnuplot on it in `folder`, its
+// messages in <name>.log (removed when empty). False (with `error`) when
+// gnuplot is missing or fails.
+bool run_gnuplot(const std::string& folder, const std::string& name, const std::string& text, std::string& error);

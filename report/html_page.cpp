@@ -414,13 +414,17 @@ const std::pair<const char*, const char*> file_descriptions[] = {
     {"growth.csv", "mean and largest digit-string lengths per round"},
     {"zero_tests.csv", "where the lines of log_zero.txt come from"},
     {"summary.csv", "the summary table"},
-    {"escape_map.png", "map: exact escape round (legend: escape map above)"},
-    {"precision_map.png", "map: fewest digits over the rounds lived (legend: precision section)"},
-    {"precision_inside.png", "map: round 9 digits of the points that never escape"},
-    {"precision_round_", "map: the digits of every point at that round (0 to 9)"},
-    {"closest_call_map.png", "map: each point's closest call of double"},
-    {"wrong_map_", "map: the points where that format escapes in another round"},
-    {"wrong_map.png", "map: the points where double escapes in another round"},
+    {"escape_map.png", "map, one pixel per point: exact escape round"},
+    {"precision_map.png", "map, one pixel per point: fewest digits over the rounds lived"},
+    {"precision_inside.png", "map, one pixel per point: round 9 digits of the points that never escape"},
+    {"precision_round_", "map, one pixel per point: the digits of every point at that round (0 to 9); "
+                         "all ten with axes and legend in precision_rounds_figure.png"},
+    {"precision_rounds_figure.png", "figure: the ten round maps on Re/Im axes (legend as in "
+                                    "precision_map_figure.png)"},
+    {"closest_call_map.png", "map, one pixel per point: each point's closest call of double"},
+    {"wrong_map_", "map, one pixel per point: the points where that format escapes in another round"},
+    {"wrong_map.png", "map, one pixel per point: the points where double escapes in another round"},
+    {"maps_", "a gnuplot script that draws the map figures from the maps' PNG files"},
     {"agreement.png", "chart: double's digits per round"},
     {"formats.png", "chart: digits per round of the four formats"},
     {"histogram.png", "chart: histogram of double's digits"},
@@ -430,17 +434,25 @@ const std::pair<const char*, const char*> file_descriptions[] = {
     {"survivors.png", "chart: survivors where double and exact differ"},
     {"charts.gp", "the gnuplot script that draws the charts from the CSV files"},
     {"charts.log", "gnuplot's messages"},
+    {"maps_1.log", "gnuplot's messages"},
+    {"maps_2.log", "gnuplot's messages"},
 };
 
 // The description of a file: the entry of its name, else of the longest
-// beginning of its name.
+// beginning of its name; a map's figure by the map it draws.
 std::string file_description(const std::string& name) {
+  const std::string figure = "_figure.png";
+  if (name != "precision_rounds_figure.png" && name.size() > figure.size() &&
+      name.compare(name.size() - figure.size(), figure.size(), figure) == 0) {
+    return "figure: " + name.substr(0, name.size() - figure.size()) + ".png on Re/Im axes, with title and legend";
+  }
   std::string best;
   std::size_t best_length = 0;
   for (const auto& [key, text] : file_descriptions) {
     std::string k = key;
     if (name == k) return text;
-    if (name.rfind(k, 0) == 0 && k.back() == '_' && k.size() > best_length) {
+    bool prefix = k.back() == '_' && name.rfind(k, 0) == 0;
+    if (prefix && k.size() > best_length) {
       best = text;
       best_length = k.size();
     }

@@ -1,5 +1,6 @@
 #include "maps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -103,6 +104,16 @@ rgb_image wrong_map(const std::vector<point_record>& points, int format) {
   return image;
 }
 
+std::vector<int> formats_escaping_wrongly(const std::vector<point_record>& points) {
+  std::vector<int> out;
+  for (int f : {format_float, format_long_double, format_binary128}) {
+    bool wrong = std::any_of(points.begin(), points.end(),
+                             [f](const point_record& p) { return p.format_escape_round[f] != p.escape_round; });
+    if (wrong) out.push_back(f);
+  }
+  return out;
+}
+
 bool write_maps(const std::string& folder, const log_summary& log, std::string& error) {
   const std::vector<point_record>& points = log.points;
   if (!write_png(folder + "/escape_map.png", escape_map(points), error)) return false;
@@ -114,7 +125,7 @@ bool write_maps(const std::string& folder, const log_summary& log, std::string& 
   }
   if (!write_png(folder + "/closest_call_map.png", closest_call_map(points, log.rounds), error)) return false;
   if (!write_png(folder + "/wrong_map.png", wrong_map(points, format_double), error)) return false;
-  for (int f : {format_float, format_long_double, format_binary128}) {
+  for (int f : formats_escaping_wrongly(points)) {
     std::string name = folder + "/wrong_map_" + format_file_names[f] + ".png";
     if (!write_png(name, wrong_map(points, f), error)) return false;
   }

@@ -31,10 +31,14 @@ rgb_image closest_call_map(const std::vector<point_record>& points, const std::v
 // `format` differs from the exact one.
 rgb_image wrong_map(const std::vector<point_record>& points, int format);
 
+// The formats beside double that escape in another round than the exact value
+// at some point.
+std::vector<int> formats_escaping_wrongly(const std::vector<point_record>& points);
+
 // Writes escape_map.png, precision_map.png, precision_inside.png,
 // precision_round_<r>.png, closest_call_map.png, wrong_map.png (double) and
-// wrong_map_<format>.png for the other formats into `folder`. False (with
-// `error`) on failure.
+// wrong_map_<format>.png for the other formats that escape wrongly somewhere
+// into `folder`. False (with `error`) on failure.
 bool write_maps(const std::string& folder, const log_summary& log, std::string& error);
 
 // The colour of a closest-call class (see call_class).

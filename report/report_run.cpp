@@ -11,6 +11,7 @@
 #include "csv_files.h"
 #include "html_page.h"
 #include "log_scan.h"
+#include "map_figures.h"
 #include "maps.h"
 #include "report_input.h"
 #include "report_stats.h"
@@ -88,7 +89,10 @@ bool write_report(const std::string& folder, const report_input& in, std::string
   if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, choices, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
-  parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log, e); }));
+  parts.push_back(write_part([&](std::string& e) {
+    return write_maps(folder, in.log, e) &&
+           (!charts || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), e));
+  }));
   bool ok = true;
   for (auto& part : parts) {
     part_result r = part.get();
