@@ -130,6 +130,20 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
   EXPECT_NE(dom.find("2.000 down to -1.984"), std::string::npos);
   EXPECT_NE(dom.find("5.734"), std::string::npos);
 
+  // Every file of the report is listed, and every map (a 500 x 250 picture, one
+  // pixel per point) has a figure with axes and legend beside it.
+  for (const auto& entry : fs::directory_iterator(dir / "report")) {
+    std::string name = entry.path().filename().string();
+    EXPECT_NE(dom.find("<a href=\"" + name + "\">"), std::string::npos) << name << " is not in the Files list";
+    int fw = 0, fh = 0;
+    std::vector<unsigned char> pixels;
+    if (entry.path().extension() != ".png" || !read_png(entry.path(), fw, fh, pixels) || fw != 500) continue;
+    std::string stem = entry.path().stem().string();
+    fs::path figure = dir / "report" / (stem.rfind("precision_round_", 0) == 0 ? "precision_rounds_figure.png"
+                                                                                : stem + "_figure.png");
+    EXPECT_TRUE(fs::exists(figure)) << name << " has no figure " << figure.filename();
+  }
+
   browser("--screenshot=" + shot.string(), dir / "browser.txt");
   int w = 0, h = 0;
   std::vector<unsigned char> px;
