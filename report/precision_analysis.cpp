@@ -62,14 +62,17 @@ struct error_collector {
 
 round_place place_of(const round_detail& d) { return {d.i, d.j, d.round, d.line}; }
 
-bool closer(const escape_call& a, const escape_call& b) { return a.ratio < b.ratio; }
+// Closer call first; equal ones in the order of the log.
+bool closer(const escape_call& a, const escape_call& b) {
+  return a.ratio < b.ratio || (a.ratio == b.ratio && a.at.line < b.at.line);
+}
 
 // The digits of every round of one format, per round and overall; its fewest
 // and its calls.
 void format_figures(const std::vector<round_detail>& rounds, int f, format_findings& out) {
   std::array<std::vector<int>, rounds_per_point> per_round;
   std::vector<int> all;
-  std::vector<escape_call> calls;
+  std::vector<escape_call> calls;  // the closest so far, a heap with the farthest of them on top
   bool first = true;
   for (const round_detail& d : rounds) {
     int digits = d.agree[f];
@@ -81,13 +84,18 @@ void format_figures(const std::vector<round_detail>& rounds, int f, format_findi
     double error = d.z2_error[f];
     double ratio = error == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / error);
     ++out.calls[call_class(ratio)];
-    calls.push_back({place_of(d), d.margin, error, ratio});
+    if (calls.size() < closest_kept || ratio < calls.front().ratio) {
+      calls.push_back({place_of(d), d.margin, error, ratio});
+      std::push_heap(calls.begin(), calls.end(), closer);
+      if (calls.size() > closest_kept) {
+        std::pop_heap(calls.begin(), calls.end(), closer);
+        calls.pop_back();
+      }
+    }
   }
   for (int r = 0; r < rounds_per_point; ++r) out.by_round[r] = distribution_of(per_round[r]);
   out.digits = distribution_of(all);
-  std::size_t kept = std::min(closest_kept, calls.size());
-  std::partial_sort(calls.begin(), calls.begin() + static_cast<long>(kept), calls.end(), closer);
-  calls.resize(kept);
+  std::sort_heap(calls.begin(), calls.end(), closer);
   out.closest = std::move(calls);
 }
 
