@@ -101,7 +101,8 @@ std::string rounds_figure() {
 }  // namespace
 
 bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, std::string& error) {
-  // Two scripts, each for its own gnuplot, so that the figures are drawn side by side.
+  // Two scripts, each for its own gnuplot, so that the figures are drawn side by
+  // side: the ten small round maps cost about as much as four large maps.
   std::string first = figure_setup, second = figure_setup;
   first += figure("escape_map.png", "Exact escape round of each point (500 x 250 points, pitch 0.016)",
                   "exact escape round", escape_legend());
@@ -109,7 +110,7 @@ bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_f
                   "digits", agreement_legend("escaped in round 0", round_not_logged_colour));
   first += figure("precision_inside.png", "Round 9 agreement digits of the points that never escape", "digits",
                   agreement_legend("escapes in some round", escaping_colour));
-  second += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
+  first += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
                    "margin / error", call_legend());
   second += figure("wrong_map.png", "Points where double escapes in another round than the exact value", "",
                    wrong_legend("double"));
