@@ -40,11 +40,17 @@ long leading_integer(mpz_t z, std::string_view digits, std::string& scratch) {
 
 round_collector::round_collector() {
   for (mpf_ptr v : {re_, im_, z2_, value_, m_, tmp_}) mpf_init2(v, working_bits);
+  for (unsigned long k = 0; k < tens_kept; ++k) {
+    mpf_init2(tens_[k], working_bits);
+    mpf_set_ui(tens_[k], 1);
+    for (unsigned long n = 0; n < k; ++n) mpf_mul_ui(tens_[k], tens_[k], 10);
+  }
   for (mpz_ptr z : {mantissa_, z2_num_, z2_den_, cut_num_, cut_den_}) mpz_init(z);
 }
 
 round_collector::~round_collector() {
   for (mpf_ptr v : {re_, im_, z2_, value_, m_, tmp_}) mpf_clear(v);
+  for (auto& t : tens_) mpf_clear(t);
   for (mpz_ptr z : {mantissa_, z2_num_, z2_den_, cut_num_, cut_den_}) mpz_clear(z);
 }
 
@@ -75,10 +81,14 @@ void round_collector::set_value(mpf_t out, const fraction_text& f) {
   mpf_set_z(tmp_, cut_den_);
   mpf_div(out, out, tmp_);
   if (shift != 0) {
-    mpz_ui_pow_ui(cut_num_, 10, static_cast<unsigned long>(shift > 0 ? shift : -shift));
-    mpf_set_z(tmp_, cut_num_);
-    if (shift > 0) mpf_mul(out, out, tmp_);
-    else mpf_div(out, out, tmp_);
+    unsigned long power = static_cast<unsigned long>(shift > 0 ? shift : -shift);
+    mpf_srcptr scale = power < tens_kept ? tens_[power] : tmp_;
+    if (power >= tens_kept) {
+      mpz_ui_pow_ui(cut_num_, 10, power);
+      mpf_set_z(tmp_, cut_num_);
+    }
+    if (shift > 0) mpf_mul(out, out, scale);
+    else mpf_div(out, out, scale);
   }
   if (negative) mpf_neg(out, out);
 }

@@ -55,6 +55,9 @@ class round_collector {
   std::array<round_detail, rounds_per_point> rounds_{};
   std::array<int, rounds_per_point> parts_seen_{};
   mpf_t re_, im_, z2_, value_, m_, tmp_;
+  // 10^k for the small powers that scale most fractions' leading digits.
+  static constexpr unsigned long tens_kept = 24;
+  mpf_t tens_[tens_kept];
   // value = the fraction's exact numerator and denominator.
   void set_whole(mpz_t num, mpz_t den, const fraction_text& f);
 
