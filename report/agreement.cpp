@@ -1,5 +1,7 @@
 #include "agreement.h"
 
+#include <quadmath.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -37,6 +39,18 @@ void set_double(mpz_t m_num, mpz_t m_den, double m) {
   double f = std::frexp(std::fabs(m), &exp);
   mpz_set_d(m_num, std::ldexp(f, 53));
   exp -= 53;
+  mpz_set_ui(m_den, 1);
+  if (exp >= 0) {
+    mpz_mul_2exp(m_num, m_num, static_cast<mp_bitcnt_t>(exp));
+  } else {
+    mpz_mul_2exp(m_den, m_den, static_cast<mp_bitcnt_t>(-exp));
+  }
+}
+
+// m = m_num / m_den exactly, both non-negative, from |m| of any of the machine
+// formats (all of them widen to __float128 exactly).
+void set_wide(mpz_t m_num, mpz_t m_den, __float128 m) {
+  long exp = wide_mantissa(m_num, m);
   mpz_set_ui(m_den, 1);
   if (exp >= 0) {
     mpz_mul_2exp(m_num, m_num, static_cast<mp_bitcnt_t>(exp));
@@ -91,15 +105,15 @@ bool is_zero_text(std::string_view digits) {
 }
 
 // The sign and zero cases that need no digits: returns true with the count set.
-bool trivial_agreement(const fraction_text& f, double m, std::int16_t& out) {
+bool trivial_agreement(const fraction_text& f, bool m_zero, bool m_negative, std::int16_t& out) {
   std::string_view n = unsigned_part(f.num);
   bool e_zero = is_zero_text(n);
   bool e_negative = f.num.front() == '-' && !e_zero;
-  if (e_zero || m == 0.0) {
-    out = (e_zero && m == 0.0) ? agree_exact : 0;
+  if (e_zero || m_zero) {
+    out = (e_zero && m_zero) ? agree_exact : 0;
     return true;
   }
-  if (e_negative != std::signbit(m)) {
+  if (e_negative != m_negative) {
     out = 0;
     return true;
   }
@@ -111,6 +125,16 @@ std::int16_t clamp_digits(long digits) {
 }
 
 }  // namespace
+
+long wide_mantissa(mpz_t mantissa, __float128 m) {
+  int exp = 0;
+  __float128 whole = ldexpq(frexpq(fabsq(m), &exp), 113);  // an integer below 2^113
+  __float128 high = floorq(ldexpq(whole, -64));
+  mpz_set_ui(mantissa, static_cast<unsigned long>(high));
+  mpz_mul_2exp(mantissa, mantissa, 64);
+  mpz_add_ui(mantissa, mantissa, static_cast<unsigned long>(whole - ldexpq(high, 64)));
+  return exp - 113L;
+}
 
 fraction_scratch::fraction_scratch() {
   mpz_inits(num, den, m_num, m_den, a, b, t, nullptr);
@@ -130,21 +154,48 @@ bool parse_fraction_text(std::string_view text, fraction_text& out) {
   return true;
 }
 
-std::int16_t agreement_digits_exact(const fraction_text& f, double m, fraction_scratch& s) {
-  std::int16_t trivial = 0;
-  if (trivial_agreement(f, m, trivial)) return trivial;
+namespace {
+
+// The count from the whole fraction, with |m| already in s.m_num / s.m_den.
+std::int16_t whole_fraction_agreement(const fraction_text& f, fraction_scratch& s) {
   std::string_view n = unsigned_part(f.num);
   set_leading(s.num, n, n.size());
   set_leading(s.den, f.den, f.den.size());
-  set_double(s.m_num, s.m_den, m);
   return clamp_digits(agreement_of(s.num, s.den, s.m_num, s.m_den, s));
+}
+
+// The fast count, with |m| already in s.m_num / s.m_den and the trivial cases
+// ruled out.
+std::int16_t leading_digits_agreement(const fraction_text& f, fraction_scratch& s);
+
+}  // namespace
+
+std::int16_t agreement_digits_exact(const fraction_text& f, double m, fraction_scratch& s) {
+  std::int16_t trivial = 0;
+  if (trivial_agreement(f, m == 0.0, std::signbit(m), trivial)) return trivial;
+  set_double(s.m_num, s.m_den, m);
+  return whole_fraction_agreement(f, s);
 }
 
 std::int16_t agreement_digits(const fraction_text& f, double m, fraction_scratch& s) {
   std::int16_t trivial = 0;
-  if (trivial_agreement(f, m, trivial)) return trivial;
+  if (trivial_agreement(f, m == 0.0, std::signbit(m), trivial)) return trivial;
+  set_double(s.m_num, s.m_den, m);
+  return leading_digits_agreement(f, s);
+}
+
+std::int16_t agreement_digits_wide(const fraction_text& f, __float128 m, fraction_scratch& s) {
+  std::int16_t trivial = 0;
+  if (trivial_agreement(f, m == 0, signbitq(m) != 0, trivial)) return trivial;
+  set_wide(s.m_num, s.m_den, m);
+  return leading_digits_agreement(f, s);
+}
+
+namespace {
+
+std::int16_t leading_digits_agreement(const fraction_text& f, fraction_scratch& s) {
   std::string_view n = unsigned_part(f.num);
-  if (n.size() <= lead_digits && f.den.size() <= lead_digits) return agreement_digits_exact(f, m, s);
+  if (n.size() <= lead_digits && f.den.size() <= lead_digits) return whole_fraction_agreement(f, s);
   // With Nt and Dt the leading digits of the numerator and the denominator, the
   // fraction lies in [lo, hi], lo = Nt / (Dt + 1), hi = (Nt + 1) / Dt, both times
   // the same power of ten (no + 1 for a part kept whole). When m lies outside
@@ -152,7 +203,6 @@ std::int16_t agreement_digits(const fraction_text& f, double m, fraction_scratch
   // the same count every value between them does too.
   bool n_cut = n.size() > lead_digits, d_cut = f.den.size() > lead_digits;
   long shift = set_lead(s.num, n, lead_digits) - set_lead(s.den, f.den, lead_digits);
-  set_double(s.m_num, s.m_den, m);
   // Apply the power of ten to m instead of the bounds: m / 10^shift against them.
   times_ten_to(s.m_den, shift, s.t);
   times_ten_to(s.m_num, -shift, s.t);
@@ -176,8 +226,15 @@ std::int16_t agreement_digits(const fraction_text& f, double m, fraction_scratch
   mpz_clear(lo_den);
   mpz_clear(hi_num);
   if ((below || above) && at_lo == at_hi) return clamp_digits(at_lo);
-  return agreement_digits_exact(f, m, s);
+  // Undo the power of ten applied to m above, for the whole fraction.
+  if (shift != 0) {
+    mpz_ui_pow_ui(s.t, 10, static_cast<unsigned long>(shift > 0 ? shift : -shift));
+    mpz_divexact(shift > 0 ? s.m_den : s.m_num, shift > 0 ? s.m_den : s.m_num, s.t);
+  }
+  return whole_fraction_agreement(f, s);
 }
+
+}  // namespace
 
 bool fraction_exceeds_four(const fraction_text& f, fraction_scratch& s) {
   if (f.num.front() == '-') return false;

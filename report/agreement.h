@@ -35,6 +35,13 @@ bool parse_fraction_text(std::string_view text, fraction_text& out);
 // fraction when they decide the count and the whole fraction only when not.
 std::int16_t agreement_digits(const fraction_text& f, double m, fraction_scratch& s);
 
+// |m| = mantissa * 2^e exactly, for any finite __float128 m; returns e.
+long wide_mantissa(mpz_t mantissa, __float128 m);
+
+// The same count for a value of any machine format, widened to __float128
+// (float, double, long double and __float128 all widen exactly).
+std::int16_t agreement_digits_wide(const fraction_text& f, __float128 m, fraction_scratch& s);
+
 // The same count from the whole fraction, never from its leading digits: the
 // plain way, for checking the fast one.
 std::int16_t agreement_digits_exact(const fraction_text& f, double m, fraction_scratch& s);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "spawn_program.h"
 
@@ -12,38 +14,101 @@ namespace {
 
 // One script for all charts. Only the fixed file names of the report folder
 // appear in it; gnuplot runs inside that folder.
-const char* const chart_script = R"(# Charts of the Pellinor report; run in the report folder: gnuplot charts.gp
+const char* const chart_script = R"gp(# Charts of the Pellinor report; run in the report folder: gnuplot charts.gp
 set terminal pngcairo size 900,480 font "Sans,11"
 set datafile separator ","
 set datafile columnheaders
+set datafile missing ""
 set grid
 set xrange [-0.5:9.5]
 set xtics 1
 set xlabel "round"
 
-set output "survivors.png"
-set title "Points still inside after each round"
-set ylabel "points"
-set yrange [0:*]
-set key top right
-plot "survivors.csv" using 1:2 with linespoints lw 2 pt 7 title "exact", \
-     "" using 1:3 with linespoints lw 2 pt 6 dt 2 title "machine double"
-
 set output "agreement.png"
-set title "Digits on which machine double's z^2 agrees with the exact value"
+set title "Digits on which machine double's |z|^2 agrees with the exact value, per round"
 set ylabel "significant decimal digits"
-set yrange [0:20]
-set key bottom left
-plot "agreement.csv" using 1:6 with linespoints lw 2 pt 7 title "most", \
-     "" using 1:5 with linespoints lw 2 pt 5 title "mean", \
-     "" using 1:4 with linespoints lw 2 pt 9 title "fewest"
+set yrange [*:*]
+set offsets 0, 0, 1, 1
+set key outside right top title "over the round's points"
+plot "agreement.csv" using 1:7 with linespoints lw 2 pt 7 title "median", \
+     "" using 1:6 with linespoints lw 2 pt 5 title "10th percentile", \
+     "" using 1:5 with linespoints lw 2 pt 9 title "1st percentile", \
+     "" using 1:4 with linespoints lw 2 pt 11 title "fewest"
+set offsets 0, 0, 0, 0
+
+set output "formats.png"
+set title "Agreement digits of |z|^2 in four machine formats, per round"
+set ylabel "significant decimal digits"
+set yrange [0:*]
+set key outside right top title "format: median, fewest"
+formats = "float double long_double binary128"
+plot for [k=1:4] "distribution.csv" using (strcol(1) eq word(formats, k) ? $2 : NaN):8 \
+       with linespoints lw 2 pt 7 lc k title word(formats, k)." median" noenhanced, \
+     for [k=1:4] "" using (strcol(1) eq word(formats, k) ? $2 : NaN):5 \
+       with linespoints lw 1 dt 2 pt 6 lc k title word(formats, k)." fewest" noenhanced
+
+set output "histogram.png"
+set title "Machine double's rounds by agreement digits of |z|^2 (all rounds)"
+set xrange [*:*]
+set xtics auto
+set xlabel "significant decimal digits (18+: 18 or more)"
+set ylabel "rounds (logarithmic)"
+set logscale y 10
+set yrange [0.8:*]
+set style fill solid 0.7 border -1
+set boxwidth 0.8
+set key top left title ""
+plot "histogram.csv" using 0:2:xtic(1) with boxes lc rgb "#2166ac" title "rounds of all points"
+
+set output "escape_calls.png"
+set terminal pngcairo size 1000,520 font "Sans,11"
+set title "Escape tests by margin / error = |exact |z|^2 - 4| / |format's error in |z|^2|"
+set xlabel "log10 of margin / error (-1: below 1, where the error could cross 4; exact tests left out)"
+set ylabel "escape tests (logarithmic)"
+set xrange [-1.5:37.5]
+set xtics 0, 2
+set key top right title "format"
+plot for [c=4:7] "escape_calls.csv" using 2:c with linespoints lw 2 pt 7 title columnhead(c) noenhanced
+unset logscale y
+
+set output "components.png"
+set terminal pngcairo size 1000,480 font "Sans,11"
+set xrange [-0.5:9.5]
+set xtics 1
+set xlabel "round"
+set yrange [*:*]
+set ylabel "log10 of the relative error"
+set key outside bottom center horizontal title ""
+set multiplot layout 1,2 title "Errors per round against the exact values"
+set title "machine double"
+plot "components.csv" using 1:4 with linespoints lw 2 pt 7 lc rgb "#1565c0" title "real largest", \
+     "" using 1:5 with linespoints lw 1 dt 2 pt 6 lc rgb "#1565c0" title "real median", \
+     "" using 1:8 with linespoints lw 2 pt 5 lc rgb "#2e7d32" title "imag largest", \
+     "" using 1:9 with linespoints lw 1 dt 2 pt 4 lc rgb "#2e7d32" title "imag median", \
+     "" using 1:12 with linespoints lw 2 pt 9 lc rgb "#c62828" title "|z|^2 largest", \
+     "" using 1:13 with linespoints lw 1 dt 2 pt 8 lc rgb "#c62828" title "|z|^2 median"
+set title "the approx cut's |z|^2 (rounds with a cut)"
+)gp";
+
+// The approx panel: its curves where some round was cut, else a note (gnuplot
+// refuses a plot without a single point).
+const char* const approx_curves = R"gp(plot "components.csv" using 1:($16 > -1e308 ? $16 : NaN) with linespoints lw 2 pt 7 lc rgb "#6a1b9a" title "largest", \
+     "" using 1:($17 > -1e308 ? $17 : NaN) with linespoints lw 1 dt 2 pt 6 lc rgb "#6a1b9a" title "median"
+)gp";
+const char* const approx_none = R"gp(set label 1 "no round was cut" at graph 0.5, 0.5 center
+set yrange [-1:1]
+plot NaN notitle
+unset label 1
+)gp";
+
+const char* const chart_script_rest = R"gp(unset multiplot
 
 set output "growth.png"
 set terminal pngcairo size 1000,480 font "Sans,11"
 set logscale y 10
 set yrange [1:*]
 set ylabel "digit-string length"
-set key top left
+set key top left title ""
 set multiplot layout 1,2 title "Length of the exact values and of their approx cuts"
 set title "my_floatI" noenhanced
 plot "growth.csv" using 1:8 with linespoints lw 2 pt 7 lc rgb "#1b5e20" title "z^2 largest", \
@@ -58,7 +123,27 @@ plot "growth.csv" using 1:20 with linespoints lw 2 pt 7 lc rgb "#1b5e20" title "
      "" using 1:26 with linespoints lw 2 pt 9 dt 2 lc rgb "#c62828" title "approx z^2 largest", \
      "" using 1:22 with linespoints lw 2 pt 11 dt 2 lc rgb "#ef6c00" title "approx real largest"
 unset multiplot
-)";
+)gp";
+
+// Drawn only when double's survivors differ from the exact ones somewhere: the
+// two counts and their difference.
+const char* const survivors_script = R"gp(
+set output "survivors.png"
+set terminal pngcairo size 900,480 font "Sans,11"
+unset logscale y
+set xrange [-0.5:9.5]
+set xtics 1
+set xlabel "round"
+set title "Points still inside after each round, and where double and exact differ"
+set ylabel "points"
+set yrange [0:*]
+set y2label "double less exact"
+set y2tics
+set key top right
+plot "survivors.csv" using 1:2 with linespoints lw 2 pt 7 title "exact", \
+     "" using 1:3 with linespoints lw 2 pt 6 dt 2 title "machine double", \
+     "" using 1:4 axes x1y2 with impulses lw 4 lc rgb "#c62828" title "double less exact (right axis)"
+)gp";
 
 std::string first_lines(const std::string& path) {
   std::ifstream in(path);
@@ -66,9 +151,6 @@ std::string first_lines(const std::string& path) {
   for (int n = 0; n < 5 && std::getline(in, line); ++n) text += "\n  " + line;
   return text;
 }
-
-// The charts the script draws, each checked afterwards.
-const char* const chart_files[] = {"survivors.png", "agreement.png", "growth.png"};
 
 // Seconds gnuplot may take: PELLINOR_REPORT_GNUPLOT_SECONDS, 120 unless set.
 double gnuplot_seconds() {
@@ -84,44 +166,63 @@ bool is_png(const std::string& path) {
   return in.read(head, sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
+// The files a script draws: the names of its `set output "..."` lines.
+std::vector<std::string> outputs_of(const std::string& script) {
+  std::vector<std::string> files;
+  const std::string marker = "set output \"";
+  for (std::size_t at = script.find(marker); at != std::string::npos; at = script.find(marker, at)) {
+    at += marker.size();
+    const std::size_t end = script.find('"', at);
+    if (end == std::string::npos) break;
+    files.push_back(script.substr(at, end - at));
+  }
+  return files;
+}
+
 }  // namespace
 
-bool draw_charts(const std::string& folder, std::string& error) {
-  std::string script = folder + "/charts.gp";
+bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error) {
+  std::string text = std::string(chart_script) + (choices.any_cut ? approx_curves : approx_none) + chart_script_rest +
+                     (choices.survivors_differ ? survivors_script : "");
+  return run_gnuplot(folder, "charts", text, error);
+}
+
+bool run_gnuplot(const std::string& folder, const std::string& name, const std::string& text, std::string& error) {
+  std::string script = folder + "/" + name + ".gp";
   std::FILE* f = std::fopen(script.c_str(), "w");
-  bool written = f && std::fputs(chart_script, f) >= 0;
+  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f && std::fclose(f) != 0) written = false;
   if (!written) {
     error = script + ": cannot be written";
     return false;
   }
-  std::string log = folder + "/charts.log";
+  std::string log = folder + "/" + name + ".log";
   double seconds = gnuplot_seconds();
-  program_end end = run_program_bounded({"gnuplot", "charts.gp"}, folder, log, seconds);
+  program_end end = run_program_bounded({"gnuplot", name + ".gp"}, folder, log, seconds);
   if (!end.started) {
     error = "gnuplot cannot be started: " + std::string(std::strerror(end.start_error)) +
             " (install gnuplot: scripts/install-deps.sh run)";
     return false;
   }
   if (end.timed_out) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    error = "gnuplot did not finish within " + std::string(text) +
-            " s (hung?) and was stopped; set PELLINOR_REPORT_GNUPLOT_SECONDS for a longer bound";
+    char text_seconds[64];
+    std::snprintf(text_seconds, sizeof text_seconds, "%g", seconds);
+    error = "gnuplot did not finish within " + std::string(text_seconds) + " s (hung?) and was stopped, drawing " +
+            name + ".gp; set PELLINOR_REPORT_GNUPLOT_SECONDS for a longer bound";
     return false;
   }
   if (end.signal != 0) {
     error = "gnuplot was killed by signal " + std::to_string(end.signal) + " (" + strsignal(end.signal) +
-            ") while drawing the charts:" + first_lines(log);
+            ") while drawing " + name + ".gp:" + first_lines(log);
     return false;
   }
   if (end.status != 0) {
     error = "gnuplot failed with status " + std::to_string(end.status) + ":" + first_lines(log);
     return false;
   }
-  for (const char* chart : chart_files) {
+  for (const std::string& chart : outputs_of(text)) {
     if (!is_png(folder + "/" + chart)) {
-      error = "gnuplot exited 0 but did not draw " + std::string(chart) + ":" + first_lines(log);
+      error = "gnuplot exited 0 but did not draw " + chart + ":" + first_lines(log);
       return false;
     }
   }

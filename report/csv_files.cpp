@@ -1,10 +1,14 @@
 #include "csv_files.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <initializer_list>
 #include <functional>
+#include <future>
 
+#include "precision_analysis.h"
 #include "report_stats.h"
 #include "summary_facts.h"
 
@@ -39,11 +43,43 @@ void append_agreement(std::string& out, int digits) {
   else if (digits != agree_none) append_int(out, digits);
 }
 
+// Appends v with `digits` significant digits, shortest form ("inf" for infinity).
+void append_double(std::string& out, double v, int digits = 6) {
+  if (std::isinf(v)) {
+    out += v > 0 ? "inf" : "-inf";
+    return;
+  }
+  char text[40];
+  auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits);
+  out.append(text, r.ptr);
+}
+
+// Appends a log10 with three decimals, "-inf" for no error at all.
+void append_log10(std::string& out, double lg) {
+  if (std::isinf(lg)) {
+    out += "-inf";
+    return;
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3f", lg);
+  out += text;
+}
+
+// |margin| / |error| of a round's escape test for a format, infinite when exact.
+double call_ratio(const round_detail& d, int f) {
+  return d.z2_error[f] == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / d.z2_error[f]);
+}
+
 // One row per point; formatted into memory first, as it is the longest table.
+// The rounds of each point follow one another in the same walk order.
 void points_csv(std::FILE* f, const report_input& in) {
   std::string out = "i,j,x,y,escape_round,machine_escape_round,logged_rounds,agree_last";
   for (int r = 0; r < rounds_per_point; ++r) out += ",agree_r" + std::to_string(r);
+  out += ",agree_lived_min,closest_call_ratio,closest_call_round";
+  for (int k = 0; k < format_count; ++k) out += std::string(",escape_round_") + format_file_names[k];
   out += '\n';
+  std::size_t next_round = 0;
+  const std::vector<round_detail>& rounds = in.log.rounds;
   for (const point_record& p : in.log.points) {
     append_int(out, p.i);
     out += ',';
@@ -60,6 +96,25 @@ void points_csv(std::FILE* f, const report_input& in) {
       out += ',';
       append_agreement(out, p.agree[r]);
     }
+    out += ',';
+    append_agreement(out, lived_minimum(p));
+    double closest = std::numeric_limits<double>::infinity();
+    int closest_round = 0;
+    for (; next_round < rounds.size() && rounds[next_round].i == p.i && rounds[next_round].j == p.j; ++next_round) {
+      double ratio = call_ratio(rounds[next_round], format_double);
+      if (ratio < closest) {
+        closest = ratio;
+        closest_round = rounds[next_round].round;
+      }
+    }
+    out += ',';
+    append_double(out, closest, 4);
+    out += ',';
+    append_int(out, closest_round);
+    for (int k = 0; k < format_count; ++k) {
+      out += ',';
+      append_int(out, p.format_escape_round[k]);
+    }
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), f);
@@ -74,22 +129,229 @@ void wrong_csv(std::FILE* f, const report_input& in) {
   }
 }
 
-// Points still inside after each round, exact and machine double.
+// Points still inside after each round, exact and machine double, and double's
+// survivors less the exact ones.
 void survivors_csv(std::FILE* f, const report_input& in) {
   survivor_counts s = count_survivors(in.log.points);
-  std::fprintf(f, "round,exact_survivors,machine_survivors\n");
-  for (int r = 0; r < rounds_per_point; ++r) std::fprintf(f, "%d,%ld,%ld\n", r, s.exact[r], s.machine[r]);
+  std::fprintf(f, "round,exact_survivors,machine_survivors,difference\n");
+  for (int r = 0; r < rounds_per_point; ++r) {
+    std::fprintf(f, "%d,%ld,%ld,%ld\n", r, s.exact[r], s.machine[r], s.machine[r] - s.exact[r]);
+  }
 }
 
-// Per round: points, exact matches, fewest, mean and most agreeing digits.
+// An agreement count for a CSV cell: digits, "exact", or empty.
+std::string agreement_cell(int digits) {
+  std::string s;
+  append_agreement(s, digits);
+  return s;
+}
+
+// Per round: double's points, exact matches, the fewest digits, the 1st and 10th
+// percentiles and the median (exact counts as the most), and the mean and the
+// most over the inexact ones.
 void agreement_csv(std::FILE* f, const report_input& in) {
-  std::fprintf(f, "round,points,exact,min,mean,max\n");
+  std::fprintf(f, "round,points,exact,min,p1,p10,median,mean_inexact,max_inexact\n");
   auto a = agreement_by_round(in.log.points);
+  const auto& d = in.findings.formats[format_double].by_round;
   for (int r = 0; r < rounds_per_point; ++r) {
-    if (a[r].points == a[r].exact) {
-      std::fprintf(f, "%d,%ld,%ld,,,\n", r, a[r].points, a[r].exact);
-    } else {
-      std::fprintf(f, "%d,%ld,%ld,%d,%.3f,%d\n", r, a[r].points, a[r].exact, a[r].min, a[r].mean, a[r].max);
+    std::fprintf(f, "%d,%ld,%ld,%s,%s,%s,%s,", r, a[r].points, a[r].exact, agreement_cell(d[r].min).c_str(),
+                 agreement_cell(d[r].p1).c_str(), agreement_cell(d[r].p10).c_str(),
+                 agreement_cell(d[r].median).c_str());
+    if (a[r].points == a[r].exact) std::fprintf(f, ",\n");
+    else std::fprintf(f, "%.3f,%d\n", a[r].mean, a[r].max);
+  }
+}
+
+// Double's rounds by agreement digits: 0 to the top class (that many or more),
+// then exact.
+void histogram_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "digits,rounds\n");
+  const auto& h = in.findings.histogram;
+  for (int d = 0; d <= top_digit_class; ++d) {
+    std::fprintf(f, "%d%s,%ld\n", d, d == top_digit_class ? "+" : "", h[d]);
+  }
+  std::fprintf(f, "exact,%ld\n", h[top_digit_class + 1]);
+}
+
+// Every format's agreement digits per round and over all rounds.
+void distribution_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "format,round,values,exact,min,p1,p10,median\n");
+  for (int k = 0; k < format_count; ++k) {
+    const format_findings& g = in.findings.formats[k];
+    auto row = [&](const std::string& round, const digits_distribution& d) {
+      std::fprintf(f, "%s,%s,%ld,%ld,%s,%s,%s,%s\n", format_file_names[k], round.c_str(), d.values, d.exact,
+                   agreement_cell(d.min).c_str(), agreement_cell(d.p1).c_str(), agreement_cell(d.p10).c_str(),
+                   agreement_cell(d.median).c_str());
+    };
+    for (int r = 0; r < rounds_per_point; ++r) row(std::to_string(r), g.by_round[r]);
+    row("all", g.digits);
+  }
+}
+
+// The escape tests of each format by class of margin / error, one column a format.
+void escape_calls_csv(std::FILE* f, const report_input& in) {
+  std::string out = "class,log10_lower,ratio";
+  for (const char* name : format_file_names) out += std::string(",") + name;
+  out += '\n';
+  for (int c = 0; c < call_classes; ++c) {
+    append_int(out, c);
+    out += ',';
+    if (c == 0) out += "-1";             // below 1, drawn left of 10^0
+    else if (c < call_classes - 1) append_int(out, c - 1);
+    out += "," + call_class_label(c, false);
+    for (int k = 0; k < format_count; ++k) {
+      out += ',';
+      append_int(out, in.findings.formats[k].calls[c]);
+    }
+    out += '\n';
+  }
+  std::fputs(out.c_str(), f);
+}
+
+// Each format's closest calls, closest first.
+void closest_calls_csv(std::FILE* f, const report_input& in) {
+  std::string out = "format,rank,i,j,x,y,round,line,z2_exact_minus_4,z2_error,ratio\n";
+  for (int k = 0; k < format_count; ++k) {
+    int rank = 0;
+    for (const escape_call& c : in.findings.formats[k].closest) {
+      out += std::string(format_file_names[k]) + ",";
+      for (long v : {static_cast<long>(++rank), static_cast<long>(c.at.i), static_cast<long>(c.at.j)}) {
+        append_int(out, v);
+        out += ',';
+      }
+      out += point_x(c.at.i) + "," + point_y(c.at.j) + ",";
+      append_int(out, c.at.round);
+      out += ',';
+      append_int(out, c.at.line);
+      for (double v : {c.margin, c.error, c.ratio}) {
+        out += ',';
+        append_double(out, v, 6);
+      }
+      out += '\n';
+    }
+  }
+  std::fputs(out.c_str(), f);
+}
+
+// Double's worst points: each with its fewest digits and that round.
+void worst_points_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "rank,i,j,x,y,round,digits,line\n");
+  int rank = 0;
+  for (const worst_point& w : in.findings.worst) {
+    std::fprintf(f, "%d,%d,%d,%s,%s,%d,%s,%ld\n", ++rank, w.at.i, w.at.j, point_x(w.at.i).c_str(),
+                 point_y(w.at.j).c_str(), w.at.round, agreement_cell(w.digits).c_str(), w.at.line);
+  }
+}
+
+// Per round: double's errors of the real part, the imaginary part and |z|², and
+// the approx cut's error of |z|²: largest absolute, largest and median relative,
+// each as log10 (-inf for none).
+void components_csv(std::FILE* f, const report_input& in) {
+  std::string out = "round";
+  for (const char* part : {"re", "im", "z2", "approx_z2"}) {
+    for (const char* col : {"_rounds", "_log10_max_abs", "_log10_max_rel", "_log10_median_rel"}) {
+      out += std::string(",") + part + col;
+    }
+  }
+  out += '\n';
+  for (int r = 0; r < rounds_per_point; ++r) {
+    const round_components& c = in.findings.components[r];
+    if (c.z2.values == 0) continue;
+    append_int(out, r);
+    for (const error_sizes* e : {&c.re, &c.im, &c.z2, &c.approx}) {
+      out += ',';
+      append_int(out, e->values);
+      for (double v : {e->max_abs, e->max_rel, e->median_rel}) {
+        out += ',';
+        append_log10(out, v);
+      }
+    }
+    out += '\n';
+  }
+  std::fputs(out.c_str(), f);
+}
+
+// The rows of rounds.csv for rounds [begin, end).
+std::string round_rows(const std::vector<round_detail>& rounds, std::size_t begin, std::size_t end) {
+  std::string out;
+  for (std::size_t n = begin; n < end; ++n) {
+    const round_detail& d = rounds[n];
+    for (long v : {static_cast<long>(d.i), static_cast<long>(d.j), static_cast<long>(d.round), d.line}) {
+      append_int(out, v);
+      out += ',';
+    }
+    append_double(out, d.z2_exact, 12);
+    out += ',';
+    append_double(out, d.margin, 6);
+    for (int k = 0; k < format_count; ++k) {
+      out += ',';
+      append_agreement(out, d.agree[k]);
+    }
+    for (int k = 0; k < format_count; ++k) {
+      out += ',';
+      if (d.agree[k] != agree_none) append_double(out, d.z2_error[k], 4);
+    }
+    const std::pair<double, int> parts[] = {
+        {d.re_exact, 12}, {d.re_error, 4}, {d.im_exact, 12}, {d.im_error, 4}};
+    for (const auto& [v, digits] : parts) {
+      out += ',';
+      append_double(out, v, digits);
+    }
+    out += ',';
+    if (d.parts_logged) {
+      if (d.approx_sign < 0) out += '-';
+      out += size_from_log10(d.approx_log10);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// Every logged round: its exact |z|² and margin, every format's digits and
+// error, double's errors of the parts and the approx cut's error. The longest
+// table: its rows are formatted in slices on threads of their own, written in
+// order.
+void rounds_csv(std::FILE* f, const report_input& in) {
+  std::string head = "i,j,round,line,z2_exact,z2_exact_minus_4";
+  for (const char* name : format_file_names) head += std::string(",agree_") + name;
+  for (const char* name : format_file_names) head += std::string(",z2_error_") + name;
+  head += ",re_exact,re_error,im_exact,im_error,approx_z2_error\n";
+  std::fputs(head.c_str(), f);
+  const std::vector<round_detail>& rounds = in.log.rounds;
+  constexpr std::size_t slices = 8;
+  std::vector<std::future<std::string>> parts;
+  for (std::size_t s = 0; s < slices; ++s) {
+    // A slice without a thread of its own is formatted when its turn to be written comes.
+    parts.push_back(std::async(std::launch::async | std::launch::deferred, round_rows, std::cref(rounds),
+                               rounds.size() * s / slices, rounds.size() * (s + 1) / slices));
+  }
+  for (auto& part : parts) {
+    std::string rows = part.get();
+    std::fwrite(rows.data(), 1, rows.size(), f);
+  }
+}
+
+// Each format's summary, side by side.
+void formats_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "format,significand_bits,rounds,exact,min,p1,p10,median,wrong_escapes,closest_ratio\n");
+  for (int k = 0; k < format_count; ++k) {
+    const format_findings& g = in.findings.formats[k];
+    std::string ratio;
+    if (!g.closest.empty()) append_double(ratio, g.closest.front().ratio, 6);
+    std::fprintf(f, "%s,%d,%ld,%ld,%s,%s,%s,%s,%zu,%s\n", format_file_names[k], format_bits[k], g.digits.values,
+                 g.digits.exact, agreement_cell(g.digits.min).c_str(), agreement_cell(g.digits.p1).c_str(),
+                 agreement_cell(g.digits.p10).c_str(), agreement_cell(g.digits.median).c_str(), g.wrong.size(),
+                 ratio.c_str());
+  }
+}
+
+// Every point where a format escapes in another round than the exact value.
+void format_wrong_csv(std::FILE* f, const report_input& in) {
+  std::fprintf(f, "format,i,j,x,y,escape_round,format_escape_round,line\n");
+  for (int k = 0; k < format_count; ++k) {
+    for (const wrong_escape& w : in.findings.formats[k].wrong) {
+      std::fprintf(f, "%s,%d,%d,%s,%s,%d,%d,%ld\n", format_file_names[k], w.i, w.j, point_x(w.i).c_str(),
+                   point_y(w.j).c_str(), w.exact_round, w.format_round, w.line);
     }
   }
 }
@@ -143,13 +405,21 @@ bool write_files(const std::string& folder, const report_input& in, std::string&
 
 }  // namespace
 
+bool write_rounds_csv(const std::string& folder, const report_input& in, std::string& error) {
+  return write_files(folder, in, error, {{"rounds.csv", rounds_csv}});
+}
+
 bool write_chart_csv(const std::string& folder, const report_input& in, std::string& error) {
   return write_files(folder, in, error,
-                     {{"survivors.csv", survivors_csv}, {"agreement.csv", agreement_csv}, {"growth.csv", growth_csv}});
+                     {{"survivors.csv", survivors_csv}, {"agreement.csv", agreement_csv}, {"growth.csv", growth_csv},
+                      {"histogram.csv", histogram_csv}, {"distribution.csv", distribution_csv},
+                      {"escape_calls.csv", escape_calls_csv}, {"components.csv", components_csv}});
 }
 
 bool write_table_csv(const std::string& folder, const report_input& in, std::string& error) {
   return write_files(folder, in, error,
                      {{"points.csv", points_csv}, {"wrong.csv", wrong_csv}, {"zero_tests.csv", zero_csv},
-                      {"summary.csv", summary_csv}});
+                      {"summary.csv", summary_csv}, {"closest_calls.csv", closest_calls_csv},
+                      {"worst_points.csv", worst_points_csv}, {"formats.csv", formats_csv},
+                      {"format_wrong.csv", format_wrong_csv}});
 }

@@ -8,6 +8,10 @@
 // growth.csv. False (with `error`) on failure.
 bool write_chart_csv(const std::string& folder, const report_input& in, std::string& error);
 
+// Writes rounds.csv, one row per logged round, into `folder`. False (with
+// `error`) on failure.
+bool write_rounds_csv(const std::string& folder, const report_input& in, std::string& error);
+
 // Writes the tables into `folder`: points.csv, wrong.csv, zero_tests.csv and
 // summary.csv. False (with `error`) on failure.
 bool write_table_csv(const std::string& folder, const report_input& in, std::string& error);

@@ -5,8 +5,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "map_figure.h"
+#include "maps.h"
 #include "palette.h"
+#include "precision_analysis.h"
 #include "report_stats.h"
+#include "scratch_folder.h"
 #include "summary_facts.h"
 
 namespace {
@@ -17,8 +25,13 @@ constexpr std::size_t wrong_rows_shown = 300;
 const char* const page_style = R"(body{font-family:sans-serif;margin:2em;max-width:1100px;color:#222}
 h1{margin-bottom:0.2em} h2{border-bottom:1px solid #ccc;padding-bottom:0.2em;margin-top:1.6em}
 table{border-collapse:collapse} td,th{border:1px solid #ccc;padding:2px 8px;text-align:left}
-img.map{image-rendering:pixelated;width:1000px;height:500px;border:1px solid #888}
-img.small{image-rendering:pixelated;width:250px;height:125px;border:1px solid #888}
+div.plot{position:relative;display:inline-block}
+div.plot img.gridmap{position:absolute;image-rendering:pixelated}
+div.plot svg.axes{position:absolute;left:0;top:0}
+p.answer{font-size:1.15em;background:#eef5ff;border-left:5px solid #2166ac;padding:0.6em}
+p.answer2{background:#f4f4f4;border-left:5px solid #888;padding:0.4em 0.6em}
+p.region{font-size:0.85em;color:#444;margin-top:0}
+table.numbers td{white-space:nowrap}
 figure{display:inline-block;margin:4px} figcaption{font-size:0.85em;text-align:center}
 .legend span.sw{display:inline-block;width:1.2em;height:1.2em;border:1px solid #555;vertical-align:middle;margin:0 3px 0 10px}
 .partial{background:#fdd;border:2px solid #c00;padding:0.6em;font-weight:bold}
@@ -64,41 +77,242 @@ std::string summary_section(const report_input& in) {
   return s + "</ul>\n";
 }
 
+// An <img> of a map file wrapped in its Re/Im frame.
+std::string map_of(const std::string& folder, const std::string& name, const std::string& alt, double scale) {
+  return map_figure("data:image/png;base64," + base64(read_bytes(folder + "/" + name)), alt, scale);
+}
+
+// The region under a map.
+std::string region_line() { return "<p class=\"region\">" + html_escape(grid_region_text()) + "</p>\n"; }
+
+// Table cell helpers.
+std::string td(const std::string& text) { return "<td>" + text + "</td>"; }
+std::string td(long v) { return td(std::to_string(v)); }
+std::string th(const std::string& text) { return "<th>" + text + "</th>"; }
+
+// A number for the page: three significant digits, "inf" for infinity.
+std::string num3(double v) {
+  if (std::isinf(v)) return "never (exact)";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", v);
+  return text;
+}
+
+// The cells i, j, x, y of a point.
+std::string point_cells(int i, int j) { return td(i) + td(j) + td(point_x(i)) + td(point_y(j)); }
+
+// The answer of the run in two sentences, at the top of the page.
+std::string answer_section(const report_input& in) {
+  return "<p id=\"answer\" class=\"answer\">" + html_escape(headline(in.findings)) + "</p>\n<p class=\"answer2\">" +
+         html_escape(formats_headline(in.findings)) + "</p>\n";
+}
+
+// The legend of the closest-call classes.
+std::string call_legend() {
+  std::string s = "<p class=\"legend\">";
+  for (int c = 0; c <= top_digit_class + 1; ++c) {
+    std::string label = c == 0 ? "below 1: error larger than the margin" : call_class_label(c, false);
+    if (c == top_digit_class + 1) label = "10^" + std::to_string(top_digit_class) + " and more";
+    s += swatch(call_colour(c), label);
+  }
+  s += swatch(call_colour(call_classes - 1), "exact every round");
+  s += swatch(not_computed_colour, "not computed") + "</p>\n";
+  return s;
+}
+
+// The closest calls of double: what the ratio means, its map, the ten closest
+// and the distribution per format.
+std::string closest_call_section(const std::string& folder, const report_input& in, bool charts) {
+  const lab_findings& f = in.findings;
+  std::string s = "<h2 id=\"closest\">The closest call</h2>\n<p>Each round ends with the escape test |z|&sup2; &gt; 4. "
+                  "For each point and round, the exact margin |z|&sup2; &minus; 4 (from the reference fraction) "
+                  "is set against the format's error in |z|&sup2; (its value less the exact one). The ratio "
+                  "margin / error says by how much the error would have to grow to put the test on the wrong "
+                  "side: below 1 the format can decide the escape wrongly; a ratio of 10<sup>k</sup> leaves k "
+                  "digits of safety.</p>\n";
+  s += "<p>The map shows each point's smallest ratio for machine double over the rounds it was computed, on the "
+       "colour scale of the precision maps (k: a ratio from 10<sup>k</sup> to 10<sup>k+1</sup>).</p>\n";
+  s += map_of(folder, "closest_call_map.png", "closest calls of double", 2.0) + "\n" + region_line() + call_legend();
+  for (int k : {format_double, format_float}) {
+    const format_findings& g = f.formats[k];
+    if (g.closest.empty()) continue;
+    s += std::string("<p>The ") + std::to_string(g.closest.size()) + " closest calls of " + format_names[k] +
+         ":</p>\n<table><tr>" + th("i") + th("j") + th("Re c") + th("Im c") + th("round") +
+         th("exact |z|&sup2; &minus; 4") + th(std::string(format_names[k]) + "'s error in |z|&sup2;") +
+         th("margin / error") + th("log.txt line") + "</tr>\n";
+    for (const escape_call& c : g.closest) {
+      s += "<tr>" + point_cells(c.at.i, c.at.j) + td(c.at.round) + td(num3(c.margin)) + td(num3(c.error)) +
+           td(num3(c.ratio)) + td(c.at.line) + "</tr>\n";
+    }
+    s += "</table>\n";
+  }
+  s += "<p>The distribution: escape tests by margin / error, for every format (all rounds of all points; empty "
+       "classes left out of the table).</p>\n";
+  if (charts) s += "<p>" + image(folder, "escape_calls.png", "chart", "escape tests by margin over error") + "</p>\n";
+  s += "<table><tr>" + th("margin / error");
+  for (const char* name : format_names) s += th(name);
+  s += "</tr>\n";
+  for (int c = 0; c < call_classes; ++c) {
+    bool empty = true;
+    for (int k = 0; k < format_count; ++k) empty = empty && f.formats[k].calls[c] == 0;
+    if (empty && c != 0) continue;  // "below 1" is always shown: it is the class that matters
+    s += "<tr>" + td(call_class_label(c, true));
+    for (int k = 0; k < format_count; ++k) s += td(f.formats[k].calls[c]);
+    s += "</tr>\n";
+  }
+  return s + "</table>\n";
+}
+
 // The escape map with the legend of the round colours.
 std::string escape_section(const std::string& folder) {
-  std::string s = "<h2>Escape map</h2>\n<p>The 500 &times; 250 grid, one pixel per point (column i to the right, row j down), "
-                  "coloured by the round in which the exact |z|&sup2; first exceeds 4, in the viewer's colours.</p>\n";
-  s += image(folder, "escape_map.png", "map", "escape map") + "\n<p class=\"legend\">";
+  std::string s = "<h2>Escape map</h2>\n<p>Each grid point coloured by the round in which the exact |z|&sup2; first "
+                  "exceeds 4, in the viewer's colours.</p>\n";
+  s += map_of(folder, "escape_map.png", "escape map", 2.0) + "\n" + region_line() + "<p class=\"legend\">";
   for (int r = 0; r < rounds_per_point; ++r) s += swatch(round_colour(r), "round " + std::to_string(r));
   s += swatch(never_escapes_colour, "never") + swatch(not_computed_colour, "not computed") + "</p>\n";
   return s;
 }
 
-// The colour scale of the precision maps.
-std::string agreement_legend() {
+// The colour scale of the precision maps; `other` names the colour of the
+// points the map leaves out.
+std::string agreement_legend(const std::string& other, rgb other_colour = round_not_logged_colour) {
   std::string s = "<p class=\"legend\">";
   for (int d = 0; d <= top_digit_class; ++d) {
     s += swatch(agreement_colour(d), d == top_digit_class ? std::to_string(d) + "+" : std::to_string(d));
   }
-  s += swatch(exact_colour, "exact") + swatch(round_not_logged_colour, "escaped before the round") +
+  s += swatch(exact_colour, "exact") + swatch(other_colour, other) +
        swatch(not_computed_colour, "not computed") + "</p>\n";
   return s;
 }
 
-// The precision map at the last round, the maps of rounds 0 to 9 and the chart.
-std::string precision_section(const std::string& folder, bool charts) {
-  std::string s = "<h2>Precision map</h2>\n<p>For each point, the number of significant decimal digits on which "
-                  "machine double's z&sup2; agrees with the exact reference value (the reference's fraction in "
-                  "log.txt, compared exactly), at the point's last round.</p>\n";
-  s += image(folder, "precision_map.png", "map", "precision map") + "\n" + agreement_legend();
-  s += "<p>Rounds 0 to 9:</p>\n<div>";
+// A row of a digits distribution: values, exact, fewest, 1st and 10th
+// percentile, median.
+std::string distribution_cells(const digits_distribution& d) {
+  return td(d.values) + td(d.exact) + td(agreement_text(d.min)) + td(agreement_text(d.p1)) +
+         td(agreement_text(d.p10)) + td(agreement_text(d.median));
+}
+
+// The precision maps, the distributions per round, the histogram and the worst
+// points.
+std::string precision_section(const std::string& folder, const report_input& in, bool charts) {
+  const lab_findings& f = in.findings;
+  const format_findings& d = f.formats[format_double];
+  std::string s = "<h2 id=\"precision\">Precision of machine double</h2>\n<p>Agreement digits: the largest n with "
+                  "|double &minus; exact| &le; 10<sup>&minus;n</sup>&middot;|exact|, for double's |z|&sup2; "
+                  "against the reference fraction in log.txt, computed exactly with GMP; \"exact\" where double "
+                  "equals the fraction.</p>\n";
+  s += "<p>Each point's fewest digits over the rounds it lived (the rounds after which |z|&sup2; &le; 4): a point "
+       "that escapes in round 0 lived none, and its digits would only show how c is held in a double.</p>\n";
+  s += map_of(folder, "precision_map.png", "fewest digits over the rounds lived", 2.0) + "\n" + region_line() +
+       agreement_legend("escaped in round 0");
+  s += "<p>The points that never escape, at round 9 (the others in light grey):</p>\n";
+  s += map_of(folder, "precision_inside.png", "round 9 digits of the points that never escape", 2.0) + "\n" +
+       region_line() + agreement_legend("escapes in some round", escaping_colour);
+  s += "<p>Rounds 0 to 9, each point at that round (dark grey: escaped before it):</p>\n<div>";
   for (int r = 0; r < rounds_per_point; ++r) {
     std::string name = "precision_round_" + std::to_string(r) + ".png";
-    s += "<figure>" + image(folder, name, "small", "round " + std::to_string(r)) + "<figcaption>round " +
+    s += "<figure>" + map_of(folder, name, "round " + std::to_string(r), 0.5) + "<figcaption>round " +
          std::to_string(r) + "</figcaption></figure>";
   }
-  s += "</div>\n";
+  s += "</div>\n" + region_line() + agreement_legend("escaped before the round");
+  s += "<p>The distribution per round (percentiles by nearest rank over the round's points; exact counts as more "
+       "digits than any other):</p>\n";
   if (charts) s += "<p>" + image(folder, "agreement.png", "chart", "agreement by round") + "</p>\n";
+  s += "<table><tr>" + th("round") + th("points") + th("exact") + th("fewest") + th("1st percentile") +
+       th("10th percentile") + th("median") + "</tr>\n";
+  for (int r = 0; r < rounds_per_point; ++r) {
+    if (d.by_round[r].values == 0) continue;
+    s += "<tr>" + td(r) + distribution_cells(d.by_round[r]) + "</tr>\n";
+  }
+  s += "<tr><td>all</td>" + distribution_cells(d.digits) + "</tr>\n</table>\n";
+  s += "<p>In " + std::to_string(d.digits.exact) + " of the " + std::to_string(d.digits.values) +
+       " rounds double's |z|&sup2; equals the exact value; they are counted as exact above and in the histogram, "
+       "and left out of the mean (in agreement.csv, mean_inexact).</p>\n";
+  if (charts) s += "<p>" + image(folder, "histogram.png", "chart", "histogram of agreement digits") + "</p>\n";
+  s += "<p>The " + std::to_string(f.worst.size()) + " points with the fewest digits, each at its worst round:</p>\n";
+  s += "<table><tr>" + th("i") + th("j") + th("Re c") + th("Im c") + th("round") + th("digits") +
+       th("log.txt line of that round") + "</tr>\n";
+  for (const worst_point& w : f.worst) {
+    s += "<tr>" + point_cells(w.at.i, w.at.j) + td(w.at.round) + td(agreement_text(w.digits)) + td(w.at.line) +
+         "</tr>\n";
+  }
+  return s + "</table>\n";
+}
+
+// One error size as a table cell.
+std::string size_cell(double lg) { return td(size_from_log10(lg)); }
+
+// Double's errors of each component per round, and the approx cut's.
+std::string components_section(const std::string& folder, const report_input& in, bool charts) {
+  std::string s = "<h2 id=\"components\">Per component</h2>\n<p>Machine double's real part, imaginary part and "
+                  "|z|&sup2; against the exact values of the same round (absolute error |double &minus; exact|, "
+                  "relative error |double &minus; exact| / |exact|), and the error of the approx cut: the |z|&sup2; "
+                  "of the cut parts (\"MPFR value of z^2(approx)\") against the uncut exact |z|&sup2;, computed "
+                  "from the whole fractions. Largest and median per round.</p>\n";
+  if (charts) s += "<p>" + image(folder, "components.png", "chart", "errors per component") + "</p>\n";
+  // Double's three parts in one table, the cut in another: one row per round.
+  const std::vector<std::pair<std::string, std::vector<const char*>>> tables = {
+      {"Machine double:", {"real", "imaginary", "|z|&sup2;"}}, {"The approx cut:", {"approx |z|&sup2;"}}};
+  for (const auto& [title, names] : tables) {
+    s += "<p>" + title + "</p>\n<table class=\"numbers\"><tr>" + th("round") + th("points");
+    for (const char* part : names) {
+      s += th(std::string(part) + " largest abs") + th(std::string(part) + " largest rel") +
+           th(std::string(part) + " median rel");
+    }
+    s += "</tr>\n";
+    for (int r = 0; r < rounds_per_point; ++r) {
+      const round_components& c = in.findings.components[r];
+      if (c.z2.values == 0) continue;
+      s += "<tr>" + td(r) + td(c.z2.values);
+      std::vector<const error_sizes*> sizes{&c.re, &c.im, &c.z2};
+      if (names.size() == 1) sizes = {&c.approx};
+      for (const error_sizes* e : sizes) s += size_cell(e->max_abs) + size_cell(e->max_rel) + size_cell(e->median_rel);
+      s += "</tr>\n";
+    }
+    s += "</table>\n";
+  }
+  return s;
+}
+
+// float, long double and __float128 beside double.
+std::string formats_section(const std::string& folder, const report_input& in, bool charts) {
+  const lab_findings& f = in.findings;
+  std::string s = "<h2 id=\"formats\">Beyond double</h2>\n<p>The same grid iterated from (i, j) exactly as the "
+                  "harness does in double (c = (i&middot;&delta; + x<sub>min</sub>, y<sub>max</sub> &minus; "
+                  "j&middot;&delta;) with &delta; and every operation of the round in the format), in four formats, "
+                  "each compared with the same exact reference fractions from log.txt. A round after a format's "
+                  "own escape is left out for it (its z stops there).</p>\n";
+  s += "<table><tr>" + th("format") + th("how it was computed") + th("rounds compared") + th("exact") +
+       th("fewest digits") + th("1st percentile") + th("10th percentile") + th("median") + th("closest call") +
+       th("escapes in another round") + "</tr>\n";
+  for (int k = 0; k < format_count; ++k) {
+    const format_findings& g = f.formats[k];
+    s += "<tr>" + td(format_names[k]) + td(format_methods[k]) + distribution_cells(g.digits) +
+         td(g.closest.empty() ? std::string() : num3(g.closest.front().ratio)) + td(static_cast<long>(g.wrong.size())) +
+         "</tr>\n";
+  }
+  s += "</table>\n";
+  if (charts) s += "<p>" + image(folder, "formats.png", "chart", "agreement digits per format") + "</p>\n";
+  for (int k : {format_float, format_long_double, format_binary128}) {
+    const format_findings& g = f.formats[k];
+    bool double_right = f.formats[format_double].wrong.empty();
+    if (g.wrong.empty()) {
+      s += std::string("<p>") + format_names[k] + " escapes in the same round as the exact value at every point.</p>\n";
+      continue;
+    }
+    s += std::string("<p>") + format_names[k] + " escapes in another round than the exact value at " +
+         std::to_string(g.wrong.size()) + " points" + (double_right ? ", where double does not" : "") +
+         ", ringed in magenta (round 10: never):</p>\n";
+    s += map_of(folder, std::string("wrong_map_") + format_file_names[k] + ".png",
+                std::string("points where ") + format_names[k] + " escapes wrongly", 2.0) + "\n" + region_line();
+    s += "<table><tr>" + th("i") + th("j") + th("Re c") + th("Im c") + th("exact round") +
+         th(std::string(format_names[k]) + " round") + th("log.txt line") + "</tr>\n";
+    for (std::size_t n = 0; n < g.wrong.size() && n < wrong_rows_shown; ++n) {
+      const wrong_escape& w = g.wrong[n];
+      s += "<tr>" + point_cells(w.i, w.j) + td(w.exact_round) + td(w.format_round) + td(w.line) + "</tr>\n";
+    }
+    s += "</table>\n";
+  }
   return s;
 }
 
@@ -112,17 +326,30 @@ std::string wrong_section(const std::string& folder, const report_input& in) {
   }
   s += "<p>" + std::to_string(wrong.size()) + " points where machine double escapes in another round than the "
        "exact value, ringed in magenta on the faded escape map (round 10 means never).</p>\n";
-  s += image(folder, "wrong_map.png", "map", "points where double is wrong") + "\n";
-  s += "<table><tr><th>i</th><th>j</th><th>x</th><th>y</th><th>exact round</th><th>double round</th>"
+  s += map_of(folder, "wrong_map.png", "points where double is wrong", 2.0) + "\n" + region_line();
+  s += "<table><tr><th>i</th><th>j</th><th>Re c</th><th>Im c</th><th>exact round</th><th>double round</th>"
        "<th>log.txt line</th></tr>\n";
   for (std::size_t n = 0; n < wrong.size() && n < wrong_rows_shown; ++n) {
     const point_record& p = wrong[n];
-    s += "<tr><td>" + std::to_string(p.i) + "</td><td>" + std::to_string(p.j) + "</td><td>" + point_x(p.i) +
-         "</td><td>" + point_y(p.j) + "</td><td>" + std::to_string(p.escape_round) + "</td><td>" +
-         std::to_string(p.machine_escape_round) + "</td><td>" + std::to_string(p.line) + "</td></tr>\n";
+    s += "<tr>" + point_cells(p.i, p.j) + td(p.escape_round) + td(p.machine_escape_round) + td(p.line) + "</tr>\n";
   }
   s += "</table>\n";
   if (wrong.size() > wrong_rows_shown) s += "<p>All of them are in wrong.csv.</p>\n";
+  return s;
+}
+
+// The survivors per round: a chart where double and exact differ, else a sentence.
+std::string survivors_section(const std::string& folder, const report_input& in, bool charts) {
+  std::string s = "<h2>Survivors</h2>\n";
+  survivor_counts c = count_survivors(in.log.points);
+  if (c.exact == c.machine) {
+    s += "<p>Double and the exact values keep the same points inside after every round:";
+    for (int r = 0; r < rounds_per_point; ++r) {
+      s += std::string(r ? "," : "") + " " + std::to_string(c.exact[r]) + " after round " + std::to_string(r);
+    }
+    return s + " (survivors.csv). No chart: its two curves would be one.</p>\n";
+  }
+  if (charts) s += "<p>" + image(folder, "survivors.png", "chart", "survivors") + "</p>\n";
   return s;
 }
 
@@ -165,17 +392,92 @@ std::string zero_section(const report_input& in) {
   return s;
 }
 
-// Links to the report's files that were written.
-std::string files_section(const std::string& folder) {
-  const char* files[] = {"points.csv", "wrong.csv", "survivors.csv", "agreement.csv", "growth.csv",
-                         "zero_tests.csv", "summary.csv", "escape_map.png", "precision_map.png",
-                         "wrong_map.png", "survivors.png", "agreement.png", "growth.png", "charts.gp"};
-  std::string s = "<h2>Files</h2>\n<p>";
-  for (const char* f : files) {
-    std::error_code ec;
-    if (std::filesystem::exists(folder + "/" + f, ec)) s += "<a href=\"" + std::string(f) + "\">" + f + "</a> ";
+// What each file of the report holds, by its name or the beginning of its name.
+const std::pair<const char*, const char*> file_descriptions[] = {
+    {report_marker, "the list of the files this program wrote here, so that a later report replaces them and nothing else"},
+    {"index.html", "this page"},
+    {"points.csv", "one row per point: escape rounds (exact, double as logged, each format), agreement digits per "
+                   "round, fewest over the rounds lived, closest call"},
+    {"rounds.csv", "one row per point and round: exact |z|\u00b2 and margin, each format's digits and error, double's "
+                   "errors of the real and imaginary parts, the approx cut's error"},
+    {"agreement.csv", "double's digits per round: fewest, 1st and 10th percentile, median, exact count, mean and most "
+                      "of the inexact"},
+    {"distribution.csv", "the same per format and round, and over all rounds"},
+    {"histogram.csv", "double's rounds by agreement digits"},
+    {"escape_calls.csv", "escape tests by margin / error, per format"},
+    {"closest_calls.csv", "the ten closest calls of each format"},
+    {"worst_points.csv", "the points where double kept the fewest digits"},
+    {"components.csv", "per round, log10 of double's errors of the real part, imaginary part and |z|\u00b2 and of the "
+                       "approx cut's error"},
+    {"formats.csv", "the four formats side by side"},
+    {"format_wrong.csv", "every point where a format escapes in another round than the exact value"},
+    {"wrong.csv", "the points where double (as logged) escapes in another round"},
+    {"survivors.csv", "points still inside after each round, exact and double, and their difference"},
+    {"growth.csv", "mean and largest digit-string lengths per round"},
+    {"zero_tests.csv", "where the lines of log_zero.txt come from"},
+    {"summary.csv", "the summary table"},
+    {"escape_map.png", "map, one pixel per point: exact escape round"},
+    {"precision_map.png", "map, one pixel per point: fewest digits over the rounds lived"},
+    {"precision_inside.png", "map, one pixel per point: round 9 digits of the points that never escape"},
+    {"precision_round_", "map, one pixel per point: the digits of every point at that round (0 to 9); "
+                         "all ten with axes and legend in precision_rounds_figure.png"},
+    {"precision_rounds_figure.png", "figure: the ten round maps on Re/Im axes (legend as in "
+                                    "precision_map_figure.png)"},
+    {"closest_call_map.png", "map, one pixel per point: each point's closest call of double"},
+    {"wrong_map_", "map, one pixel per point: the points where that format escapes in another round"},
+    {"wrong_map.png", "map, one pixel per point: the points where double escapes in another round"},
+    {"maps_", "a gnuplot script that draws the map figures from the maps' PNG files"},
+    {"agreement.png", "chart: double's digits per round"},
+    {"formats.png", "chart: digits per round of the four formats"},
+    {"histogram.png", "chart: histogram of double's digits"},
+    {"escape_calls.png", "chart: escape tests by margin / error"},
+    {"components.png", "chart: errors per component and of the approx cut"},
+    {"growth.png", "chart: digit-string lengths per round"},
+    {"survivors.png", "chart: survivors where double and exact differ"},
+    {"charts.gp", "the gnuplot script that draws the charts from the CSV files"},
+    {"charts.log", "gnuplot's messages"},
+    {"maps_1.log", "gnuplot's messages"},
+    {"maps_2.log", "gnuplot's messages"},
+};
+
+// The description of a file: the entry of its name, else of the longest
+// beginning of its name; a map's figure by the map it draws.
+std::string file_description(const std::string& name) {
+  const std::string figure = "_figure.png";
+  if (name != "precision_rounds_figure.png" && name.size() > figure.size() &&
+      name.compare(name.size() - figure.size(), figure.size(), figure) == 0) {
+    return "figure: " + name.substr(0, name.size() - figure.size()) + ".png on Re/Im axes, with title and legend";
   }
-  return s + "</p>\n";
+  std::string best;
+  std::size_t best_length = 0;
+  for (const auto& [key, text] : file_descriptions) {
+    std::string k = key;
+    if (name == k) return text;
+    bool prefix = k.back() == '_' && name.rfind(k, 0) == 0;
+    if (prefix && k.size() > best_length) {
+      best = text;
+      best_length = k.size();
+    }
+  }
+  return best;
+}
+
+// Every file of the report folder (this page and the list of files written
+// when the report is complete included), linked and described.
+std::string files_section(const std::string& folder) {
+  std::vector<std::string> names{"index.html", report_marker};
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name != names[0] && name != names[1]) names.push_back(name);
+  }
+  std::sort(names.begin() + 2, names.end());
+  std::string s = "<h2>Files</h2>\n<table>\n";
+  for (const std::string& name : names) {
+    s += "<tr><td><a href=\"" + html_escape(name) + "\">" + html_escape(name) + "</a></td><td>" +
+         html_escape(file_description(name)) + "</td></tr>\n";
+  }
+  return s + "</table>\n";
 }
 
 }  // namespace
@@ -224,9 +526,10 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
     page += "<p class=\"partial\">Partial report: log.txt ends inside point " + html_escape(in.log.cut_off_point) +
             " (line " + std::to_string(in.log.cut_off_line) + "). Only the complete points are shown.</p>\n";
   }
-  page += summary_section(in) + escape_section(folder) + precision_section(folder, charts) +
-          wrong_section(folder, in) + growth_section(folder, in, charts) + zero_section(in);
-  if (charts) page += "<h2>Survivors</h2>\n<p>" + image(folder, "survivors.png", "chart", "survivors") + "</p>\n";
+  page += answer_section(in) + summary_section(in) + closest_call_section(folder, in, charts) +
+          escape_section(folder) + precision_section(folder, in, charts) + components_section(folder, in, charts) +
+          formats_section(folder, in, charts) + wrong_section(folder, in) + survivors_section(folder, in, charts) +
+          growth_section(folder, in, charts) + zero_section(in);
   page += files_section(folder) + "</body></html>\n";
   std::string path = folder + "/index.html";
   std::FILE* f = std::fopen(path.c_str(), "w");

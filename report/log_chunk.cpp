@@ -277,6 +277,7 @@ bool chunk_parser::start_point(std::string_view text) {
   rec_.line = line_;
   rec_.agree.fill(agree_none);
   machine_ = machine_iterate(i, j);
+  collector_.start(i, j);
   rounds_ = 0;
   last_ = rl::none;
   exceeds_.fill(false);
@@ -418,10 +419,13 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
   checked_.text.assign(text.substr(colon));
   checked_.precision = precision;
   for (int n = 0; n < 2; ++n) checked_.values[n] = values[n] != rl::none && seen(values[n]) ? values[n] : rl::none;
+  const int r = rounds_ - 1;
   if (l == rl::check_z2) {
-    int r = rounds_ - 1;
     rec_.agree[r] = agreement_digits(f, machine_.z2[r], z);
+    collector_.z2_line(r, line_, f, rec_.agree[r], z);
     exceeds_[r] = fraction_exceeds_four(f, z);
+  } else {
+    collector_.check_line(r, text, z);
   }
   return true;
 }
@@ -509,6 +513,10 @@ bool chunk_parser::finish_point(std::string_view text) {
   rec_.escape_round = k;
   rec_.machine_escape_round = machine_.escape_round;
   rec_.logged_rounds = rounds_;
+  for (int f = 0; f < format_count; ++f) {
+    rec_.format_escape_round[f] = static_cast<std::int8_t>(collector_.escape_round(f));
+  }
+  collector_.finish(rounds_, out_.rounds);
   out_.points.push_back(rec_);
   open_ = false;
   return true;

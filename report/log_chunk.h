@@ -13,6 +13,7 @@
 #include "log_checks.h"
 #include "machine.h"
 #include "report_data.h"
+#include "round_collector.h"
 
 // Notes of one kind kept for the page; the rest are only counted.
 constexpr std::size_t notes_kept = 200;
@@ -21,6 +22,7 @@ constexpr std::size_t note_chars = 200;
 
 struct chunk_result {
   std::vector<point_record> points;
+  std::vector<round_detail> rounds;
   std::array<round_length_stats, rounds_per_point> lengths{};
   std::vector<source_note> notes;
   long notes_total = 0;
@@ -109,6 +111,7 @@ class chunk_parser {
   int coordinates_ = 0;          // coordinate lines of the open point
   point_record rec_;
   machine_rounds machine_;
+  round_collector collector_;
   int rounds_ = 0;
   round_line last_ = round_line::none;
   std::array<bool, rounds_per_point> exceeds_{};

@@ -81,7 +81,9 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
     }
     add_line_base(c.points, base);
     add_line_base(c.notes, base);
+    add_line_base(c.rounds, base);
     sum.points.insert(sum.points.end(), c.points.begin(), c.points.end());
+    sum.rounds.insert(sum.rounds.end(), c.rounds.begin(), c.rounds.end());
     for (source_note& n : c.notes) {
       if (sum.notes.size() < notes_kept) sum.notes.push_back(std::move(n));
     }

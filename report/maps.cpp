@@ -1,6 +1,11 @@
 #include "maps.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "palette.h"
+#include "precision_analysis.h"
 #include "report_stats.h"
 
 namespace {
@@ -42,28 +47,87 @@ rgb_image escape_map(const std::vector<point_record>& points) {
 
 rgb_image precision_map(const std::vector<point_record>& points, int round) {
   rgb_image image(grid_width, grid_height, not_computed_colour);
+  for (const point_record& p : points) image.at(p.i, p.j) = agreement_pixel(p.agree[round]);
+  return image;
+}
+
+rgb_image lived_precision_map(const std::vector<point_record>& points) {
+  rgb_image image(grid_width, grid_height, not_computed_colour);
+  for (const point_record& p : points) image.at(p.i, p.j) = agreement_pixel(lived_minimum(p));
+  return image;
+}
+
+rgb_image inside_precision_map(const std::vector<point_record>& points) {
+  rgb_image image(grid_width, grid_height, not_computed_colour);
   for (const point_record& p : points) {
-    image.at(p.i, p.j) = agreement_pixel(round < 0 ? last_agreement(p) : p.agree[round]);
+    bool inside = p.escape_round == rounds_per_point && p.logged_rounds == rounds_per_point;
+    image.at(p.i, p.j) = inside ? agreement_pixel(p.agree[rounds_per_point - 1]) : escaping_colour;
   }
   return image;
 }
 
-rgb_image wrong_map(const std::vector<point_record>& points) {
+rgb call_colour(int c) {
+  if (c == 0) return wrong_marker_colour;
+  if (c == call_classes - 1) return exact_colour;
+  return agreement_colour(c - 1);  // the scale's last colour from 10^top_digit_class on
+}
+
+rgb_image closest_call_map(const std::vector<point_record>& points, const std::vector<round_detail>& rounds) {
+  rgb_image image(grid_width, grid_height, not_computed_colour);
+  std::vector<double> ratio(static_cast<std::size_t>(grid_width) * grid_height,
+                            std::numeric_limits<double>::quiet_NaN());
+  for (const round_detail& d : rounds) {
+    double error = d.z2_error[format_double];
+    if (d.agree[format_double] == agree_none) continue;
+    double r = error == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / error);
+    double& at = ratio[static_cast<std::size_t>(d.j) * grid_width + d.i];
+    if (std::isnan(at) || r < at) at = r;
+  }
+  for (const point_record& p : points) {
+    double r = ratio[static_cast<std::size_t>(p.j) * grid_width + p.i];
+    if (!std::isnan(r)) image.at(p.i, p.j) = call_colour(call_class(r));
+  }
+  return image;
+}
+
+rgb_image wrong_map(const std::vector<point_record>& points, int format) {
   rgb_image image = escape_map(points);
   for (rgb& c : image.pixels) c = faded(c);
-  for (const point_record& p : wrong_points(points)) ring(image, p.i, p.j);
-  for (const point_record& p : wrong_points(points)) {
-    image.at(p.i, p.j) = p.escape_round < rounds_per_point ? round_colour(p.escape_round) : never_escapes_colour;
+  std::vector<const point_record*> wrong;
+  for (const point_record& p : points) {
+    if (p.format_escape_round[format] != p.escape_round) wrong.push_back(&p);
+  }
+  for (const point_record* p : wrong) ring(image, p->i, p->j);
+  for (const point_record* p : wrong) {
+    image.at(p->i, p->j) = p->escape_round < rounds_per_point ? round_colour(p->escape_round) : never_escapes_colour;
   }
   return image;
 }
 
-bool write_maps(const std::string& folder, const std::vector<point_record>& points, std::string& error) {
+std::vector<int> formats_escaping_wrongly(const std::vector<point_record>& points) {
+  std::vector<int> out;
+  for (int f : {format_float, format_long_double, format_binary128}) {
+    bool wrong = std::any_of(points.begin(), points.end(),
+                             [f](const point_record& p) { return p.format_escape_round[f] != p.escape_round; });
+    if (wrong) out.push_back(f);
+  }
+  return out;
+}
+
+bool write_maps(const std::string& folder, const log_summary& log, std::string& error) {
+  const std::vector<point_record>& points = log.points;
   if (!write_png(folder + "/escape_map.png", escape_map(points), error)) return false;
-  if (!write_png(folder + "/precision_map.png", precision_map(points, -1), error)) return false;
+  if (!write_png(folder + "/precision_map.png", lived_precision_map(points), error)) return false;
+  if (!write_png(folder + "/precision_inside.png", inside_precision_map(points), error)) return false;
   for (int r = 0; r < rounds_per_point; ++r) {
     std::string name = folder + "/precision_round_" + std::to_string(r) + ".png";
     if (!write_png(name, precision_map(points, r), error)) return false;
   }
-  return write_png(folder + "/wrong_map.png", wrong_map(points), error);
+  if (!write_png(folder + "/closest_call_map.png", closest_call_map(points, log.rounds), error)) return false;
+  if (!write_png(folder + "/wrong_map.png", wrong_map(points, format_double), error)) return false;
+  for (int f : formats_escaping_wrongly(points)) {
+    std::string name = folder + "/wrong_map_" + format_file_names[f] + ".png";
+    if (!write_png(name, wrong_map(points, f), error)) return false;
+  }
+  return true;
 }

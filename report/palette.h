@@ -10,6 +10,7 @@ constexpr rgb never_escapes_colour{0, 0, 0};         // black, as in the viewer
 constexpr rgb round_not_logged_colour{48, 48, 48};   // escaped before this round
 constexpr rgb exact_colour{255, 255, 255};           // machine z² equals the exact value
 constexpr rgb wrong_marker_colour{255, 0, 255};      // a point where double escapes elsewhere
+constexpr rgb escaping_colour{224, 224, 224};        // a point left out because it escapes
 
 // The viewer's colour of escape round k (0 to 9), from its COLORREF table.
 rgb round_colour(int k);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "machine_formats.h"
+#include "round_detail.h"
+
 constexpr int grid_width = 500;
 constexpr int grid_height = 250;
 constexpr int rounds_per_point = 10;
@@ -23,6 +26,7 @@ struct point_record {
   int machine_escape_round = 0;   // machine double's, 0..9, 10 for never
   int logged_rounds = 0;          // rounds the log holds for the point
   std::array<std::int16_t, rounds_per_point> agree{};  // per round, agree_none when not logged
+  std::array<std::int8_t, format_count> format_escape_round{};  // each format's, 10 for never
 };
 
 // The twelve digit-string lengths a round logs: type I exact, I approx, II exact,
@@ -47,6 +51,7 @@ struct source_note {
 // Everything log.txt gave.
 struct log_summary {
   std::vector<point_record> points;                        // in walk order
+  std::vector<round_detail> rounds;                        // every logged round, in walk order
   std::array<round_length_stats, rounds_per_point> lengths{};
   std::vector<source_note> notes;                          // error and inconsistency lines
   long notes_total = 0;                                    // notes found, also those not kept

@@ -2,6 +2,7 @@
 // Everything the report is written from.
 #include <string>
 
+#include "precision_analysis.h"
 #include "report_data.h"
 
 struct report_input {
@@ -10,4 +11,5 @@ struct report_input {
   zero_summary zero;
   stdout_summary out;
   ending_summary ending;
+  lab_findings findings;  // from log's points and rounds
 };

@@ -1,5 +1,6 @@
 #include "report_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -10,8 +11,10 @@
 #include "csv_files.h"
 #include "html_page.h"
 #include "log_scan.h"
+#include "map_figures.h"
 #include "maps.h"
 #include "report_input.h"
+#include "report_stats.h"
 #include "scratch_folder.h"
 #include "run_files_agree.h"
 #include "side_files.h"
@@ -84,9 +87,19 @@ bool write_report(const std::string& folder, const report_input& in, std::string
   if (!write_chart_csv(folder, in, error)) return false;
   bool charts = !in.log.points.empty();
   std::vector<std::future<part_result>> parts;
-  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, e); }));
+  chart_choices choices;
+  survivor_counts survivors = count_survivors(in.log.points);
+  choices.survivors_differ = survivors.exact != survivors.machine;
+  for (const round_components& c : in.findings.components) {
+    choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
+  }
+  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, choices, e); }));
   parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
-  parts.push_back(write_part([&](std::string& e) { return write_maps(folder, in.log.points, e); }));
+  parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
+  parts.push_back(write_part([&](std::string& e) {
+    return write_maps(folder, in.log, e) &&
+           (!charts || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), e));
+  }));
   bool ok = true;
   for (auto& part : parts) {
     part_result r = part.get();
@@ -109,6 +122,7 @@ int run_report(const report_options& o) {
   }
   report_input in;
   if (!read_run(o, jobs, in)) return report_bad_input;
+  in.findings = analyse_run(in.log);
   scratch_folder scratch(out);
   std::string error;
   if (!scratch.ok()) {

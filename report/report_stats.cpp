@@ -66,8 +66,8 @@ std::string thousandths(long n) {
 
 }  // namespace
 
-std::string point_x(int i) { return thousandths(-2250 + 16L * i); }
-std::string point_y(int j) { return thousandths(2000 - 16L * j); }
+std::string point_x(int i) { return thousandths(grid_x_min_thousandths + grid_pitch_thousandths * i); }
+std::string point_y(int j) { return thousandths(grid_y_max_thousandths - grid_pitch_thousandths * j); }
 
 const char* const length_series_names[length_series] = {
     "I_real",         "I_imag",         "I_z2",         "I_approx_real",  "I_approx_imag",

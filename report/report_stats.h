@@ -32,6 +32,12 @@ int last_agreement(const point_record& p);
 // Text of an agreement count: the number, or "exact".
 std::string agreement_text(int digits);
 
+// The grid in the complex plane, in thousandths: Re c = x_min + pitch i,
+// Im c = y_max - pitch j.
+constexpr long grid_x_min_thousandths = -2250;
+constexpr long grid_y_max_thousandths = 2000;
+constexpr long grid_pitch_thousandths = 16;
+
 // The point's coordinates as exact decimals: x = -2.25 + 0.016 i, y = 2 - 0.016 j.
 std::string point_x(int i);
 std::string point_y(int j);

@@ -15,6 +15,7 @@ point_record point(int i, int j, int escape, int machine, std::initializer_list<
   p.j = j;
   p.escape_round = escape;
   p.machine_escape_round = machine;
+  p.format_escape_round.fill(static_cast<std::int8_t>(machine));
   p.agree.fill(agree_none);
   int r = 0;
   for (int a : agree) p.agree[r++] = static_cast<std::int16_t>(a);
@@ -39,11 +40,18 @@ TEST(Maps, EscapeMapUsesTheViewersRoundColours) {
   EXPECT_EQ(image.at(0, 0), not_computed_colour);
 }
 
-TEST(Maps, PrecisionMapShowsEachRoundAndTheLast) {
-  std::vector<point_record> points = {point(5, 6, 2, 2, {16, 13, agree_exact}), point(7, 8, 0, 0, {3})};
-  rgb_image last = precision_map(points, -1), round1 = precision_map(points, 1);
-  EXPECT_EQ(last.at(5, 6), exact_colour);
-  EXPECT_EQ(last.at(7, 8), agreement_colour(3));
+TEST(Maps, PrecisionMapsShowEachRoundTheRoundsLivedAndTheSurvivors) {
+  std::vector<point_record> points = {point(5, 6, 2, 2, {16, 13, agree_exact}), point(7, 8, 0, 0, {3}),
+                                      point(9, 1, 10, 10, {17, 16, 16, 15, 15, 15, 14, 14, 13, 12})};
+  rgb_image lived = lived_precision_map(points), round1 = precision_map(points, 1);
+  rgb_image inside = inside_precision_map(points);
+  // The fewest digits of the rounds after which z stayed inside: the escape
+  // round itself and a round-0 escape count for nothing.
+  EXPECT_EQ(lived.at(5, 6), agreement_colour(13));
+  EXPECT_EQ(lived.at(7, 8), round_not_logged_colour);
+  EXPECT_EQ(lived.at(9, 1), agreement_colour(12));
+  EXPECT_EQ(inside.at(9, 1), agreement_colour(12));
+  EXPECT_EQ(inside.at(5, 6), escaping_colour);
   EXPECT_EQ(round1.at(5, 6), agreement_colour(13));
   EXPECT_EQ(round1.at(7, 8), round_not_logged_colour);
   EXPECT_EQ(round1.at(9, 9), not_computed_colour);
@@ -58,7 +66,7 @@ TEST(Maps, PointsWhereDoubleIsWrongAreRinged) {
   ASSERT_EQ(wrong.size(), 2u);
   EXPECT_EQ(wrong[0].i, 50);
   EXPECT_EQ(wrong[1].i, 0);
-  rgb_image image = wrong_map(points);
+  rgb_image image = wrong_map(points, format_double);
   EXPECT_EQ(image.at(50, 50), round_colour(4));  // the point keeps its colour inside the ring
   EXPECT_EQ(image.at(52, 50), wrong_marker_colour);
   EXPECT_EQ(image.at(48, 48), wrong_marker_colour);

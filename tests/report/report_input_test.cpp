@@ -437,7 +437,7 @@ TEST_F(ReportInput, AChartNotDrawnIsAnErrorThatSaysWhatHappened) {
     const char* says;
   } cases[] = {
       {"hangs", "exec sleep 1000", "did not finish within 2 s"},
-      {"exits 0 without drawing", "exit 0", "exited 0 but did not draw survivors.png"},
+      {"exits 0 without drawing", "exit 0", "exited 0 but did not draw agreement.png"},
       {"killed by a signal", "kill -SEGV $$", "killed by signal 11"},
       {"fails", "echo 'no terminal pngcairo' >&2; exit 1", "failed with status 1"},
       {"not installed", "", "gnuplot cannot be started"},

@@ -3,7 +3,9 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ long pixels_of(const std::vector<unsigned char>& px, rgb c) {
   return n;
 }
 
-TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithItsMaps) {
+TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnComplexAxes) {
   fs::path dir = fresh_folder("page");
   make_run(dir, 118, 120, 40, 210);
   ASSERT_EQ(run_report({dir.string()}, dir).status, 0);
@@ -54,17 +56,95 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithItsMaps) {
   EXPECT_GE(images, 14);  // three maps, ten small multiples, the charts
   EXPECT_EQ(html.find("http"), std::string::npos);
 
-  fs::path profile = dir / "browser-profile", shot = dir / "shot.png";
-  std::vector<std::string> argv{"chromium", "--headless", "--disable-gpu", "--no-first-run",
-                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                "--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=1100,2200",
-                                "--user-data-dir=" + profile.string(), "--screenshot=" + shot.string()};
-  if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser refuses its sandbox as root
-  argv.push_back("file://" + page.string());
-  std::string error;
-  int status = run_program(argv, dir.string(), (dir / "browser.txt").string(), error);
-  ASSERT_EQ(status, 0) << error << read_text(dir / "browser.txt");
+  // The browser's own reading of the page (its DOM after load), then a picture of it.
+  auto browser = [&](const std::string& what, const fs::path& out) {
+    std::vector<std::string> argv{"chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                  "--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=1100,9000",
+                                  "--user-data-dir=" + (dir / ("profile-" + out.stem().string())).string(), what};
+    if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser refuses its sandbox as root
+    argv.push_back("file://" + page.string());
+    std::string error;
+    int status = run_program(argv, dir.string(), out.string(), error);
+    ASSERT_EQ(status, 0) << error << read_text(out);
+  };
+  fs::path dom_file = dir / "dom.html", shot = dir / "shot.png";
+  browser("--dump-dom", dom_file);
+  std::string dom = read_text(dom_file);
 
+  // The answer first, with the fewest digits of the run's rounds (points.csv's
+  // numbers are checked against an exact computation elsewhere).
+  int fewest = agree_exact;
+  for (const csv_row& p : read_csv(dir / "report/points.csv")) {
+    for (int k = 0; k < rounds_per_point; ++k) {
+      const std::string& c = p.at("agree_r" + std::to_string(k));
+      if (!c.empty() && c != "exact") fewest = std::min(fewest, std::stoi(c));
+    }
+  }
+  std::size_t answer = dom.find("<p id=\"answer\"");
+  ASSERT_NE(answer, std::string::npos);
+  EXPECT_LT(answer, dom.find("<h2")) << "the answer stands before every section";
+  std::string answer_text = dom.substr(answer, dom.find("</p>", answer) - answer);
+  EXPECT_NE(answer_text.find("kept at least " + std::to_string(fewest) + " significant digits"), std::string::npos)
+      << answer_text;
+  EXPECT_NE(answer_text.find("never escaped in another round"), std::string::npos) << answer_text;
+  EXPECT_NE(answer_text.find("closest call"), std::string::npos) << answer_text;
+  // Every map in a frame with Re and Im axes: the Re ticks -2 to 5 on a large
+  // map, left to right, and the Im ticks 2 down to -1.5, top to bottom.
+  int frames = 0;
+  for (std::size_t at = dom.find("<svg class=\"axes\""); at != std::string::npos;
+       at = dom.find("<svg class=\"axes\"", at + 1)) {
+    std::string svg = dom.substr(at, dom.find("</svg>", at) - at);
+    ++frames;
+    EXPECT_NE(svg.find(">Re c</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Im c</text>"), std::string::npos);
+    auto tick_positions = [&](const std::string& cls, const char* coordinate) {
+      std::map<double, double> at_value;
+      std::string key = "<text class=\"tick " + cls + "\"", attribute = std::string(" ") + coordinate + "=\"";
+      for (std::size_t t = svg.find(key); t != std::string::npos; t = svg.find(key, t + 1)) {
+        std::size_t label = svg.find('>', t) + 1;
+        std::size_t a = svg.find(attribute, t);
+        EXPECT_LT(a, label) << svg.substr(t, label - t);
+        if (a >= label) break;
+        double position = std::stod(svg.substr(a + attribute.size()));
+        at_value[std::stod(svg.substr(label, svg.find('<', label) - label))] = position;
+      }
+      return at_value;
+    };
+    std::map<double, double> re = tick_positions("re", "x"), im = tick_positions("im", "y");
+    ASSERT_GE(re.size(), 4u);
+    ASSERT_GE(im.size(), 4u);
+    EXPECT_EQ(re.begin()->first, -2.0);
+    // Equal steps in Re c and Im c are equal steps on the screen: one pitch
+    // (0.016) is the same length on both axes.
+    double re_scale = (re.rbegin()->second - re.begin()->second) / (re.rbegin()->first - re.begin()->first);
+    double im_scale = (im.begin()->second - im.rbegin()->second) / (im.rbegin()->first - im.begin()->first);
+    EXPECT_GT(re_scale, 0);
+    EXPECT_NEAR(re_scale, im_scale, 1e-6);
+    if (frames == 1) {
+      EXPECT_EQ(re.size(), 8u);                 // -2 to 5
+      EXPECT_NEAR(re_scale, 2 / 0.016, 1e-6);   // two screen pixels a point
+    }
+  }
+  EXPECT_GE(frames, 14);  // the large maps and the ten rounds
+  EXPECT_NE(dom.find("2.000 down to -1.984"), std::string::npos);
+  EXPECT_NE(dom.find("5.734"), std::string::npos);
+
+  // Every file of the report is listed, and every map (a 500 x 250 picture, one
+  // pixel per point) has a figure with axes and legend beside it.
+  for (const auto& entry : fs::directory_iterator(dir / "report")) {
+    std::string name = entry.path().filename().string();
+    EXPECT_NE(dom.find("<a href=\"" + name + "\">"), std::string::npos) << name << " is not in the Files list";
+    int fw = 0, fh = 0;
+    std::vector<unsigned char> pixels;
+    if (entry.path().extension() != ".png" || !read_png(entry.path(), fw, fh, pixels) || fw != 500) continue;
+    std::string stem = entry.path().stem().string();
+    fs::path figure = dir / "report" / (stem.rfind("precision_round_", 0) == 0 ? "precision_rounds_figure.png"
+                                                                                : stem + "_figure.png");
+    EXPECT_TRUE(fs::exists(figure)) << name << " has no figure " << figure.filename();
+  }
+
+  browser("--screenshot=" + shot.string(), dir / "browser.txt");
   int w = 0, h = 0;
   std::vector<unsigned char> px;
   ASSERT_TRUE(read_png(shot, w, h, px));

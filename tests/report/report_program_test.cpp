@@ -181,7 +181,9 @@ TEST_F(ReportOfAShortRun, OneThreadAndManyGiveTheSameFiles) {
   ASSERT_EQ(run_report({"--jobs", "1", dir.string(), (dir / "one").string()}, dir).status, 0);
   ASSERT_EQ(run_report({"--jobs", "9", dir.string(), (dir / "many").string()}, dir).status, 0);
   for (const char* f : {"points.csv", "growth.csv", "agreement.csv", "survivors.csv", "wrong.csv", "zero_tests.csv",
-                        "escape_map.png", "precision_map.png"}) {
+                        "escape_map.png", "precision_map.png", "rounds.csv", "distribution.csv", "closest_calls.csv",
+                        "worst_points.csv", "components.csv", "formats.csv", "escape_calls.csv",
+                        "closest_call_map.png"}) {
     EXPECT_EQ(read_text(dir / "one" / f), read_text(dir / "many" / f)) << f;
   }
 }

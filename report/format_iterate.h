@@ -1,0 +1,52 @@
+#pragma once
+// Pellinor's machine iteration of one grid point in any binary floating-point
+// type: c from (i, j) and every operation in that type, the way the harness
+// computes it in double. The report runs it in float, double, long double and
+// __float128 to set the other machine formats beside double.
+#include <array>
+
+#include "report_data.h"
+
+// The values one format computes for a point: each round's real and imaginary
+// parts and |z|², widened to __float128 (which holds every value of the four
+// formats exactly), and the first round whose |z|² exceeds 4.
+struct format_rounds {
+  std::array<__float128, rounds_per_point> re{}, im{}, z2{};
+  int escape_round = rounds_per_point;  // 10 for never
+};
+
+// The harness's rounds in type T: an escaped z stays where it was, so later
+// rounds repeat its values.
+template <typename T>
+format_rounds iterate_in(int i, int j) {
+  const T x_min = T(-2.25), x_max = T(2.25), y_max = T(2.0), y_min = T(-2.0);
+  const T dx = (x_max - x_min) / T(grid_width);
+  const T dy = (y_max - y_min) / T(grid_height);
+  const T delta = dx > dy ? dx : dy;
+  const T x0 = T(i) * delta + x_min;
+  const T y0 = y_max - T(j) * delta;
+  format_rounds out;
+  T zr = T(0), zi = T(0);
+  for (int k = 0; k < rounds_per_point; ++k) {
+    T real = zr * zr - zi * zi + x0;
+    T imag = (T(2) * zr) * zi + y0;
+    T z2 = real * real + imag * imag;
+    out.re[k] = real;
+    out.im[k] = imag;
+    out.z2[k] = z2;
+    if (!(z2 > T(4))) {
+      zr = real;
+      zi = imag;
+    } else {
+      // z stays where it was: every later round computes the same values.
+      out.escape_round = k;
+      for (int later = k + 1; later < rounds_per_point; ++later) {
+        out.re[later] = out.re[k];
+        out.im[later] = out.im[k];
+        out.z2[later] = out.z2[k];
+      }
+      break;
+    }
+  }
+  return out;
+}

@@ -1,0 +1,130 @@
+#include "map_figures.h"
+
+#include <future>
+#include <utility>
+#include <vector>
+
+#include "charts.h"
+#include "machine_formats.h"
+#include "maps.h"
+#include "palette.h"
+#include "precision_analysis.h"
+#include "report_data.h"
+
+namespace {
+
+using legend = std::vector<std::pair<rgb, std::string>>;
+
+// Axes in the complex plane: each pixel's centre at its point, one pitch a
+// pixel on both axes.
+const char* const figure_setup = R"gp(set terminal pngcairo size 1150,600 font "Sans,10"
+set size ratio -1
+set xrange [-2.258:5.742]
+set yrange [-1.992:2.008]
+set xtics 1
+set ytics 0.5
+set xlabel "Re c"
+set ylabel "Im c"
+set key outside right top noenhanced
+)gp";
+
+// The image of a map's PNG placed on those axes.
+std::string image_of(const std::string& png) {
+  return "\"" + png + "\" binary filetype=png dx=0.016 dy=0.016 origin=(-2.25,-1.984) with rgbimage notitle";
+}
+
+std::string keyentries(const legend& entries) {
+  std::string s;
+  for (const auto& [colour, label] : entries) {
+    s += ", \\\n  keyentry with boxes fs solid border lc rgb \"#555555\" fc rgb \"" + css_colour(colour) +
+         "\" title \"" + label + "\"";
+  }
+  return s;
+}
+
+std::string figure(const std::string& png, const std::string& title, const std::string& key_title,
+                   const legend& entries) {
+  std::string name = png.substr(0, png.size() - 4);
+  return "set output \"" + name + "_figure.png\"\nset title \"" + title + "\" noenhanced\nset key title \"" +
+         key_title + "\"\nplot " + image_of(png) + keyentries(entries) + "\n";
+}
+
+legend escape_legend() {
+  legend l;
+  for (int r = 0; r < rounds_per_point; ++r) l.push_back({round_colour(r), "round " + std::to_string(r)});
+  l.push_back({never_escapes_colour, "never"});
+  l.push_back({not_computed_colour, "not computed"});
+  return l;
+}
+
+legend agreement_legend(const std::string& other, rgb other_colour) {
+  legend l;
+  for (int d = 0; d <= top_digit_class; ++d) {
+    l.push_back({agreement_colour(d), std::to_string(d) + (d == top_digit_class ? "+" : "")});
+  }
+  l.push_back({exact_colour, "exact"});
+  l.push_back({other_colour, other});
+  l.push_back({not_computed_colour, "not computed"});
+  return l;
+}
+
+legend call_legend() {
+  legend l{{call_colour(0), "below 1"}};
+  for (int c = 1; c <= top_digit_class + 1; ++c) {
+    std::string label = c == top_digit_class + 1 ? "10^" + std::to_string(top_digit_class) + " and more"
+                                                 : call_class_label(c, false);
+    l.push_back({call_colour(c), label});
+  }
+  l.push_back({call_colour(call_classes - 1), "exact every round"});
+  l.push_back({not_computed_colour, "not computed"});
+  return l;
+}
+
+legend wrong_legend(const std::string& format) {
+  return {{wrong_marker_colour, std::string("ring: ") + format + " escapes in another round"},
+          {rgb{191, 191, 191}, "faded: the escape map"}};
+}
+
+// The ten round maps in one figure, two rows of five, with the scale once.
+std::string rounds_figure() {
+  std::string s = "set output \"precision_rounds_figure.png\"\nset terminal pngcairo size 1500,560 font \"Sans,9\"\n"
+                  "unset key\nset xtics 2\nset ytics 1\n"
+                  "set multiplot layout 2,5 title \"Agreement digits of double's |z|^2 at each round "
+                  "(dark grey: escaped before it; scale as in precision_map_figure.png)\" noenhanced\n";
+  for (int r = 0; r < rounds_per_point; ++r) {
+    s += "set title \"round " + std::to_string(r) + "\"\nplot " + image_of("precision_round_" + std::to_string(r) + ".png") +
+         "\n";
+  }
+  return s + "unset multiplot\n";
+}
+
+}  // namespace
+
+bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, std::string& error) {
+  // Two scripts, each for its own gnuplot, so that the figures are drawn side by
+  // side: the ten small round maps cost about as much as four large maps.
+  std::string first = figure_setup, second = figure_setup;
+  first += figure("escape_map.png", "Exact escape round of each point (500 x 250 points, pitch 0.016)",
+                  "exact escape round", escape_legend());
+  first += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
+                  "digits", agreement_legend("escaped in round 0", round_not_logged_colour));
+  first += figure("precision_inside.png", "Round 9 agreement digits of the points that never escape", "digits",
+                  agreement_legend("escapes in some round", escaping_colour));
+  first += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
+                   "margin / error", call_legend());
+  second += figure("wrong_map.png", "Points where double escapes in another round than the exact value", "",
+                   wrong_legend("double"));
+  for (int f : wrong_formats) {
+    first += figure(std::string("wrong_map_") + format_file_names[f] + ".png",
+                    std::string("Points where ") + format_names[f] + " escapes in another round than the exact value",
+                    "", wrong_legend(format_names[f]));
+  }
+  second += rounds_figure();
+  std::string other_error;
+  auto other = std::async(std::launch::async | std::launch::deferred,
+                          [&] { return run_gnuplot(folder, "maps_2", second, other_error); });
+  bool ok = run_gnuplot(folder, "maps_1", first, error);
+  bool other_ok = other.get();
+  if (ok && !other_ok) error = other_error;
+  return ok && other_ok;
+}
