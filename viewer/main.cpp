@@ -4,7 +4,9 @@
 // FILE.png and ends; message boxes are written to standard error and answered OK.
 //
 // Exit status: 0 done; 1 no display; 2 usage (--headless without a file);
-// 74 the image file cannot be created or written (checked before the pass too).
+// 3 the start-up failed (a document named on the command line cannot be
+// opened; its box said why); 74 the image file cannot be created or written
+// (checked before the pass too).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,8 +53,9 @@ int run_headless(int argc, char** argv, const char* png_path) {
   });
   AfxWinInit(argc, argv);
   CWinApp* app = AfxGetApp();
-  bool ok = app->InitInstance() != FALSE;
-  if (ok) {
+  const bool started = app->InitInstance() != FALSE;
+  bool ok = started;
+  if (started) {
     // Everything the start-up queued, the first paint among it.
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
@@ -68,6 +71,7 @@ int run_headless(int argc, char** argv, const char* png_path) {
   app->m_pMainWnd = nullptr;
   app->ExitInstance();
   platform::set_backend(nullptr);
+  if (!started) return kStartupFailedExitCode;
   return ok ? 0 : kExitImageUnwritable;
 }
 

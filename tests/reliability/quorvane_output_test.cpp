@@ -110,7 +110,10 @@ TEST(QuorvaneOutput, JobCountThatIsNotANumberIsSaidOnceAndTheDefaultTaken) {
   }
 }
 
-TEST(QuorvaneOutput, HeadlessImageThatCannotBeWrittenIsRefusedBeforeThePass) {
+// An image path that cannot be written, a missing one, and a document named
+// on the command line that cannot be opened (its box goes to standard error,
+// and the failed start-up ends the program).
+TEST(QuorvaneOutput, HeadlessRunThatCannotStartEndsBeforeThePass) {
   struct Case {
     const char* args;
     int status;
@@ -120,6 +123,7 @@ TEST(QuorvaneOutput, HeadlessImageThatCannotBeWrittenIsRefusedBeforeThePass) {
       {"--headless /nonexistent/x.png", 74,
        "Quorvane: cannot create the image file /nonexistent/x.png: No such file or directory\n"},
       {"--headless", 2, "Quorvane: --headless needs the name of the PNG file to write\n"},
+      {"--headless x.png missing.qrv", 3, "Quorvane: 无法打开文档“missing.qrv”。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
