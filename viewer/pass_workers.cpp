@@ -1,5 +1,6 @@
 #include "pass_workers.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -286,6 +287,10 @@ PassWorkers::~PassWorkers() {
   lock.unlock();
   if (last) {
     pool.stop();
+    // What the passes freed goes back to the system: their threads' heaps and
+    // the slots of nested passes would otherwise stay resident, pages freed
+    // in the middle of heaps that the C library only trims at their ends.
+    malloc_trim(0);
   } else {
     pool.work_ready.notify_all();
   }
