@@ -35,6 +35,7 @@ constexpr std::size_t kKeptCapacity = std::size_t{256} << 10;
 constexpr long long kBytesPerWorker = 96LL << 20;
 
 std::atomic<std::size_t> g_max_waiting_bytes{0};
+std::atomic<pass_workers_testing::WorkerPixelHook> g_worker_pixel_hook{nullptr};
 
 // A sink that forgets what it is given, in an area of its own: values freed
 // in a destructor trace lines there without allocating.
@@ -317,6 +318,7 @@ void PassWorkers::interrupt(std::unique_lock<std::mutex>& lock) {
 
 namespace pass_workers_testing {
 void set_max_waiting_bytes(std::size_t bytes) { g_max_waiting_bytes.store(bytes); }
+void set_worker_pixel_hook(WorkerPixelHook hook) { g_worker_pixel_hook.store(hook); }
 int pool_threads() {
   WorkerPool& pool = WorkerPool::get();
   std::lock_guard<std::mutex> lock(pool.mutex);
@@ -370,6 +372,7 @@ PassWorkers::Outcome PassWorkers::compute(int unit, TraceChunkWriter& writer) {
     r.trace.begin(writer);
     TraceSink* previous = decimal_capture(&r.trace);
     try {
+      if (pass_workers_testing::WorkerPixelHook hook = g_worker_pixel_hook.load()) hook(i, j);
       PixelOutput out(r, p.log_available);
       const double x0 = static_cast<double>(i) * p.delta + x_min;
       const double y0 = y_max - static_cast<double>(j) * p.delta;
