@@ -436,7 +436,9 @@ std::atomic<int> g_fail_from{0}, g_fail_to{0}, g_failures_armed{0};
 
 void fail_in_chosen_columns(int i, int j) {
   if (i >= g_fail_from.load() && i < g_fail_to.load() && j == 100) {
-    decimal_fault::fail_nth_allocation(3);
+    // A round's value, whose loss changes the pixel (a start value of zero
+    // left without digits would still read as zero).
+    decimal_fault::fail_nth_allocation(30);
     ++g_failures_armed;
   }
 }
