@@ -661,13 +661,13 @@ new_window_since() {
 
 # A named pipe chosen in the Open dialog (its path typed into the dialog's
 # location field): the program does not wait for a writer, it answers at once
-# with the one box of a document that cannot be opened; no pass, and the pipe
-# is left as it was.
+# with the one box of a document that cannot be opened, and the pipe is left
+# as it was. (Passes are not counted here: what the dialog uncovers when it
+# goes is the repaint rule's business, tested with the other commands.)
 scenario_fifo_open() {
   step="open a named pipe from the Open dialog"
   mkfifo "$work/pipe.qrv" || fail "cannot make a named pipe"
-  local before windows_before
-  before=$(passes)
+  local windows_before
   windows_before=$(visible_windows | sort)
   menu open
   wait_for 200 new_window_since "$windows_before" || fail "no Open dialog (step: $step)"
@@ -678,8 +678,7 @@ scenario_fifo_open() {
   wait_for 600 box_up || fail "no box within a minute of choosing the pipe: the program does not answer"
   [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes for the pipe"
   click_ok "$(box_ids)"
-  expect_quiet 2
-  expect_passes "$before"
+  alive
   [ -p "$work/pipe.qrv" ] || fail "the named pipe is gone"
 }
 
