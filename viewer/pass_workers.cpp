@@ -338,7 +338,7 @@ void PassWorkers::stop_all() {
 // A unit may start while it lies within the ring of slots and the waiting
 // bytes are under their bound, or when the pass needs it next.
 bool PassWorkers::claimable() const {
-  if (next_claim_ >= units_total_) return false;
+  if (next_claim_ >= units_total_ || interrupted_.load()) return false;
   const bool in_ring = next_claim_ < consumed_ + static_cast<int>(slots_.size());
   return in_ring && (bytes_ < max_bytes_ || next_claim_ == consumed_);
 }
