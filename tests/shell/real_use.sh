@@ -754,9 +754,14 @@ scenario_new_burst_threads() {
   [ "$peak" -le $((rest + processors + 1)) ] ||
     fail "$peak threads at the burst's peak: more than one pool of $processors beyond the $rest at rest"
   resident_after=$(resident_kb)
-  # The C library keeps a little of what it freed; a pass's worth is not a little.
-  [ "$resident_after" -le $((resident_before + 16384)) ] ||
-    fail "resident memory $resident_after KB after the burst, $resident_before KB before it"
+  if ldd "$quorvane" 2>/dev/null | grep -q 'libasan\|libtsan'; then
+    # A sanitizer's allocator holds freed memory back on purpose (its quarantine).
+    echo "note: built with a sanitizer; resident memory $resident_before KB before, $resident_after KB after, not compared"
+  else
+    # The C library keeps a little of what it freed; a pass's worth is not a little.
+    [ "$resident_after" -le $((resident_before + 16384)) ] ||
+      fail "resident memory $resident_after KB after the burst, $resident_before KB before it"
+  fi
   echo "burst of New: $rest threads at rest, peak $peak; resident $resident_before KB before, $resident_after KB after"
 }
 
