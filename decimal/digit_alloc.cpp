@@ -7,13 +7,18 @@
 namespace {
 thread_local long fail_countdown = 0;
 thread_local long allocation_count = 0;
+thread_local long failure_count = 0;
 }  // namespace
 
 char* alloc_digit_string(std::size_t bytes) {
   ++allocation_count;
-  if (fail_countdown > 0 && --fail_countdown == 0) return nullptr;
-  return static_cast<char*>(std::malloc(bytes));
+  char* p = nullptr;
+  if (fail_countdown == 0 || --fail_countdown != 0) p = static_cast<char*>(std::malloc(bytes));
+  if (!p) ++failure_count;
+  return p;
 }
+
+long digit_allocations_failed() { return failure_count; }
 
 char* alloc_scratch(std::size_t bytes) {
   void* p = std::malloc(bytes);

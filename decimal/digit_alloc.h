@@ -22,6 +22,11 @@ char* alloc_scratch(std::size_t bytes);
 enum class scratch_slot { add_x, add_y, sum, add_result, digit_product, shifted, count };
 char* scratch_area(scratch_slot slot, std::size_t bytes);
 
+// How many digit-string allocations of this thread have failed so far: a
+// caller that must not hand on values made while memory ran short compares
+// it before and after.
+long digit_allocations_failed();
+
 // Releases a block from alloc_digit_string; nullptr is ignored.
 void free_digit_string(char* p);
 

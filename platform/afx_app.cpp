@@ -297,7 +297,7 @@ int AfxWinMain(int argc, char** argv) {
     if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
     app->m_pMainWnd = nullptr;
     app->ExitInstance();
-    return 1;
+    return kStartupFailedExitCode;
   }
   return app->Run();
 }

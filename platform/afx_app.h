@@ -119,6 +119,10 @@ inline void AfxEnableControlContainer() {}
 // Stores the arguments in the application object and names it (from the
 // AFX_IDS_APP_TITLE string when it has no name); the first step of AfxWinMain.
 void AfxWinInit(int argc, char** argv);
+// The exit code of a program whose InitInstance failed (a document named on
+// the command line that cannot be opened, say).
+constexpr int kStartupFailedExitCode = 3;
+
 // The framework's start-up: stores the arguments, calls InitInstance and, when
 // it succeeds, Run; otherwise ExitInstance. Returns the program's exit code.
 int AfxWinMain(int argc, char** argv);

@@ -1,5 +1,9 @@
 #include "afx_doc.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "afx_app.h"
 #include "afx_frame.h"
 #include "afx_resource.h"
@@ -32,11 +36,28 @@ CString file_title(const char* path) {
 
 // --- CFile -----------------------------------------------------------------
 
+// Opened without waiting (a named pipe with nobody at its other end would hold
+// the opening up for ever), then kept only when it is a regular file: a
+// document is never a pipe, a device or a folder.
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags) {
   Close();
-  const char* mode = (nOpenFlags & modeCreate) ? "wb" : (nOpenFlags & modeWrite) ? "r+b" : "rb";
-  m_file = std::fopen(lpszFileName, mode);
-  if (!m_file) return FALSE;
+  const bool create = (nOpenFlags & modeCreate) != 0;
+  const bool write = (nOpenFlags & modeWrite) != 0;
+  const int access = create ? O_WRONLY : write ? O_RDWR : O_RDONLY;
+  int fd = ::open(lpszFileName, access | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  if (fd < 0) return FALSE;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (create && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return FALSE;
+  }
+  m_file = ::fdopen(fd, create ? "wb" : write ? "r+b" : "rb");
+  if (!m_file) {
+    ::close(fd);
+    return FALSE;
+  }
   m_strFileName = lpszFileName;
   return TRUE;
 }

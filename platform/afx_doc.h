@@ -24,7 +24,9 @@ class CFile {
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 
-  // modeRead opens an existing file; modeCreate | modeWrite creates or empties one.
+  // modeRead opens an existing file; modeCreate | modeWrite creates or empties
+  // one. Never waits: FALSE at once for anything but a regular file (a named
+  // pipe, a device, a folder).
   BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags);
   void Close();
   UINT Read(void* buffer, UINT count);

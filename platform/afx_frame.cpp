@@ -19,7 +19,13 @@ CFrameWnd::~CFrameWnd() = default;
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+// The application stops pointing at a main frame that goes away (a frame
+// destroyed by a failed start-up, say), as it would at a freed object.
+void CFrameWnd::PostNcDestroy() {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+  delete this;
+}
 
 void CFrameWnd::AssertValid() const { CWnd::AssertValid(); }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "column_log.h"
@@ -91,14 +92,19 @@ class ColumnWalk {
         four_II_(four_II), jobs_(pass_jobs()) {}
 
   // Starts workers on columns first_column onwards, when more than one job is
-  // asked for and there is more than one column left.
+  // asked for and there is more than one column left. Without the memory for
+  // a plan, the pass thread computes alone.
   void plan_from(int first_column, const my_floatI& x0I, const my_floatII& x0II) {
     if (jobs_ <= 1 || w_ - first_column < 2) return;
     pitches_ = Pitches::now();
-    workers_ = std::make_unique<PassWorkers>(
-        make_pass_plan(first_column, w_, h_, delta, log_.available(), x0I, x0II, delta_I, delta_II,
-                       two_I_, four_I_, two_II_, four_II_),
-        jobs_, decimal_trace_on());
+    try {
+      workers_ = std::make_unique<PassWorkers>(
+          make_pass_plan(first_column, w_, h_, delta, log_.available(), x0I, x0II, delta_I,
+                         delta_II, two_I_, four_I_, two_II_, four_II_),
+          jobs_, decimal_trace_on());
+    } catch (const std::bad_alloc&) {
+      jobs_ = 1;
+    }
   }
   bool planned() const { return workers_ != nullptr; }
 
@@ -114,7 +120,7 @@ class ColumnWalk {
   void pixel(int i, int j, const my_floatI& x0I, const my_floatI& y0I, const my_floatII& x0II,
              const my_floatII& y0II) {
     int rounds = 0;
-    const PixelRecord* r = workers_ ? &workers_->take(i, j) : nullptr;
+    const PixelRecord* r = workers_ ? workers_->take(i, j) : nullptr;
     if (r && r->log_available == log_.available()) {
       rounds = r->rounds;
       replay(*r, log_);
@@ -144,25 +150,40 @@ class ColumnWalk {
   std::unique_ptr<PassWorkers> workers_;
 };
 
+// Memory the pass thread itself cannot have ends the program, once the
+// column's lines so far and standard output's bytes are out: a pass cannot
+// go on without it, nor leave the view half drawn as if it were whole.
+[[noreturn]] void end_for_want_of_memory(ColumnLog& log, int column) {
+  log.write_out();
+  PassWorkers::stop_all();
+  std::fprintf(stderr, "Quorvane: out of memory in column %d\n", column);
+  ExitProcess(kExitOutOfMemory);
+}
+
 }  // namespace
 
 void walk_columns(HDC hdc, int w, int h, my_floatI& x0I, my_floatI& y0I, my_floatII& x0II,
                   my_floatII& y0II, const my_floatI& two_I, const my_floatI& four_I,
                   const my_floatII& two_II, const my_floatII& four_II) {
   ColumnWalk walk(hdc, w, h, two_I, four_I, two_II, four_II);
-  for (int i = 0; i < w; ++i) {
-    walk.log().begin_column();
-    if (!walk.planned()) walk.plan_from(i, x0I, x0II);
-    y0I = y_max_I;
-    y0II = y_max_II;
-    for (int j = 0; j < h; ++j) {
-      if (pump_one_message(walk.log())) walk.check_pitches();
-      walk.pixel(i, j, x0I, y0I, x0II, y0II);
-      y0I = y0I - delta_I;
-      y0II = y0II - delta_II;
+  int i = 0;
+  try {
+    for (; i < w; ++i) {
+      walk.log().begin_column();
+      if (!walk.planned()) walk.plan_from(i, x0I, x0II);
+      y0I = y_max_I;
+      y0II = y_max_II;
+      for (int j = 0; j < h; ++j) {
+        if (pump_one_message(walk.log())) walk.check_pitches();
+        walk.pixel(i, j, x0I, y0I, x0II, y0II);
+        y0I = y0I - delta_I;
+        y0II = y0II - delta_II;
+      }
+      x0I = x0I + delta_I;
+      x0II = x0II + delta_II;
     }
-    x0I = x0I + delta_I;
-    x0II = x0II + delta_II;
+  } catch (const std::bad_alloc&) {
+    end_for_want_of_memory(walk.log(), i);
   }
   walk.log().write_out();
 }

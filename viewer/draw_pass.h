@@ -9,9 +9,14 @@
 #include "my_floatII.h"
 #include "win32.h"
 
+// The exit status when memory the pass thread needs cannot be had (the
+// message "Quorvane: out of memory in column N" says where), as Pellinor's.
+constexpr int kExitOutOfMemory = 254;
+
 // Walks a w x h pass painting into hdc, from the running start values x0I,
 // y0I, x0II, y0II (advanced as the pass goes) with the program-wide pitches.
-// WM_QUIT met by the pump ends the process with status 0.
+// WM_QUIT met by the pump ends the process with status 0; memory the pass
+// thread cannot have ends it with kExitOutOfMemory, after the lines so far.
 void walk_columns(HDC hdc, int w, int h, my_floatI& x0I, my_floatI& y0I, my_floatII& x0II,
                   my_floatII& y0II, const my_floatI& two_I, const my_floatI& four_I,
                   const my_floatII& two_II, const my_floatII& four_II);

@@ -4,7 +4,9 @@
 // FILE.png and ends; message boxes are written to standard error and answered OK.
 //
 // Exit status: 0 done; 1 no display; 2 usage (--headless without a file);
-// 74 the image file cannot be created or written (checked before the pass too).
+// 3 the start-up failed (a document named on the command line cannot be
+// opened; its box said why); 74 the image file cannot be created or written
+// (checked before the pass too); 254 out of memory.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,10 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Quorvane.h"
+#include "draw_pass.h"
 #include "headless_backend.h"
 #include "output_probe.h"
 #include "standard_descriptors.h"
@@ -42,7 +46,7 @@ bool image_file_writable(const char* png_path) {
   return true;
 }
 
-int run_headless(int argc, char** argv, const char* png_path) {
+int run_headless_pass(int argc, char** argv, const char* png_path) {
   if (!image_file_writable(png_path)) return kExitImageUnwritable;
   platform::HeadlessBackend backend;
   platform::set_backend(&backend);
@@ -52,8 +56,9 @@ int run_headless(int argc, char** argv, const char* png_path) {
   });
   AfxWinInit(argc, argv);
   CWinApp* app = AfxGetApp();
-  bool ok = app->InitInstance() != FALSE;
-  if (ok) {
+  const bool started = app->InitInstance() != FALSE;
+  bool ok = started;
+  if (started) {
     // Everything the start-up queued, the first paint among it.
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
@@ -69,7 +74,19 @@ int run_headless(int argc, char** argv, const char* png_path) {
   app->m_pMainWnd = nullptr;
   app->ExitInstance();
   platform::set_backend(nullptr);
+  if (!started) return kStartupFailedExitCode;
   return ok ? 0 : kExitImageUnwritable;
+}
+
+// The headless run; memory that cannot be had outside the pass (whose own
+// shortage ends the program from inside it) ends it with the same status.
+int run_headless(int argc, char** argv, const char* png_path) {
+  try {
+    return run_headless_pass(argc, argv, png_path);
+  } catch (const std::bad_alloc&) {
+    std::fputs("Quorvane: out of memory\n", stderr);
+    return kExitOutOfMemory;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,13 @@
 // column order; the workers compute the records of later pixels meanwhile.
 // A bounded number of work units (columns, or single pixels while the trace
 // is on) and of bytes waits at any time.
+//
+// Every pass under way shares one pool of threads: the innermost pass has it,
+// and a pass that another one interrupted (a nested pass) drops what it had
+// computed ahead and resumes with the pool when the other has ended. The pool
+// starts with the outermost pass and ends with it. A thread that cannot be
+// started, or a worker short of memory, costs workers, never output: the pass
+// thread computes whatever no worker has.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -50,41 +57,59 @@ namespace pass_workers_testing {
 // Bytes of waiting records beyond which no further unit starts (0: the
 // program's 256 MiB), for the passes started from now on.
 void set_max_waiting_bytes(std::size_t bytes);
+// The pool's threads now (0 between passes).
+int pool_threads();
+// Called, when set, on a worker's thread right before it computes pixel
+// (i, j), so that a test can make the worker's allocations fail there.
+typedef void (*WorkerPixelHook)(int i, int j);
+void set_worker_pixel_hook(WorkerPixelHook hook);
 }  // namespace pass_workers_testing
 
 class PassWorkers {
  public:
-  // Starts jobs threads on plan. Each record carries its pixel's error lines
-  // and, while the trace is on (trace), its trace lines; trace also makes the
-  // units single pixels, as a pixel's trace can be large.
+  // Puts the pool to work on plan (starting up to jobs threads when no pass
+  // has it yet), interrupting the pass that had it. Each record carries its
+  // pixel's error lines and, while the trace is on (trace), its trace lines;
+  // trace also makes the units single pixels, as a pixel's trace can be
+  // large. Throws std::bad_alloc, with nothing started, when its own memory
+  // cannot be had.
   PassWorkers(std::unique_ptr<PassPlan> plan, int jobs, bool trace);
-  // Stops the threads, waits for them and frees the plan (without a trace line).
+  // Gives the pool back to the interrupted pass (or stops it, after the
+  // outermost pass) and frees the plan (without a trace line).
   ~PassWorkers();
   PassWorkers(const PassWorkers&) = delete;
   PassWorkers& operator=(const PassWorkers&) = delete;
 
-  // The record of pixel (i, j), waiting for it when needed. Pixels are taken
-  // in column order; taking one releases every earlier unit. The reference
-  // holds until the next call.
-  const PixelRecord& take(int i, int j);
+  // The record of pixel (i, j), waiting for it when a worker computes it;
+  // null when the pass thread is to compute the pixel itself (no worker is
+  // left to, or the one that tried found no memory). Pixels are taken in
+  // column order; taking one releases every earlier unit. The record holds
+  // until the next call.
+  const PixelRecord* take(int i, int j);
   const PassPlan& plan() const { return *plan_; }
 
-  // Stops and waits for the threads of every pass still running (nested
-  // passes included), before the process ends from inside a pass.
+  // Stops and waits for the pool's threads, before the process ends from
+  // inside a pass.
   static void stop_all();
 
  private:
+  friend struct WorkerPool;
+  enum class State : unsigned char { idle, claimed, done, given_back };
+  enum class Outcome { done, abandoned, short_of_memory };
   struct Unit {
     std::vector<PixelRecord> pixels;
     std::size_t bytes = 0;
-    bool done = false;
+    State state = State::idle;
   };
 
-  void work();
-  void stop();
-  // Claims the next unit to compute; false when there is none or on stop.
-  bool claim(int& unit);
-  void compute(int unit, TraceChunkWriter& writer);
+  // The rest is called with the pool's lock held, except compute.
+  bool claimable() const;
+  int claim();
+  Outcome compute(int unit, TraceChunkWriter& writer);
+  void finish(int unit, Outcome outcome);
+  // Lets the workers leave this pass and drops the units computed ahead but
+  // the one being taken.
+  void interrupt(std::unique_lock<std::mutex>& lock);
   void release_before(int unit);
   Unit& slot(int unit) { return slots_[static_cast<std::size_t>(unit) % slots_.size()]; }
 
@@ -96,13 +121,10 @@ class PassWorkers {
   std::size_t max_bytes_;
   std::vector<Unit> slots_;
 
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable unit_done_;
   int next_claim_ = 0;
   int consumed_ = 0;
   int awaited_ = -1;  // the unit the pass waits for, or -1
+  int busy_ = 0;      // workers computing a unit of this pass
   std::size_t bytes_ = 0;
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> threads_;
+  std::atomic<bool> interrupted_{false};
 };

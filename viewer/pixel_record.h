@@ -32,6 +32,12 @@ struct PixelRecord {
     events.clear();
     rounds = 0;
   }
+  // Empties the record and gives its storage back.
+  void release() {
+    clear();
+    std::string().swap(text);
+    std::vector<Event>().swap(events);
+  }
   // Bytes the record holds.
   std::size_t bytes() const { return text.size() + trace.size(); }
   // Where the last event ended.

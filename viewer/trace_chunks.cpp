@@ -109,7 +109,7 @@ void ChunkedTrace::begin(TraceChunkWriter& writer) {
 
 void ChunkedTrace::finish() {
   close_span();
-  writer_->at_ = at_;
+  if (!failed_) writer_->at_ = at_;
   writer_ = nullptr;
   span_start_ = at_ = end_ = nullptr;
 }
@@ -118,23 +118,54 @@ void ChunkedTrace::clear() {
   for (const Span& s : spans_) drop_trace_chunk(s.chunk);
   spans_.clear();
   size_ = 0;
+  failed_ = false;
 }
 
 void ChunkedTrace::close_span() {
   if (at_ == span_start_) return;
+  if (failed_) {
+    span_start_ = at_;
+    return;
+  }
   TraceChunk* chunk = writer_->chunk_;
-  chunk->holders.fetch_add(1, std::memory_order_relaxed);
   const std::size_t n = static_cast<std::size_t>(at_ - span_start_);
-  spans_.push_back(Span{chunk, span_start_, n});
+  try {
+    spans_.push_back(Span{chunk, span_start_, n});
+  } catch (const std::bad_alloc&) {
+    // No room to keep the piece: the pixel's bytes are lost as a whole.
+    failed_ = true;
+    span_start_ = at_;
+    return;
+  }
+  chunk->holders.fetch_add(1, std::memory_order_relaxed);
   size_ += n;
   span_start_ = at_;
 }
 
 // The piece so far is closed and the writer moves on to a fresh chunk; the
 // rest of the old one stays unused.
+//
+// Without a chunk, the bytes go into a scratch area of the thread and are
+// dropped (failed() tells): a trace line may be written from a destructor,
+// where no exception may leave. Only a line longer than that area throws.
 char* ChunkedTrace::more(std::size_t n) {
+  constexpr std::size_t kScratchBytes = std::size_t{64} << 10;
+  thread_local char scratch[kScratchBytes];
   close_span();
-  TraceChunk* next = take_trace_chunk(n);
+  TraceChunk* next = nullptr;
+  try {
+    if (!failed_) next = take_trace_chunk(n);
+  } catch (const std::bad_alloc&) {
+    if (n > kScratchBytes) throw;
+  }
+  if (!next) {
+    if (n > kScratchBytes) throw std::bad_alloc();
+    if (!failed_) writer_->at_ = at_;  // the writer goes on after the last piece kept
+    failed_ = true;
+    span_start_ = at_ = scratch;
+    end_ = scratch + kScratchBytes;
+    return at_;
+  }
   if (writer_->chunk_) drop_trace_chunk(writer_->chunk_);
   writer_->chunk_ = next;
   span_start_ = at_ = writer_->at_ = next->base;

@@ -64,6 +64,9 @@ class ChunkedTrace : public TraceSink {
   void clear();
 
   const std::vector<Span>& spans() const { return spans_; }
+  // Whether a chunk could not be had since the last clear: the bytes written
+  // since went nowhere, and the pixel must be computed again elsewhere.
+  bool failed() const { return failed_; }
   // Bytes written so far, the piece being written included.
   std::size_t size() const { return size_ + static_cast<std::size_t>(at_ - span_start_); }
 
@@ -76,4 +79,5 @@ class ChunkedTrace : public TraceSink {
   char* span_start_ = nullptr;
   std::vector<Span> spans_;
   std::size_t size_ = 0;  // bytes of the closed pieces
+  bool failed_ = false;
 };

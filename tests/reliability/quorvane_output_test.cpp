@@ -25,7 +25,7 @@ const char* const kPixels = "1500";
 
 struct shell_run {
   int status = -1;
-  std::string err, log, draw_coordinates, out;
+  std::string err, log, draw_coordinates, out, image;
 };
 
 // Runs command through the shell in a fresh folder named after suffix, with
@@ -34,6 +34,7 @@ struct shell_run {
 shell_run run_in_folder(const std::string& suffix, const std::string& command,
                         const std::string& stdout_to) {
   const fs::path dir = child::fresh_folder(suffix);
+  child::open_to_everyone(dir);  // for a run as an unprivileged user
   const std::string line = "cd '" + dir.string() + "' && " + command +
                            " 2>err.txt </dev/null " + stdout_to;
   shell_run r;
@@ -43,6 +44,7 @@ shell_run run_in_folder(const std::string& suffix, const std::string& command,
   r.log = child::read_file(dir / "log.txt");
   r.draw_coordinates = child::read_file(dir / "draw_coordinates.txt");
   r.out = child::read_file(dir / "out.txt");
+  r.image = child::read_file(dir / "image.png");
   fs::remove_all(dir);
   return r;
 }
@@ -110,7 +112,10 @@ TEST(QuorvaneOutput, JobCountThatIsNotANumberIsSaidOnceAndTheDefaultTaken) {
   }
 }
 
-TEST(QuorvaneOutput, HeadlessImageThatCannotBeWrittenIsRefusedBeforeThePass) {
+// An image path that cannot be written, a missing one, and a document named
+// on the command line that cannot be opened (its box goes to standard error,
+// and the failed start-up ends the program).
+TEST(QuorvaneOutput, HeadlessRunThatCannotStartEndsBeforeThePass) {
   struct Case {
     const char* args;
     int status;
@@ -120,6 +125,7 @@ TEST(QuorvaneOutput, HeadlessImageThatCannotBeWrittenIsRefusedBeforeThePass) {
       {"--headless /nonexistent/x.png", 74,
        "Quorvane: cannot create the image file /nonexistent/x.png: No such file or directory\n"},
       {"--headless", 2, "Quorvane: --headless needs the name of the PNG file to write\n"},
+      {"--headless x.png missing.qrv", 3, "Quorvane: 无法打开文档“missing.qrv”。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -129,6 +135,48 @@ TEST(QuorvaneOutput, HeadlessImageThatCannotBeWrittenIsRefusedBeforeThePass) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.log, "") << "no pass ran";
     EXPECT_EQ(r.draw_coordinates, "");
+  }
+}
+
+// The whole headless pass under limits on memory and threads: workers and
+// buffers that cannot be had cost workers, down to the pass thread alone, and
+// the image and files are those of the pass thread alone without a limit.
+// The limits are set in the shell that then becomes the program.
+TEST(QuorvaneOutput, HeadlessPassUnderLimitsOnMemoryAndThreadsWritesTheSameFiles) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+  const std::string program = std::string("'") + QUORVANE_PATH + "' --headless image.png";
+  const shell_run alone = run_in_folder("_alone", "QUORVANE_JOBS=1 " + program, ">/dev/null");
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  ASSERT_NE(alone.image, "");
+  ASSERT_GT(alone.log.size(), 100u << 20) << "the pass logs every pixel";
+
+  struct Case {
+    const char* name;
+    std::string command;
+    bool unprivileged;  // the limit on threads binds only a user without the superuser's rights
+  };
+  const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const Case cases[] = {
+      {"memory_700MB", "bash -c \"ulimit -v 700000; exec " + program + "\"", false},
+      {"memory_200MB_four_jobs", "bash -c \"ulimit -v 200000; QUORVANE_JOBS=4 exec " + program + "\"",
+       false},
+      {"memory_90MB", "bash -c \"ulimit -v 90000; exec " + program + "\"", false},
+      {"no_thread", as_nobody + "bash -c \"ulimit -u 1; exec " + program + "\"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.unprivileged && !child::runs_unprivileged(QUORVANE_PATH)) {
+      std::printf("note: %s left out: the program cannot run unprivileged\n", c.name);
+      continue;
+    }
+    const shell_run r = run_in_folder(std::string("_") + c.name, c.command, ">/dev/null");
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 500);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.image == alone.image) << "the images differ";
+    EXPECT_TRUE(r.log == alone.log) << "log.txt differs: " << r.log.size() << " bytes";
+    EXPECT_EQ(r.draw_coordinates, alone.draw_coordinates);
   }
 }
 

@@ -12,7 +12,7 @@
 #   real_use.sh SCENARIO QUORVANE WM_CLOSE XVFB_SH WORK_DIR [WINDOW_MANAGER]
 #
 # Scenarios: bars, resize, slow_wm, popups, burst, failed_open, commands, erase,
-# box_pass, frames.
+# box_pass, frames; startup_open, fifo_open, new_burst_threads.
 set -u
 scenario=$1
 quorvane=$2
@@ -642,6 +642,126 @@ scenario_frames() {
   answer_size_boxes "$before"
 }
 
+# --- Documents that cannot be opened, and the passes' threads ------------------------
+
+# The entries of /proc/PID/status the scenarios below read: threads, resident KB.
+process_status() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status" 2>/dev/null; }
+threads_now() { process_status Threads; }
+resident_kb() { process_status VmRSS; }
+
+# A dialog or normal window that was not on the screen before: its id in
+# $new_window_id. $1: the windows before, as visible_windows listed them.
+new_window_since() {
+  new_window_id=$(comm -13 <(echo "$1") <(visible_windows | sort) | head -1)
+  [ -n "$new_window_id" ]
+}
+
+# A named pipe chosen in the Open dialog (its path typed into the dialog's
+# location field): the program does not wait for a writer, it answers at once
+# with the one box of a document that cannot be opened, and the pipe is left
+# as it was. (Passes are not counted here: what the dialog uncovers when it
+# goes is the repaint rule's business, tested with the other commands.)
+scenario_fifo_open() {
+  step="open a named pipe from the Open dialog"
+  mkfifo "$work/pipe.qrv" || fail "cannot make a named pipe"
+  local windows_before
+  windows_before=$(visible_windows | sort)
+  menu open
+  wait_for 200 new_window_since "$windows_before" || fail "no Open dialog (step: $step)"
+  xdotool windowfocus --sync "$new_window_id" 2>/dev/null || true
+  xdotool key ctrl+l
+  xdotool type --delay 20 "$work/pipe.qrv"
+  xdotool key Return
+  wait_for 600 box_up || fail "no box within a minute of choosing the pipe: the program does not answer"
+  [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes for the pipe"
+  click_ok "$(box_ids)"
+  alive
+  [ -p "$work/pipe.qrv" ] || fail "the named pipe is gone"
+}
+
+# A document named on the command line that cannot be opened: every box the
+# start-up shows is answered with OK, then the program ends by itself with
+# the failed start-up's status 3, without a crash, and the main window never
+# appeared.
+scenario_startup_open() {
+  step="start with a missing document"
+  mkdir -p log.txt
+  "$quorvane" "$work/missing.qrv" >/dev/null 2>stderr.txt </dev/null &
+  pid=$!
+  exited() { ! kill -0 "$pid" 2>/dev/null; }
+  box_or_end() { exited || box_up; }
+  local answered=0
+  while ! exited; do
+    wait_for 600 box_or_end || fail "neither a box nor the end of the program within a minute"
+    exited && break
+    [ "$answered" -lt 10 ] || fail "more than ten boxes at the start"
+    # The topmost box (the layer lists windows bottom to top): a box that
+    # came up inside another box's loop covers that one.
+    click_ok "$(box_ids | tail -1)"
+    answered=$((answered + 1))
+  done
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ "$status" -eq 3 ] || fail "exit status $status after the failed start-up, not 3"
+  [ "$answered" -ge 1 ] || fail "no box said that the document cannot be opened"
+  grep -q "ERROR: AddressSanitizer\|runtime error" stderr.txt && fail "the sanitizers reported a fault"
+  [ -z "$(visible "无标题 - Quorvane")" ] || fail "a main window is on the screen"
+  echo "real use ($scenario${window_manager:+ under $(basename "$window_manager")}) passed"
+}
+
+# The program at rest: its pass over (the view's last column drawn) and the
+# thread count at most $1.
+at_rest() { last_column_drawn && [ "$(threads_now)" -le "$1" ]; }
+
+# Twenty Ctrl+N 50 ms apart nest twenty passes: they share one pool of worker
+# threads (at most one per processor beyond the threads at rest), and once
+# the last pass is over the thread count and the resident memory are back to
+# where they were before the burst.
+scenario_new_burst_threads() {
+  step="at rest before the burst"
+  wait_for 3000 last_column_drawn || fail "the first pass did not end within five minutes"
+  # Threads at rest: the count the program settles to.
+  steady_threads() { local a; a=$(threads_now); sleep 0.5; [ "$a" = "$(threads_now)" ] && rest=$a; }
+  local rest=""
+  wait_for 600 steady_threads || fail "the thread count does not settle"
+  local resident_before
+  resident_before=$(resident_kb)
+  step="burst of twenty Ctrl+N"
+  locate_main
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  ( peak=0
+    while kill -0 "$pid" 2>/dev/null; do
+      t=$(threads_now); [ -n "$t" ] && [ "$t" -gt "$peak" ] && { peak=$t; echo "$peak" >peak_threads; }
+      sleep 0.05
+    done ) &
+  local sampler=$!
+  local keys=() i
+  for ((i = 0; i < 20; i++)); do keys+=(ctrl+n); done
+  xdotool key --delay 50 "${keys[@]}"
+  step="after the burst"
+  burst_began() { [ "$(passes)" -ge 3 ]; }
+  wait_for 600 burst_began || fail "the burst began no passes"
+  wait_for 6000 at_rest "$rest" || fail "$(threads_now) threads ten minutes after the burst, $rest before it"
+  kill "$sampler" 2>/dev/null
+  wait "$sampler" 2>/dev/null
+  local peak processors resident_after
+  peak=$(cat peak_threads)
+  processors=$(nproc)
+  [ "$peak" -le $((rest + processors + 1)) ] ||
+    fail "$peak threads at the burst's peak: more than one pool of $processors beyond the $rest at rest"
+  resident_after=$(resident_kb)
+  if ldd "$quorvane" 2>/dev/null | grep -q 'libasan\|libtsan'; then
+    # A sanitizer's allocator holds freed memory back on purpose (its quarantine).
+    echo "note: built with a sanitizer; resident memory $resident_before KB before, $resident_after KB after, not compared"
+  else
+    # The C library keeps a little of what it freed; a pass's worth is not a little.
+    [ "$resident_after" -le $((resident_before + 16384)) ] ||
+      fail "resident memory $resident_after KB after the burst, $resident_before KB before it"
+  fi
+  echo "burst of New: $rest threads at rest, peak $peak; resident $resident_before KB before, $resident_after KB after"
+}
+
 start_server
 case "$scenario" in
   slow_wm)
@@ -664,6 +784,18 @@ case "$scenario" in
   erase)
     start_program with_log
     scenario_erase
+    ;;
+  startup_open)
+    scenario_startup_open
+    exit 0
+    ;;
+  fifo_open)
+    start_program
+    scenario_fifo_open
+    ;;
+  new_burst_threads)
+    start_program
+    scenario_new_burst_threads
     ;;
   bars | resize | popups | burst | commands | box_pass | frames)
     start_program

@@ -3,15 +3,17 @@
 // disagreement boxes, and a whole image against an exact model of the
 // iteration; the walk on the pass thread alone and with pixels computed ahead
 // on worker threads give the same files, boxes and pixels.
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "same_text.h"
+#include "digit_alloc.h"
 #include "expected_logs.h"
 #include "pass_workers.h"
 #include "pixel_iteration.h"
+#include "same_text.h"
 #include "truncated_reference.h"
 #include "viewer_constants.h"
 #include "viewer_fixture.h"
@@ -425,6 +427,59 @@ TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
     }
   }
   pass_workers_testing::set_max_waiting_bytes(0);
+}
+
+// Workers short of memory: the worker that meets a failing digit-string
+// allocation gives its column back to the pass thread and leaves the pool,
+// the others go on; when every worker has left, the pass thread computes the
+// rest alone. Either way the files and the image are the pass thread's alone.
+std::atomic<int> g_fail_from{0}, g_fail_to{0}, g_failures_armed{0};
+
+void fail_in_chosen_columns(int i, int j) {
+  if (i >= g_fail_from.load() && i < g_fail_to.load() && j == 100) {
+    // A round's value, whose loss changes the pixel (a start value of zero
+    // left without digits would still read as zero).
+    decimal_fault::fail_nth_allocation(30);
+    ++g_failures_armed;
+  }
+}
+
+TEST_F(DrawPassTest, WorkersShortOfMemoryHandTheirPixelsBackToThePassThread) {
+  CQuorvaneView* view = make_view(200, 200);
+  auto image = [&] {
+    std::vector<COLORREF> pixels;
+    const platform::Surface& surface = *backend_.surface(view->m_hWnd);
+    for (int i = 0; i < 200; ++i) {
+      for (int j = 0; j < 200; ++j) pixels.push_back(surface.get(i, j));
+    }
+    return pixels;
+  };
+  set_jobs(1);
+  paint(view);
+  const std::string alone_log = read_file("log.txt");
+  const std::vector<COLORREF> alone_image = image();
+
+  struct Case {
+    const char* name;
+    int from, to;  // the columns whose pixel at row 100 fails on a worker
+  };
+  const Case cases[] = {{"one worker leaves", 50, 51}, {"every worker leaves", 20, 200}};
+  pass_workers_testing::set_worker_pixel_hook(&fail_in_chosen_columns);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_fail_from = c.from;
+    g_fail_to = c.to;
+    g_failures_armed = 0;
+    set_jobs(4);
+    std::filesystem::remove("log.txt");
+    paint(view);
+    EXPECT_GE(g_failures_armed.load(), 1) << "no worker met a failing allocation";
+    EXPECT_TRUE(backend_.message_boxes().empty());
+    EXPECT_TRUE(read_file("log.txt") == alone_log) << "the logs differ";
+    EXPECT_TRUE(image() == alone_image) << "the images differ";
+    EXPECT_EQ(pass_workers_testing::pool_threads(), 0) << "the pool outlived its pass";
+  }
+  pass_workers_testing::set_worker_pixel_hook(nullptr);
 }
 
 }  // namespace
