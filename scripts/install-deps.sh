@@ -12,11 +12,12 @@ run_packages=(
   gnuplot-nox
 )
 
-# The test suite (GoogleTest, sanitizers, valgrind, the window tests under Xvfb), the
-# benchmarks, the timing commands of the README and the browser that opens the report.
+# The test suite (GoogleTest, sanitizers, valgrind, the window tests under Xvfb and the
+# load that keeps every processor busy beside them), the benchmarks, the timing commands
+# of the README and the browser that opens the report.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick openbox
+  xvfb xauth x11-utils xdotool imagemagick openbox stress-ng
   clang libclang-rt-14-dev valgrind time
   chromium
 )

@@ -67,48 +67,26 @@ passes() {
 }
 last_region() { grep '^Client region' draw_coordinates.txt 2>/dev/null | tail -1; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program died (step: $step)"; }
+# The windows on the screen that carry a name or a window type, one
+# "ID TYPE NAME" line each (list_windows: TYPE is the last one the window
+# lists, the general type after any meant for a particular window manager, as
+# a box under openbox names a toolbar first).
+list_windows=$(dirname "$wm_close")/list_windows
+windows_on_screen() { "$list_windows"; }
+visible_ids() { windows_on_screen | cut -d' ' -f1; }
 # The visible windows named exactly $1 (their UTF-8 name), one id a line.
-# The ids of the windows on the screen. xdotool's search gives up (and lists
-# nothing) when a window it is looking at is destroyed meanwhile, as a closing
-# dialog is: asked again, then.
-visible_ids() {
-  local i ids
-  for ((i = 0; i < 10; i++)); do
-    ids=$(xdotool search --onlyvisible --name '' 2>/dev/null) && [ -n "$ids" ] && break
-    sleep 0.05
-  done
-  echo "$ids"
-}
-visible() {
-  local id
-  for id in $(visible_ids); do
-    [ "$(xprop -id "$id" _NET_WM_NAME 2>/dev/null |
-      sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')" = "$1" ] && echo "$id"
-  done
-}
-# The type a window tells the window manager: DIALOG, NORMAL, TOOLTIP, ...
-# When it lists several, the last one: the general type after the ones meant
-# for a particular window manager (a box under openbox names a toolbar first).
-window_type() {
-  xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*_NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p'
-}
+visible() { windows_on_screen | awk -v name="$1" '{ id = $1; $1 = ""; $2 = ""; if (substr($0, 3) == name) print id }'; }
+# The type window $1 tells the window manager: DIALOG, NORMAL, TOOLTIP, ...
+window_type() { windows_on_screen | awk -v id="$1" '$1 == id { print $2 }'; }
 # Visible dialogs and normal windows (no tooltips, menus or popups).
-visible_windows() {
-  local id
-  for id in $(visible_ids); do
-    case "$(window_type "$id")" in DIALOG | NORMAL) echo "$id" ;; esac
-  done
-}
+visible_windows() { windows_on_screen | awk '$2 == "DIALOG" || $2 == "NORMAL" { print $1 }'; }
 # The layer's message boxes: dialogs that carry the application title.
-box_ids() {
-  local id
-  for id in $(visible Quorvane); do [ "$(window_type "$id")" = DIALOG ] && echo "$id"; done
-}
+box_ids() { windows_on_screen | awk '$2 == "DIALOG" && $3 == "Quorvane" && NF == 3 { print $1 }'; }
 boxes() { box_ids | wc -l; }
 # Menus and tooltips on the screen.
-menu_up() { visible_ids | while read -r id; do window_type "$id"; done | grep -q 'MENU$'; }
+menu_up() { windows_on_screen | awk '$2 ~ /MENU$/ { found = 1 } END { exit !found }'; }
 no_menu() { ! menu_up; }
-tooltip_up() { visible_ids | while read -r id; do window_type "$id"; done | grep -qx TOOLTIP; }
+tooltip_up() { windows_on_screen | awk '$2 == "TOOLTIP" { found = 1 } END { exit !found }'; }
 no_tooltip() { ! tooltip_up; }
 box_up() { [ "$(boxes)" -ge 1 ]; }
 no_box() { [ "$(boxes)" -eq 0 ]; }
