@@ -50,7 +50,8 @@ trap cleanup EXIT
 fail() {
   echo "FAIL ($scenario${window_manager:+ under $(basename "$window_manager")}): $*" >&2
   [ -f draw_coordinates.txt ] && sed 's/^/  draw_coordinates.txt: /' draw_coordinates.txt | tail -8 >&2
-  [ -f stderr.txt ] && sed 's/^/  program stderr: /' stderr.txt | tail -20 >&2
+  [ -f stderr.txt ] && grep -v 'dconf' stderr.txt | sed 's/^/  program stderr: /' | tail -20 >&2
+  "$list_windows" 2>/dev/null | sed 's/^/  on the screen: /' >&2
   import -window root failure.png 2>/dev/null
   exit 1
 }
@@ -416,7 +417,8 @@ program_idle() {
 
 # A few hundred Ctrl+N in a burst: passes nest (at most as deep as the layer
 # allows), the program survives, and once it has taken every press nothing
-# more begins than the one pass its last request may still start.
+# more begins than the one pass its last request may still start (checked
+# once that one has begun, or once the program is idle).
 scenario_burst() {
   step="ctrl+n burst"
   locate_main
@@ -431,8 +433,11 @@ scenario_burst() {
   local taken=$known_passes
   [ "$taken" -ge 2 ] || fail "the burst began no pass"
   [ "$taken" -le 301 ] || fail "$taken passes for 300 presses"
+  # The one request that may have waited for the innermost pass begins when
+  # that pass ends; or no request waited, and the passes end.
   step="after the burst"
-  wait_for 3000 program_idle || fail "passes still ran five minutes after the burst ($(passes) begun)"
+  waiting_one_begun() { [ "$(passes)" -gt "$taken" ] || program_idle; }
+  wait_for 3000 waiting_one_begun || fail "the burst's passes neither went on nor ended ($(passes) begun)"
   known_point
   [ "$known_passes" -le $((taken + 1)) ] || fail "passes went on after the burst: $taken, then $known_passes"
   expected=$known_passes
