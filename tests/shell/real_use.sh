@@ -237,8 +237,11 @@ answer_size_boxes() {
   expect_quiet
 }
 
-# One full pass at $1 x $2 begun by the step, and no box.
+# One full pass at $1 x $2 begun by the step, and no box. (Called with three
+# arguments, the first is a count of passes before the step, which the
+# running count `expected` has replaced.)
 expect_full_pass() {
+  [ $# -eq 3 ] && shift
   more() { [ "$(passes)" -gt "$expected" ]; }
   wait_for 600 more || fail "no pass began (step: $step)"
   expected=$((expected + 1))

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the window tests: waiting for what the X server and the program
 # show. Every wait ends as soon as its condition holds and fails only after a
 # bound generous enough for a machine whose processors are all busy (a minute
