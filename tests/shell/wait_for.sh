@@ -46,8 +46,11 @@ frame_of() {
 # after the program unmapped its window.
 gone_with_frame() { ! viewable "$1" && ! viewable "$2"; }
 
-# True once a window manager has taken over the screen (EWMH's check window
-# is on the root window).
+# True once a window manager has taken over the screen and finished starting:
+# besides EWMH's check window, which openbox puts up early, the list of the
+# windows it manages is on the root window (set once it has taken over the
+# windows already there).
 window_manager_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '^_NET_CLIENT_LIST(WINDOW)'
 }
