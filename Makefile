@@ -17,6 +17,7 @@ cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 
 .DEFAULT_GOAL := help
 .PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
+        build-sanitize test-under-load \
         bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge
 
 help:
@@ -28,6 +29,7 @@ help:
 	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
 	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
+	@echo "make test-under-load  the window tests (release and ASan) while stress-ng keeps every processor busy"
 	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
 	@echo "make bench-ratio  Pellinor's whole run on all processors and on one against the baseline"
 	@echo "make memcheck     short runs of both programs under valgrind memcheck"
@@ -83,11 +85,20 @@ test-release: build
 # whole pass). SANITIZE_EXCLUDE (a ctest -E pattern, empty by default) can
 # leave out more.
 SANITIZE_EXCLUDE ?=
-test-sanitize: setup
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+build-sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
 	@$(call cmake_build,$(ASAN_BUILD))
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+
+test-sanitize: build-sanitize
+	@cd $(ASAN_BUILD) && $(SANITIZE_ENV) \
 		ctest --output-on-failure -j $(JOBS) -LE no_sanitize $(if $(SANITIZE_EXCLUDE),-E '$(SANITIZE_EXCLUDE)')
+
+# The window tests (label "display": real use with and without openbox, the smoke
+# tests, the in-process window tests) of the release and the ASan/UBSan builds, while
+# stress-ng keeps every processor busy. Not part of `make test`.
+test-under-load: build build-sanitize
+	@$(SANITIZE_ENV) bash scripts/test-under-load.sh $(BUILD) $(ASAN_BUILD) $(JOBS)
 
 # The tests labelled "threads" (code that runs on several threads) under
 # ThreadSanitizer, in a build of their own; a data race fails them.

@@ -1,15 +1,28 @@
 // The X event watch of wx_expose.h, through a GDK event filter that sees every
 // X event before GTK handles it.
+//
+// Which exposures are repairs is decided from the server's events and their
+// order alone, never from elapsed time. The watch follows the screen's
+// top-level windows (the root window's children: the program's own windows
+// and popups, and the frames a window manager puts around its windows)
+// through the root window's structure events. The server reports a window's
+// unmapping, move or size change before the exposures that change causes,
+// and sends all of them before it handles any later request. So when one of
+// the program's top-level windows changes, the watch notes the area it
+// covered and asks the server for a marker (a property change on a window of
+// its own); an exposure of another own window inside that area, arriving
+// before the marker, is that change's repair. A window manager that takes a
+// frame away late only reports the frame's unmapping late; the same holds.
 #include "wx_expose.h"
 
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <utility>
 #include <vector>
@@ -18,30 +31,32 @@ namespace platform {
 namespace wx {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A top-level window of the screen as the watch last heard of it.
+struct TopLevel {
+  ScreenRect area;  // with its border
+  Window owner;     // the program's window it is or frames; None: another program's
+  bool mapped;
+};
 
-// A window manager's frame adds a title bar and borders around a managed
-// window; what the frame uncovers when it goes counts as the window's area.
-constexpr int kFrameMargin = 48;
-
-// How long after an own window was unmapped the exposures it causes may
-// arrive (a window manager removes its frame in its own time).
-constexpr std::chrono::milliseconds kRepairWindow(5000);
-
-// The area one of the program's windows covered until it was unmapped.
+// The area one of the program's top-level windows covered before it was
+// unmapped, moved or resized, until the marker asked for after it returns.
 struct Cover {
-  Window window;
+  Window owner;  // that window's own exposures are no repairs
   ScreenRect area;
-  Clock::time_point until;
-  bool matched;  // an exposure has been taken as its repair
+  unsigned long marker;
 };
 
 struct Watch {
   std::function<void(const Exposure&)> exposed;
+  Display* display = nullptr;
+  Window root = None;
+  Window marker_window = None;
+  Atom marker_atom = None;
+  unsigned long markers_sent = 0;
+  unsigned long markers_back = 0;
+  GdkEventMask root_events_before = GdkEventMask(0);
+  std::map<Window, TopLevel> top_levels;
   std::vector<Cover> covers;
-  // The last known areas of the program's top-level windows: a window may be
-  // gone from GDK's table (destroyed) by the time its unmapping is read.
-  std::map<Window, ScreenRect> areas;
 };
 
 Watch* g_watch = nullptr;
@@ -52,62 +67,138 @@ bool contains(const ScreenRect& outer, const ScreenRect& inner) {
          inner.y + inner.height <= outer.y + outer.height;
 }
 
+ScreenRect outer_area(int x, int y, int width, int height, int border) {
+  return ScreenRect{x, y, width + 2 * border, height + 2 * border};
+}
+
 GdkWindow* own_window(Window xid) {
   GdkDisplay* display = gdk_display_get_default();
   if (!display || !GDK_IS_X11_DISPLAY(display)) return nullptr;
   return gdk_x11_window_lookup_for_display(GDK_X11_DISPLAY(display), xid);
 }
 
-// The screen area of an own top-level window as GDK last knew it, with room
-// for a window manager's frame. Uses no round trip: the window may already be
-// gone on the server.
-ScreenRect last_known_area(GdkWindow* window) {
-  int x = 0;
-  int y = 0;
-  gdk_window_get_position(window, &x, &y);
-  return ScreenRect{x - kFrameMargin, y - kFrameMargin,
-                    gdk_window_get_width(window) + 2 * kFrameMargin,
-                    gdk_window_get_height(window) + 2 * kFrameMargin};
-}
-
-// An own top-level window (a popup, menu, tooltip, box, dialog or frame), or
-// null.
-GdkWindow* own_top_level(Window xid) {
+// The window itself when it is one of the program's top-level windows (a
+// popup, menu, tooltip, box, dialog or frame), otherwise None.
+Window own_top_level(Window xid) {
   GdkWindow* window = own_window(xid);
-  if (!window) return nullptr;
+  if (!window) return None;
   const GdkWindowType type = gdk_window_get_window_type(window);
-  return type == GDK_WINDOW_TOPLEVEL || type == GDK_WINDOW_TEMP ? window : nullptr;
+  return type == GDK_WINDOW_TOPLEVEL || type == GDK_WINDOW_TEMP ? xid : None;
 }
 
-void note_area(Window xid) {
-  if (GdkWindow* window = own_top_level(xid)) g_watch->areas[xid] = last_known_area(window);
+// The geometry of a top-level window the watch has not heard of yet (it
+// existed before the watch began); false when it is gone.
+bool ask_area(Window xid, TopLevel* out) {
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(display);
+  XWindowAttributes attributes;
+  const Status ok = XGetWindowAttributes(g_watch->display, xid, &attributes);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  if (!ok) return false;
+  *out = TopLevel{outer_area(attributes.x, attributes.y, attributes.width, attributes.height,
+                             attributes.border_width),
+                  own_top_level(xid), attributes.map_state != IsUnmapped};
+  return true;
 }
 
-// The window was moved or sized: what it covered before (GDK has not yet
-// seen the event) is to be repaired where it is now uncovered.
-void note_moved(Window xid) {
-  GdkWindow* window = own_top_level(xid);
+TopLevel* find_top_level(Window xid) {
+  auto it = g_watch->top_levels.find(xid);
+  if (it == g_watch->top_levels.end()) {
+    TopLevel fresh;
+    if (!ask_area(xid, &fresh)) return nullptr;
+    it = g_watch->top_levels.emplace(xid, fresh).first;
+  }
+  if (it->second.owner == None) it->second.owner = own_top_level(xid);
+  return &it->second;
+}
+
+// The top-level window (a child of the root window) that holds `xid`.
+Window top_level_holding(Window xid) {
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(display);
+  Window current = xid;
+  while (current != None && !g_watch->top_levels.count(current)) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(g_watch->display, current, &root, &parent, &children, &count)) {
+      current = None;
+      break;
+    }
+    if (children) XFree(children);
+    if (parent == root) break;
+    current = parent;
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return current;
+}
+
+// What the program's top-level window covered is to be repaired, until the
+// server answers a request made now.
+void cover(const TopLevel& window) {
+  const long value = static_cast<long>(++g_watch->markers_sent);
+  XChangeProperty(g_watch->display, g_watch->marker_window, g_watch->marker_atom, XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+  XFlush(g_watch->display);
+  g_watch->covers.push_back(Cover{window.owner, window.area, g_watch->markers_sent});
+}
+
+void marker_returned() {
+  const unsigned long back = ++g_watch->markers_back;
+  auto& covers = g_watch->covers;
+  covers.erase(std::remove_if(covers.begin(), covers.end(),
+                              [back](const Cover& c) { return c.marker <= back; }),
+               covers.end());
+}
+
+void note_created(const XCreateWindowEvent& e) {
+  g_watch->top_levels[e.window] =
+      TopLevel{outer_area(e.x, e.y, e.width, e.height, e.border_width), own_top_level(e.window),
+               false};
+}
+
+void note_mapped(Window xid) {
+  if (TopLevel* window = find_top_level(xid)) window->mapped = true;
+}
+
+// A move, a new size or a new place in the stacking order uncovers part of
+// what the window covered before.
+void note_configured(const XConfigureEvent& e) {
+  TopLevel* window = find_top_level(e.window);
   if (!window) return;
-  if (gdk_window_is_visible(window)) {
-    g_watch->covers.push_back(Cover{xid, last_known_area(window), Clock::now() + kRepairWindow,
-                                    false});
-  }
-  note_area(xid);
+  if (window->mapped && window->owner != None) cover(*window);
+  window->area = outer_area(e.x, e.y, e.width, e.height, e.border_width);
 }
 
-// The window leaves the screen: what it covered is to be repaired.
-void note_unmapped(Window xid, bool destroyed) {
-  auto known = g_watch->areas.find(xid);
-  GdkWindow* window = own_top_level(xid);
-  if (window || known != g_watch->areas.end()) {
-    const ScreenRect area = window ? last_known_area(window) : known->second;
-    g_watch->covers.push_back(Cover{xid, area, Clock::now() + kRepairWindow, false});
-  }
-  if (destroyed && known != g_watch->areas.end()) g_watch->areas.erase(known);
+void note_unmapped(Window xid) {
+  TopLevel* window = find_top_level(xid);
+  if (!window) return;
+  if (window->mapped && window->owner != None) cover(*window);
+  window->mapped = false;
 }
 
-// An exposure of an own window: a repair when an own window unmapped a
-// moment ago covered it, otherwise a real exposure.
+// A window left the root window for a window manager's frame, or came back.
+void note_reparented(const XReparentEvent& e) {
+  if (e.parent == g_watch->root) {
+    g_watch->top_levels.erase(e.window);
+    find_top_level(e.window);
+    return;
+  }
+  auto it = g_watch->top_levels.find(e.window);
+  const Window owner = it != g_watch->top_levels.end() && it->second.owner != None
+                           ? it->second.owner
+                           : own_top_level(e.window);
+  if (it != g_watch->top_levels.end()) g_watch->top_levels.erase(it);
+  if (owner == None) return;
+  const Window frame = top_level_holding(e.parent);
+  if (frame == None) return;
+  if (TopLevel* holder = find_top_level(frame)) holder->owner = owner;
+}
+
+// An exposure of an own window: a repair when it lies inside what another
+// own top-level window covered until a moment the server has not yet
+// answered the marker for; otherwise a real exposure.
 void note_exposed(const XExposeEvent& e) {
   GdkWindow* window = own_window(e.window);
   if (!window || gdk_window_is_destroyed(window)) return;
@@ -115,55 +206,61 @@ void note_exposed(const XExposeEvent& e) {
   int oy = 0;
   gdk_window_get_origin(window, &ox, &oy);
   const ScreenRect area{ox + e.x, oy + e.y, e.width, e.height};
+  GdkWindow* top = gdk_window_get_toplevel(window);
+  const Window top_xid = top ? GDK_WINDOW_XID(top) : e.window;
+  const bool repair = std::any_of(
+      g_watch->covers.begin(), g_watch->covers.end(),
+      [&](const Cover& c) { return c.owner != top_xid && contains(c.area, area); });
+  if (!repair && g_watch->exposed) g_watch->exposed(Exposure{top, area});
+}
 
-  const auto now = Clock::now();
-  auto& covers = g_watch->covers;
-  covers.erase(std::remove_if(covers.begin(), covers.end(),
-                              [now](const Cover& c) { return c.until < now; }),
-               covers.end());
-  bool repair = false;
-  for (Cover& c : covers) {
-    if (c.window != e.window && contains(c.area, area)) {
-      c.matched = true;
-      repair = true;
-    }
+// The root window's reports about its children, which the watch asked for
+// (GDK did not): followed, then kept from GTK.
+GdkFilterReturn root_child_event(const XEvent& e) {
+  switch (e.type) {
+    case CreateNotify:
+      note_created(e.xcreatewindow);
+      break;
+    case MapNotify:
+      note_mapped(e.xmap.window);
+      break;
+    case ConfigureNotify:
+      note_configured(e.xconfigure);
+      break;
+    case UnmapNotify:
+      note_unmapped(e.xunmap.window);
+      break;
+    case DestroyNotify:
+      g_watch->top_levels.erase(e.xdestroywindow.window);
+      break;
+    case ReparentNotify:
+      note_reparented(e.xreparent);
+      break;
+    default:
+      return GDK_FILTER_CONTINUE;
   }
-  // The last event of a series: what the unmapping uncovered here is done.
-  if (e.count == 0) {
-    covers.erase(std::remove_if(covers.begin(), covers.end(),
-                                [](const Cover& c) { return c.matched; }),
-                 covers.end());
-  }
-  if (!repair && g_watch->exposed) g_watch->exposed(Exposure{gdk_window_get_toplevel(window), area});
+  return g_watch->root_events_before & GDK_SUBSTRUCTURE_MASK ? GDK_FILTER_CONTINUE
+                                                             : GDK_FILTER_REMOVE;
 }
 
 GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent* event, gpointer data) {
   (void)event;
   (void)data;
   if (!g_watch) return GDK_FILTER_CONTINUE;
-  const XEvent* e = static_cast<const XEvent*>(xevent);
-  switch (e->type) {
-    case MapNotify:
-      if (e->xmap.event == e->xmap.window) note_area(e->xmap.window);
-      break;
-    case ConfigureNotify:
-      // A move or a new size uncovers part of what the window covered.
-      if (e->xconfigure.event == e->xconfigure.window) note_moved(e->xconfigure.window);
-      break;
-    case UnmapNotify:
-      // Only the window's own copy, not the one its parent gets.
-      if (e->xunmap.event == e->xunmap.window) note_unmapped(e->xunmap.window, false);
-      break;
-    case DestroyNotify:
-      if (e->xdestroywindow.event == e->xdestroywindow.window) {
-        note_unmapped(e->xdestroywindow.window, true);
-      }
-      break;
-    case Expose:
-      note_exposed(e->xexpose);
-      break;
-    default:
-      break;
+  const XEvent& e = *static_cast<const XEvent*>(xevent);
+  if (e.type == Expose) {
+    note_exposed(e.xexpose);
+    return GDK_FILTER_CONTINUE;
+  }
+  if (e.type == PropertyNotify && e.xproperty.window == g_watch->marker_window) {
+    marker_returned();
+    return GDK_FILTER_REMOVE;
+  }
+  // A structure event whose reporting window is the root window and which is
+  // about another window: SubstructureNotify on the root.
+  if (e.xany.window == g_watch->root && e.type != PropertyNotify &&
+      e.xconfigure.window != g_watch->root) {
+    return root_child_event(e);
   }
   return GDK_FILTER_CONTINUE;
 }
@@ -178,13 +275,32 @@ const void* top_level_handle(wxWindow* window) {
 
 void start_expose_watch(std::function<void(const Exposure&)> exposed) {
   stop_expose_watch();
-  g_watch = new Watch{std::move(exposed), {}, {}};
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return;
+  g_watch = new Watch;
+  g_watch->exposed = std::move(exposed);
+  g_watch->display = GDK_DISPLAY_XDISPLAY(display);
+  g_watch->root = DefaultRootWindow(g_watch->display);
+  XSetWindowAttributes attributes;
+  attributes.event_mask = PropertyChangeMask;
+  g_watch->marker_window =
+      XCreateWindow(g_watch->display, g_watch->root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
+                    CopyFromParent, CWEventMask, &attributes);
+  g_watch->marker_atom = XInternAtom(g_watch->display, "_PLATFORM_EXPOSE_MARKER", False);
   gdk_window_add_filter(nullptr, filter, nullptr);
+  // Through GDK, which keeps the mask it sets on the root window.
+  GdkWindow* root = gdk_get_default_root_window();
+  g_watch->root_events_before = gdk_window_get_events(root);
+  gdk_window_set_events(root, GdkEventMask(g_watch->root_events_before | GDK_SUBSTRUCTURE_MASK));
+  XFlush(g_watch->display);
 }
 
 void stop_expose_watch() {
   if (!g_watch) return;
+  gdk_window_set_events(gdk_get_default_root_window(), g_watch->root_events_before);
   gdk_window_remove_filter(nullptr, filter, nullptr);
+  XDestroyWindow(g_watch->display, g_watch->marker_window);
+  XFlush(g_watch->display);
   delete g_watch;
   g_watch = nullptr;
 }

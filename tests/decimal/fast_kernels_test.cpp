@@ -1,6 +1,7 @@
 // The word-based kernels against the digit-by-digit algorithms: every sum,
 // difference and product must agree to the byte (sign, digit string, point). The random part
-// prints its seed; set FAST_KERNELS_SEED to replay a failure.
+// prints its seed (a fixed one unless FAST_KERNELS_SEED gives another), so that a failure
+// replays with the same operands.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -162,9 +163,10 @@ my_floatII random_II(digit_source& src, int max_len) {
   return value_II(src.below(2) == 0, digits, point_pos_r);
 }
 
+// FAST_KERNELS_SEED when set, else a fixed seed: every run draws the same operands.
 std::uint64_t test_seed() {
   if (const char* s = std::getenv("FAST_KERNELS_SEED")) return std::strtoull(s, nullptr, 10);
-  return std::random_device{}();
+  return 20261221;
 }
 
 // What the comparisons of a pair answer, with the zero lines they log.

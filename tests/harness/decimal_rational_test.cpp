@@ -3,6 +3,7 @@
 #include <gmp.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -32,9 +33,16 @@ void random_rational(mpq_ptr q, std::mt19937_64& rng, int digits, int max_expone
   mpq_canonicalize(q);
 }
 
+// DECIMAL_RATIONAL_SEED when set, else a fixed seed: every run draws the same
+// operands, and a failure replays with the seed it prints.
+unsigned long test_seed() {
+  const char* env = std::getenv("DECIMAL_RATIONAL_SEED");
+  return env ? std::strtoul(env, nullptr, 10) : 20261222UL;
+}
+
 TEST(DecimalRational, SameCanonicalRationalsAsGmp) {
-  const unsigned seed = std::random_device{}();
-  std::printf("seed %u\n", seed);
+  const unsigned long seed = test_seed();
+  std::printf("DECIMAL_RATIONAL_SEED=%lu\n", seed);
   std::mt19937_64 rng(seed);
   struct Case {
     int digits, max_exponent;

@@ -1,6 +1,11 @@
 #include "foreign_window.h"
 
+#include <gdk/gdkx.h>
 #include <X11/Xlib.h>
+
+unsigned long x_window_of(const void* gdk_window) {
+  return GDK_WINDOW_XID(static_cast<GdkWindow*>(const_cast<void*>(gdk_window)));
+}
 
 ForeignWindow::ForeignWindow() : display_(XOpenDisplay(nullptr)) {}
 
@@ -29,4 +34,19 @@ void ForeignWindow::hide() {
   XDestroyWindow(display_, window_);
   XSync(display_, False);
   window_ = 0;
+}
+
+void ForeignWindow::frame(unsigned long client, int x, int y, int width, int height, int left,
+                          int top) {
+  if (!display_) return;
+  show(x, y, width, height);
+  XReparentWindow(display_, client, window_, left, top);
+  XMapWindow(display_, client);
+  XSync(display_, False);
+}
+
+void ForeignWindow::release(unsigned long client) {
+  if (!display_ || !window_) return;
+  XReparentWindow(display_, client, DefaultRootWindow(display_), 0, 0);
+  hide();
 }

@@ -9,10 +9,22 @@
 # Nothing here depends on how long a pass takes: a pass may still run, or be
 # over, when the next step comes.
 #
+# How it waits: each step waits until what it causes is seen (a window up, or
+# gone together with a window manager's frame; a pass begun), failing only
+# after a generous bound (wait_for.sh). That nothing more happened is checked
+# at a known point: the about box, opened from the Help menu once the step's
+# effects were seen, is on the screen. The server sent the program every
+# event the step caused before that click, the program takes X events in the
+# order they came and its own queue first in, first out; so a pass caused
+# before the click has begun by then. The passes begun are compared there
+# with the count that the steps so far account for (`expected`), so that a
+# pass caused by a check's own about box is found at the next check.
+#
 #   real_use.sh SCENARIO QUORVANE WM_CLOSE XVFB_SH WORK_DIR [WINDOW_MANAGER]
 #
-# Scenarios: bars, resize, slow_wm, popups, burst, failed_open, commands, erase,
-# box_pass, frames; startup_open, fifo_open, new_burst_threads.
+# Scenarios: bars, resize, slow_wm, late_exposure, popups, burst, failed_open,
+# commands, save_as, erase, box_pass, frames; startup_open, fifo_open,
+# new_burst_threads.
 set -u
 scenario=$1
 quorvane=$2
@@ -26,6 +38,7 @@ mkdir -p "$work"
 cd "$work" || exit 1
 pid=""
 wm_pid=""
+expected=0  # the passes the steps so far account for
 
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
@@ -38,7 +51,8 @@ trap cleanup EXIT
 fail() {
   echo "FAIL ($scenario${window_manager:+ under $(basename "$window_manager")}): $*" >&2
   [ -f draw_coordinates.txt ] && sed 's/^/  draw_coordinates.txt: /' draw_coordinates.txt | tail -8 >&2
-  [ -f stderr.txt ] && sed 's/^/  program stderr: /' stderr.txt | tail -20 >&2
+  [ -f stderr.txt ] && grep -v 'dconf' stderr.txt | sed 's/^/  program stderr: /' | tail -20 >&2
+  "$list_windows" 2>/dev/null | sed 's/^/  on the screen: /' >&2
   import -window root failure.png 2>/dev/null
   exit 1
 }
@@ -55,44 +69,27 @@ passes() {
 }
 last_region() { grep '^Client region' draw_coordinates.txt 2>/dev/null | tail -1; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program died (step: $step)"; }
+# The windows on the screen that carry a name or a window type, one
+# "ID TYPE NAME" line each (list_windows: TYPE is the last one the window
+# lists, the general type after any meant for a particular window manager, as
+# a box under openbox names a toolbar first).
+list_windows=$(dirname "$wm_close")/list_windows
+windows_on_screen() { "$list_windows"; }
+visible_ids() { windows_on_screen | cut -d' ' -f1; }
 # The visible windows named exactly $1 (their UTF-8 name), one id a line.
-# The ids of the windows on the screen. xdotool's search gives up (and lists
-# nothing) when a window it is looking at is destroyed meanwhile, as a closing
-# dialog is: asked again, then.
-visible_ids() {
-  local i ids
-  for ((i = 0; i < 10; i++)); do
-    ids=$(xdotool search --onlyvisible --name '' 2>/dev/null) && [ -n "$ids" ] && break
-    sleep 0.05
-  done
-  echo "$ids"
-}
-visible() {
-  local id
-  for id in $(visible_ids); do
-    [ "$(xprop -id "$id" _NET_WM_NAME 2>/dev/null |
-      sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')" = "$1" ] && echo "$id"
-  done
-}
-# The type a window tells the window manager: DIALOG, NORMAL, TOOLTIP, ...
-# When it lists several, the last one: the general type after the ones meant
-# for a particular window manager (a box under openbox names a toolbar first).
-window_type() {
-  xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*_NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p'
-}
+visible() { windows_on_screen | awk -v name="$1" '{ id = $1; $1 = ""; $2 = ""; if (substr($0, 3) == name) print id }'; }
+# The type window $1 tells the window manager: DIALOG, NORMAL, TOOLTIP, ...
+window_type() { windows_on_screen | awk -v id="$1" '$1 == id { print $2 }'; }
 # Visible dialogs and normal windows (no tooltips, menus or popups).
-visible_windows() {
-  local id
-  for id in $(visible_ids); do
-    case "$(window_type "$id")" in DIALOG | NORMAL) echo "$id" ;; esac
-  done
-}
+visible_windows() { windows_on_screen | awk '$2 == "DIALOG" || $2 == "NORMAL" { print $1 }'; }
 # The layer's message boxes: dialogs that carry the application title.
-box_ids() {
-  local id
-  for id in $(visible Quorvane); do [ "$(window_type "$id")" = DIALOG ] && echo "$id"; done
-}
+box_ids() { windows_on_screen | awk '$2 == "DIALOG" && $3 == "Quorvane" && NF == 3 { print $1 }'; }
 boxes() { box_ids | wc -l; }
+# Menus and tooltips on the screen.
+menu_up() { windows_on_screen | awk '$2 ~ /MENU$/ { found = 1 } END { exit !found }'; }
+no_menu() { ! menu_up; }
+tooltip_up() { windows_on_screen | awk '$2 == "TOOLTIP" { found = 1 } END { exit !found }'; }
+no_tooltip() { ! tooltip_up; }
 box_up() { [ "$(boxes)" -ge 1 ]; }
 no_box() { [ "$(boxes)" -eq 0 ]; }
 shown() { [ -n "$(visible "$1")" ]; }
@@ -104,14 +101,22 @@ expect_passes() {
   [ "$now" -eq "$1" ] || fail "$now passes begun, expected $1 (step: $step)"
 }
 
-# Nothing new for $1 seconds: no pass begun, no box shown.
-expect_quiet() {
-  local before
-  before=$(passes)
-  sleep "$1"
+# The known point (see the top): the about box opened from the Help menu and
+# closed again; known_passes is the count of passes begun while it was up.
+known_point() {
   alive
   no_box || fail "$(boxes) boxes on screen that nobody asked for (step: $step)"
-  expect_passes "$before"
+  menu about
+  wait_for 600 shown "关于 Quorvane" || fail "no about box at the check (step: $step)"
+  known_passes=$(passes)
+  close_about "$(visible "关于 Quorvane" | head -1)"
+}
+
+# Nothing more than the steps so far account for: no pass, no box.
+expect_quiet() {
+  known_point
+  [ "$known_passes" -eq "$expected" ] ||
+    fail "$known_passes passes begun, expected $expected (step: $step)"
 }
 
 # --- Real input ------------------------------------------------------------------
@@ -123,10 +128,13 @@ geometry() {
     /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
-# The main window's client area on the screen: MX, MY, MW, MH.
+# The main window's client area on the screen: MX, MY, MW, MH. The window is
+# found by its first title once, then known by its id (a saved document
+# changes the title).
+main=""
 locate_main() {
   main_shown() { main=$(visible "无标题 - Quorvane" | head -1) && [ -n "$main" ]; }
-  wait_for 50 main_shown || fail "no main window (step: $step)"
+  [ -n "$main" ] || wait_for 600 main_shown || fail "no main window (step: $step)"
   read -r MX MY MW MH <<<"$(geometry "$main")"
 }
 
@@ -134,6 +142,34 @@ locate_main() {
 click_main() {
   locate_main
   xdotool mousemove --sync $((MX + $1)) $((MY + $2)) click 1
+}
+
+# The pointer back over the view, away from the bars and their tooltips.
+rest_pointer() {
+  locate_main
+  xdotool mousemove --sync $((MX + 250)) $((MY + 200))
+}
+
+# Presses key $1 in window $2 until the command after them holds: a key that
+# comes before a dialog takes keys is pressed again.
+press_until() {
+  local key=$1 window=$2 tries
+  shift 2
+  for ((tries = 0; tries < 12; tries++)); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$key"
+    wait_for_quick "$@" && return 0
+  done
+  return 1
+}
+# The command holds within ten seconds (one try of press_until).
+wait_for_quick() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Menu titles on the menu bar, and the items of each menu, as offsets in the
@@ -148,57 +184,71 @@ declare -A ITEM_MENU=([new]=file [open]=file [save]=file [save_as]=file [print]=
 declare -A TOOL=([new]=22 [open]=59 [save]=96 [cut]=147 [copy]=184 [paste]=221 [print]=271
                  [about]=322)
 
-# Opens a menu with a click on its title and clicks one of its items.
+# Opens a menu with a click on its title and clicks one of its items, once
+# the menu is on the screen; returns once it has left the screen.
 menu() {
   local item=$1 title_x=${MENU[${ITEM_MENU[$1]}]}
+  wait_for 600 no_menu || fail "a menu stays open (step: $step)"
   click_main "$title_x" 12
-  sleep 0.5
+  wait_for 600 menu_up || fail "the ${ITEM_MENU[$1]} menu did not open (step: $step)"
   click_main $((title_x + 30)) "${ITEM_Y[$item]}"
+  wait_for 600 no_menu || fail "the menu stayed open after a click on an item (step: $step)"
 }
 
 tool() { click_main "${TOOL[$1]}" 46; }
 
-# Clicks the OK button of box $1 (centred at its foot) and requires the box to
-# leave the screen within a second.
+# Clicks the OK button of box $1 (centred at its foot) and waits until the
+# box, with its frame, has left the screen.
 click_ok() {
-  local X Y WIDTH HEIGHT
+  local X Y WIDTH HEIGHT frame
+  frame=$(frame_of "$1")
   read -r X Y WIDTH HEIGHT <<<"$(geometry "$1")"
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
-  local i
-  for ((i = 0; i < 10; i++)); do
-    box_ids | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  fail "box $1 still on screen a second after its OK button was clicked (step: $step)"
+  wait_for 600 gone_with_frame "$1" "$frame" ||
+    fail "box $1 still on screen after its OK button was clicked (step: $step)"
+  rest_pointer
+}
+
+# Clicks the OK button of the about box $1 and waits until it, with its
+# frame, has left the screen.
+close_about() {
+  local X Y WIDTH HEIGHT frame
+  frame=$(frame_of "$1")
+  read -r X Y WIDTH HEIGHT <<<"$(geometry "$1")"
+  # The OK button sits at 178..228 x 7..21 of the box's 235 x 55 dialog units.
+  xdotool mousemove --sync $((X + WIDTH * 203 / 235)) $((Y + HEIGHT * 14 / 55)) click 1
+  wait_for 600 gone_with_frame "$1" "$frame" || fail "the about box stayed after OK (step: $step)"
+  rest_pointer
 }
 
 # The two boxes of a refused size, one after the other, each answered with a
-# click on OK; the pass that showed them is the only one begun since $1.
+# click on OK; the pass that showed them is the only one begun by the step.
 answer_size_boxes() {
-  local before=$1 first second
-  wait_for 300 box_up || fail "no box for the refused size (step: $step)"
+  local first second
+  wait_for 600 box_up || fail "no box for the refused size (step: $step)"
   [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes at once (step: $step)"
   first=$(box_ids)
-  expect_passes $((before + 1))
+  expected=$((expected + 1))
+  expect_passes "$expected"
   click_ok "$first"
   other_box() { second=$(box_ids | grep -vx "$first" | head -1); [ -n "$second" ]; }
-  wait_for 100 other_box || fail "the second box of the refused size did not follow (step: $step)"
+  wait_for 600 other_box || fail "the second box of the refused size did not follow (step: $step)"
   [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes at once after the first OK (step: $step)"
   click_ok "$second"
-  expect_quiet 2
-  expect_passes $((before + 1))
+  expect_quiet
 }
 
-# A full pass at the start size begun since $1, and no box.
+# One full pass at $1 x $2 begun by the step, and no box. (Called with three
+# arguments, the first is a count of passes before the step, which the
+# running count `expected` has replaced.)
 expect_full_pass() {
-  local before=$1
-  more() { [ "$(passes)" -gt "$before" ]; }
-  wait_for 100 more || fail "no pass began (step: $step)"
-  sleep 1
-  expect_passes $((before + 1))
-  [ "$(last_region)" = "Client region:origin:(0,0)w:$2,h:$3" ] ||
-    fail "the last pass is \"$(last_region)\", not at $2 x $3 (step: $step)"
-  no_box || fail "a box during the full pass (step: $step)"
+  [ $# -eq 3 ] && shift
+  more() { [ "$(passes)" -gt "$expected" ]; }
+  wait_for 600 more || fail "no pass began (step: $step)"
+  expected=$((expected + 1))
+  expect_quiet
+  [ "$(last_region)" = "Client region:origin:(0,0)w:$1,h:$2" ] ||
+    fail "the last pass is \"$(last_region)\", not at $1 x $2 (step: $step)"
 }
 
 # --- The program -------------------------------------------------------------------
@@ -211,8 +261,7 @@ start_server() {
   if [ -n "$window_manager" ]; then
     "$window_manager" >wm.log 2>&1 </dev/null &
     wm_pid=$!
-    sleep 1
-    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager $window_manager did not start"
+    wait_for 600 window_manager_ready || fail "the window manager $window_manager did not start"
   fi
 }
 
@@ -225,16 +274,9 @@ start_program() {
   "$quorvane" >/dev/null 2>stderr.txt </dev/null &
   pid=$!
   step="start"
-  wait_for 300 shown "无标题 - Quorvane" || fail "the main window did not appear"
-  first_pass() { [ "$(passes)" -ge 1 ]; }
-  wait_for 300 first_pass || fail "no pass began at the start"
-  sleep 1
-  expect_passes 1
-  [ "$(last_region)" = "Client region:origin:(0,0)w:500,h:250" ] ||
-    fail "the first pass is \"$(last_region)\", not at 500 x 250"
-  no_box || fail "a box at the start"
-  locate_main
-  xdotool mousemove --sync $((MX + 250)) $((MY + 200))  # over the view, away from the bars
+  wait_for 600 shown "无标题 - Quorvane" || fail "the main window did not appear"
+  rest_pointer
+  expect_full_pass 500 250
 }
 
 # Closes the main window as the window manager does; exit status 0 required.
@@ -242,12 +284,11 @@ close_program() {
   step="close"
   alive
   locate_main
-  # A menu a slow step left open would hold the close back, as it does for a user.
-  xdotool key Escape
-  sleep 0.3
+  # A menu left open would hold the close back, as it does for a user.
+  wait_for 600 no_menu || fail "a menu stays open at the close"
   "$wm_close" "$main" || fail "cannot send WM_DELETE_WINDOW"
   exited() { ! kill -0 "$pid" 2>/dev/null; }
-  wait_for 300 exited || fail "the program did not end within 30 s of the close"
+  wait_for 600 exited || fail "the program did not end within a minute of the close"
   wait "$pid"
   local status=$?
   pid=""
@@ -279,23 +320,20 @@ last_column_drawn() {
 # Each bar hidden and shown twice from the View menu: a hide is one pass with
 # its two boxes and nothing more; a show is one full pass.
 scenario_bars() {
-  local round bar before
+  local round bar
   for round in 1 2; do
     for bar in toolbar status_bar; do
       step="hide $bar ($round)"
-      before=$(passes)
       menu "$bar"
-      answer_size_boxes "$before"
+      answer_size_boxes
       step="show $bar ($round)"
-      before=$(passes)
       menu "$bar"
-      expect_full_pass "$before" 500 250
+      expect_full_pass 500 250
     done
   done
 }
 
-# Sizes the frame so that its view gets $1 x $2: with the window manager's
-# maximize and restore for "maximize"/"restore", otherwise from outside.
+# Sizes the frame so that its view gets $1 x $2, from outside.
 frame_dw=0
 frame_dh=0
 size_view() {
@@ -309,42 +347,36 @@ scenario_resize() {
   locate_main
   frame_dw=$((MW - 500))
   frame_dh=$((MH - 250))
-  local before
   step="resize to 450 x 250"
-  before=$(passes)
   size_view 450 250
-  answer_size_boxes "$before"
+  answer_size_boxes
   step="resize to 400 x 400"
-  before=$(passes)
   size_view 400 400
-  expect_full_pass "$before" 400 400
+  expect_full_pass 400 400
   step="resize to 1000 x 250"
-  before=$(passes)
   size_view 1000 250
-  expect_full_pass "$before" 1000 250
+  expect_full_pass 1000 250
   step="back to 500 x 250"
-  before=$(passes)
   size_view 500 250
-  expect_full_pass "$before" 500 250
+  expect_full_pass 500 250
 
   step="maximize"
-  before=$(passes)
+  locate_main
   if [ -n "$window_manager" ]; then
     # A double click on the title bar, as a user maximizes.
     xdotool mousemove --sync $((MX + 200)) $((MY - 10)) click --repeat 2 --delay 80 1
   else
     xdotool windowsize "$main" 1024 768
   fi
-  answer_size_boxes "$before"
+  answer_size_boxes
   step="restore"
-  before=$(passes)
   locate_main
   if [ -n "$window_manager" ]; then
     xdotool mousemove --sync $((MX + 200)) $((MY - 10)) click --repeat 2 --delay 80 1
   else
     size_view 500 250
   fi
-  expect_full_pass "$before" 500 250
+  expect_full_pass 500 250
 }
 
 # Menus opened and closed, and toolbar tooltips shown and gone, over the view
@@ -354,26 +386,43 @@ scenario_popups() {
   for round in 1 2 3; do
     step="file menu then Escape ($round)"
     click_main "${MENU[file]}" 12
-    sleep 0.6
+    wait_for 600 menu_up || fail "the file menu did not open (step: $step)"
     xdotool key Escape
-    expect_quiet 1
+    wait_for 600 no_menu || fail "the file menu stayed open after Escape (step: $step)"
+    expect_quiet
     step="view menu closed by a click on its title ($round)"
     click_main "${MENU[view]}" 12
-    sleep 0.6
+    wait_for 600 menu_up || fail "the view menu did not open (step: $step)"
     click_main "${MENU[view]}" 12
-    expect_quiet 1
+    wait_for 600 no_menu || fail "the view menu stayed open (step: $step)"
+    expect_quiet
     step="tooltip of a toolbar button ($round)"
     locate_main
     xdotool mousemove --sync $((MX + TOOL[open])) $((MY + 46))
-    sleep 2.5
-    xdotool mousemove --sync $((MX + 250)) $((MY + 200))
-    expect_quiet 1
+    wait_for 600 tooltip_up || fail "no tooltip over the open button (step: $step)"
+    rest_pointer
+    wait_for 600 no_tooltip || fail "the tooltip stayed (step: $step)"
+    expect_quiet
   done
 }
 
+# True when the program's main thread waits for events in the kernel (no pass
+# runs: a pass only ever looks for events without waiting) and the process
+# used no processor time between two looks.
+program_idle() {
+  main_waits() { grep -q poll "/proc/$pid/wchan" 2>/dev/null; }
+  cpu_time() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  local before
+  main_waits || return 1
+  before=$(cpu_time)
+  sleep 0.2
+  main_waits && [ "$(cpu_time)" = "$before" ]
+}
+
 # A few hundred Ctrl+N in a burst: passes nest (at most as deep as the layer
-# allows), the program survives, and after the burst nothing more begins than
-# the one pass its last request may still start.
+# allows), the program survives, and once it has taken every press nothing
+# more begins than the one pass its last request may still start (checked
+# once that one has begun, or once the program is idle).
 scenario_burst() {
   step="ctrl+n burst"
   locate_main
@@ -383,27 +432,19 @@ scenario_burst() {
   for ((i = 0; i < 300; i++)); do keys+=(ctrl+n); done
   xdotool key --delay 5 "${keys[@]}"
   alive
-  # The program may still be taking the presses from its queue: wait until
-  # no pass has begun for a few seconds (two minutes at most).
-  local last=-1 now rounds=0
-  now=$(passes)
-  while [ "$now" -ne "$last" ] && [ "$rounds" -lt 40 ]; do
-    last=$now
-    sleep 3
-    alive
-    now=$(passes)
-    rounds=$((rounds + 1))
-  done
-  [ "$now" -eq "$last" ] || fail "passes still began two minutes after the burst"
-  [ "$now" -ge 2 ] || fail "the burst began no pass"
-  [ "$now" -le 301 ] || fail "$now passes for 300 presses"
-  # At most the one request that waited for the innermost pass may still start.
-  sleep 5
-  alive
-  local later
-  later=$(passes)
-  [ "$later" -le $((now + 1)) ] || fail "passes went on after the burst: $now, then $later"
-  no_box || fail "a box after the burst"
+  # The about box's command is queued behind every press.
+  known_point
+  local taken=$known_passes
+  [ "$taken" -ge 2 ] || fail "the burst began no pass"
+  [ "$taken" -le 301 ] || fail "$taken passes for 300 presses"
+  # The one request that may have waited for the innermost pass begins when
+  # that pass ends; or no request waited, and the passes end.
+  step="after the burst"
+  waiting_one_begun() { [ "$(passes)" -gt "$taken" ] || program_idle; }
+  wait_for 3000 waiting_one_begun || fail "the burst's passes neither went on nor ended ($(passes) begun)"
+  known_point
+  [ "$known_passes" -le $((taken + 1)) ] || fail "passes went on after the burst: $taken, then $known_passes"
+  expected=$known_passes
 }
 
 # A recent file that is gone: choosing it shows one box, which leaves the
@@ -411,66 +452,62 @@ scenario_burst() {
 scenario_failed_open() {
   step="open a vanished recent file"
   menu recent
-  wait_for 100 box_up || fail "no box for the vanished document"
+  wait_for 600 box_up || fail "no box for the vanished document"
   [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes for the vanished document"
-  expect_passes 1
+  expect_passes "$expected"
   click_ok "$(box_ids)"
-  expect_quiet 2
+  expect_quiet
+}
+
+# The dialog that command $1 ($2: menu or tool) opens, once it is on the
+# screen: its window id in `dialog`, its frame in `dialog_frame`.
+open_dialog() {
+  local windows_before
+  windows_before=$(visible_windows | sort)
+  "$2" "$1"
+  new_window() {
+    dialog=$(comm -13 <(echo "$windows_before") <(visible_windows | sort) | head -1)
+    [ -n "$dialog" ]
+  }
+  wait_for 600 new_window || fail "no dialog appeared (step: $step)"
+  dialog_frame=$(frame_of "$dialog")
 }
 
 # Cancels the dialog that command $1 ($2: menu or tool) opens, with Escape;
 # requires it to appear, go, and cost no pass.
 cancel_dialog() {
-  local before windows_before
-  before=$(passes)
-  windows_before=$(visible_windows | sort)
-  "$2" "$1"
-  new_window() {
-    dialog=$(comm -13 <(echo "$windows_before") \
-      <(visible_windows | sort) | head -1)
-    [ -n "$dialog" ]
-  }
-  wait_for 200 new_window || fail "no dialog appeared (step: $step)"
-  sleep 0.5
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool key Escape
-  dialog_gone() { ! visible_windows | grep -qx "$dialog"; }
-  wait_for 50 dialog_gone || fail "the dialog did not close on Escape (step: $step)"
-  expect_quiet 1
-  expect_passes "$before"
+  open_dialog "$1" "$2"
+  press_until Escape "$dialog" gone_with_frame "$dialog" "$dialog_frame" ||
+    fail "the dialog did not close on Escape (step: $step)"
+  expect_quiet
 }
 
 # Help > About (or its tool) answered with a click on its OK button; $2, when
 # given, is a check run on the about box's window first.
 about_ok() {
-  local before
-  before=$(passes)
   "$1" about
-  wait_for 100 shown "关于 Quorvane" || fail "no about box (step: $step)"
-  local about X Y WIDTH HEIGHT
-  about=$(visible "关于 Quorvane")
+  wait_for 600 shown "关于 Quorvane" || fail "no about box (step: $step)"
+  local about
+  about=$(visible "关于 Quorvane" | head -1)
   [ -z "${2:-}" ] || "$2" "$about"
-  read -r X Y WIDTH HEIGHT <<<"$(geometry "$about")"
-  # The OK button sits at 178..228 x 7..21 of the box's 235 x 55 dialog units.
-  xdotool mousemove --sync $((X + WIDTH * 203 / 235)) $((Y + HEIGHT * 14 / 55)) click 1
-  wait_for 10 gone "关于 Quorvane" || fail "the about box stayed a second after OK (step: $step)"
-  expect_quiet 1
-  expect_passes "$before"
+  close_about "$about"
+  expect_quiet
 }
 
 # File > Print Preview: one pass, then the preview window; closed, the main
 # window works again.
 preview_and_close() {
-  local before
-  before=$(passes)
   menu preview
-  more() { [ "$(passes)" -gt "$before" ]; }
-  wait_for 100 more || fail "print preview began no pass (step: $step)"
+  more() { [ "$(passes)" -gt "$expected" ]; }
+  wait_for 600 more || fail "print preview began no pass (step: $step)"
+  expected=$((expected + 1))
   if wait_for "$1" shown "打印预览"; then
-    "$wm_close" "$(visible "打印预览")"
-    wait_for 50 gone "打印预览" || fail "the preview did not close (step: $step)"
-    expect_passes $((before + 1))
-    about_ok menu  # the main window answers again
+    local preview frame
+    preview=$(visible "打印预览" | head -1)
+    frame=$(frame_of "$preview")
+    "$wm_close" "$preview"
+    wait_for 600 gone_with_frame "$preview" "$frame" || fail "the preview did not close (step: $step)"
+    about_ok menu  # the main window answers again, and nothing more began
   else
     echo "note: the preview's pass did not end within $(($1 / 10)) s; its page was not checked"
     return 1
@@ -480,15 +517,12 @@ preview_and_close() {
 # Every command a user reaches first, from the menus and the toolbar, during
 # the first pass and (when passes are quick enough to end) after one.
 commands_round() {
-  local before
   step="file new from the menu ($1)"
-  before=$(passes)
   menu new
-  expect_full_pass "$before" 500 250
+  expect_full_pass 500 250
   step="new tool ($1)"
-  before=$(passes)
   tool new
-  expect_full_pass "$before" 500 250
+  expect_full_pass 500 250
   step="open, cancelled ($1)"
   cancel_dialog open menu
   step="open tool, cancelled ($1)"
@@ -503,7 +537,7 @@ commands_round() {
   tool cut
   tool copy
   tool paste
-  expect_quiet 1
+  expect_quiet
   step="help about ($1)"
   about_ok menu
   step="about tool ($1)"
@@ -514,16 +548,50 @@ commands_round() {
 }
 
 scenario_commands() {
-  if ! commands_round "during a pass" 300; then
+  if ! commands_round "during a pass" 1200; then
     echo "note: passes take longer than the test waits; the commands ran during passes only"
     return
   fi
   step="wait for a pass to end"
   if wait_for 600 last_column_drawn; then
-    commands_round "after a pass" 300 || fail "the preview's pass outlasted the test after a pass"
+    commands_round "after a pass" 1200 || fail "the preview's pass outlasted the test after a pass"
   else
     echo "note: no pass ended within 60 s; the commands ran during passes only"
   fi
+}
+
+# File > Save As with a new name typed into the dialog: the document takes
+# the name (the title shows it, the empty file is written) and no pass runs.
+scenario_save_as() {
+  step="save as a new name"
+  open_dialog save_as menu
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool key ctrl+a
+  xdotool type --delay 40 "$work/saved.qrv"
+  press_until Return "$dialog" gone_with_frame "$dialog" "$dialog_frame" ||
+    fail "the dialog did not close on Return (step: $step)"
+  wait_for 600 shown "saved.qrv - Quorvane" || fail "the title does not show the new name (step: $step)"
+  [ -f "$work/saved.qrv" ] || fail "no file saved.qrv was written (step: $step)"
+  expect_quiet
+}
+
+# An own dialog's exposure that comes late: the Open dialog cancelled while
+# the window manager is stopped, which keeps the dialog's frame on the screen
+# until it goes on; only then does the server expose the view. Cancelling
+# costs no pass however late its exposure comes.
+scenario_late_exposure() {
+  step="open, cancelled while the window manager is stopped"
+  open_dialog open menu
+  kill -STOP "$wm_pid"
+  press_until Escape "$dialog" eval '! viewable "$dialog"' ||
+    fail "the dialog did not close on Escape (step: $step)"
+  viewable "$dialog_frame" || fail "the stopped window manager's frame left the screen (step: $step)"
+  # How long the exposure is held back: well beyond anything a repair
+  # window timed from the dialog's unmapping would wait.
+  sleep 12
+  kill -CONT "$wm_pid"
+  wait_for 600 gone_with_frame "$dialog" "$dialog_frame" || fail "the frame stayed (step: $step)"
+  expect_quiet
 }
 
 # New while a pass has drawn part of the image: the view is cleared before the
@@ -535,8 +603,11 @@ scenario_erase() {
     echo "note: the first pass did not reach column 60 in time"
   fi
   menu new
-  sleep 0.3
-  wait_for 100 view_origin || fail "the view shows no column 0 after New"
+  # The view is cleared before the new pass begins.
+  more() { [ "$(passes)" -gt "$expected" ]; }
+  wait_for 600 more || fail "New began no pass"
+  expected=$((expected + 1))
+  wait_for 600 view_origin || fail "the view shows no column 0 after New"
   # Columns the new pass has not reached are white; the first one with white
   # below the caption is the new pass's frontier.
   local frontier
@@ -560,20 +631,20 @@ scenario_erase() {
 # at any other time.
 scenario_box_pass() {
   step="hide the toolbar"
-  local before first
-  before=$(passes)
+  local first
   menu toolbar
-  wait_for 300 box_up || fail "no box for the refused size"
+  wait_for 600 box_up || fail "no box for the refused size"
   first=$(box_ids)
   step="resize under the box"
   locate_main
   xdotool windowsize "$main" "$MW" $((MH - 42))
-  more() { [ "$(passes)" -gt $((before + 1)) ]; }
-  wait_for 100 more || fail "no pass began under the box"
+  more() { [ "$(passes)" -gt $((expected + 1)) ]; }
+  wait_for 600 more || fail "no pass began under the box"
+  expected=$((expected + 2))
   step="OK while the pass under the box runs"
   click_ok "$first"
   step="no second box"
-  expect_quiet 3
+  expect_quiet
 }
 
 # The buttons at the right end of window $1's title bar in screen.png: runs
@@ -615,7 +686,10 @@ expect_close_only() {
   case "$actions" in
     *MINIMIZE* | *MAXIMIZE*) fail "the box may be minimized or maximized: $actions (step: $step)" ;;
   esac
-  sleep 0.5  # the frame drawn
+  # The frame is drawn once the window manager has framed the box.
+  local frame
+  frame=$(frame_of "$1")
+  wait_for 600 viewable "$frame" || fail "the box's frame is not on the screen (step: $step)"
   import -window root screen.png || fail "cannot capture the screen"
   locate_main
   local main_buttons box_buttons
@@ -634,12 +708,10 @@ scenario_frames() {
   step="the about box's frame"
   about_ok menu expect_close_only
   step="a message box's frame"
-  local before
-  before=$(passes)
   menu toolbar
-  wait_for 300 box_up || fail "no box for the refused size (step: $step)"
+  wait_for 600 box_up || fail "no box for the refused size (step: $step)"
   expect_close_only "$(box_ids | head -1)"
-  answer_size_boxes "$before"
+  answer_size_boxes
 }
 
 # --- Documents that cannot be opened, and the passes' threads ------------------------
@@ -766,13 +838,19 @@ start_server
 case "$scenario" in
   slow_wm)
     [ -n "$wm_pid" ] || fail "slow_wm needs a window manager"
+    # The window manager stopped for the program's first seconds.
     kill -STOP "$wm_pid"
     ( sleep 5; kill -CONT "$wm_pid" ) &
     start_program
     step="after the slow start"
     locate_main
     [ "$MX" -le 10 ] && [ "$MY" -le 40 ] || fail "the main window is at ($MX, $MY), not at the corner"
-    expect_quiet 3
+    expect_quiet
+    ;;
+  late_exposure)
+    [ -n "$wm_pid" ] || fail "late_exposure needs a window manager"
+    start_program
+    scenario_late_exposure
     ;;
   failed_open)
     mkdir -p "config/Local AppWizard-Generated Applications"
@@ -797,7 +875,7 @@ case "$scenario" in
     start_program
     scenario_new_burst_threads
     ;;
-  bars | resize | popups | burst | commands | box_pass | frames)
+  bars | resize | popups | burst | commands | save_as | box_pass | frames)
     start_program
     "scenario_$scenario"
     ;;

@@ -20,6 +20,7 @@
 
 #include "foreign_window.h"
 #include "shell_fixture.h"
+#include "wx_expose.h"
 
 namespace {
 
@@ -183,6 +184,42 @@ class ExposeTest : public ShellTest {
 
   wxWindow* wx_of(CWnd* wnd) const { return backend_->wx_window(wnd->m_hWnd); }
 
+  // The viewer at a client size its pass refuses (the status bar hidden), its
+  // paints let through: each pass is short, and its two boxes show it ran.
+  bool start_with_short_passes() {
+    if (!start()) return false;
+    allow_paints_ = true;
+    command(ID_VIEW_STATUS_BAR);
+    EXPECT_EQ(box_texts().size(), 2u) << "the pass after hiding the bar";
+    EXPECT_EQ(read_file("draw_coordinates.txt"), "No input file yet\n");
+    backend_->clear_message_boxes();
+    return box_texts().empty();
+  }
+
+  // One of the program's own popups at the screen rectangle, shown until the
+  // server has drawn it.
+  static wxPopupWindow* show_popup(wxWindow* owner, const wxRect& area) {
+    auto* popup = new wxPopupWindow(wxGetTopLevelParent(owner), wxBORDER_NONE);
+    auto painted = std::make_shared<bool>(false);
+    popup->Bind(wxEVT_PAINT, [popup, painted](wxPaintEvent&) {
+      wxPaintDC dc(popup);
+      *painted = true;
+    });
+    popup->SetSize(area);
+    popup->Show();
+    dispatch_until([painted] { return *painted; });
+    EXPECT_TRUE(*painted) << "the popup did not appear";
+    return popup;
+  }
+
+  // Handles events until the view has been painted again (the server
+  // exposed it), then lets the layer run what that asked for.
+  void settle_after_exposure(int paints_before, const int& paints) {
+    dispatch_until([&] { return paints > paints_before; });
+    EXPECT_GT(paints, paints_before) << "the view was not exposed";
+    settle();
+  }
+
   CWnd plain_frame_;
   bool plain_ = false;
 };
@@ -191,12 +228,7 @@ class ExposeTest : public ShellTest {
 // that each pass is short: its boxes and its line in draw_coordinates.txt
 // show every pass that ran.
 TEST_F(ExposeTest, UncoveringTheViewRunsOneMorePass) {
-  ASSERT_TRUE(start());
-  allow_paints_ = true;
-  command(ID_VIEW_STATUS_BAR);
-  ASSERT_EQ(box_texts().size(), 2u) << "the pass after hiding the bar";
-  ASSERT_EQ(read_file("draw_coordinates.txt"), "No input file yet\n");
-  backend_->clear_message_boxes();
+  ASSERT_TRUE(start_with_short_passes());
 
   settle();
   EXPECT_TRUE(box_texts().empty()) << "showing the surface asks for no pass";
@@ -257,4 +289,66 @@ TEST_F(ExposeTest, MessageBoxOfAPassLetsTheQueuedPaintRunAndItsCloseAsksForNoPas
   EXPECT_EQ(view->events, (std::vector<std::string>{"begin 1", "begin 2", "end 2 after 60",
                                                     "box closed", "end 1 after 60"}));
   EXPECT_EQ(backend_->queued_messages(), 0u);
+}
+
+// A popup over the view and over another of the program's windows (a popup
+// too): its
+// unmapping exposes both, one after the other, and both are repairs.
+TEST_F(ExposeTest, WhatAnOwnPopupCoveredInTwoWindowsIsRepairedInBoth) {
+  ASSERT_TRUE(start_with_short_passes());
+  const wxRect view_area = wx_view()->GetScreenRect();
+  wxPopupWindow* other =
+      show_popup(wx_view(), wxRect(view_area.GetPosition() + wxPoint(40, 20), wxSize(120, 80)));
+  settle();
+  int view_paints = 0;
+  wx_view()->Bind(wxEVT_PAINT, [&view_paints](wxPaintEvent& event) {
+    ++view_paints;
+    event.Skip();
+  });
+  wxPopupWindow* popup = show_popup(wx_view(), wxRect(view_area.GetPosition() + wxPoint(20, 10),
+                                                      wxSize(200, 120)));
+  const int before = view_paints;
+  popup->Hide();
+  popup->Destroy();
+  settle_after_exposure(before, view_paints);
+  EXPECT_TRUE(box_texts().empty()) << "what the program's own popup covered asks for no pass";
+  other->Destroy();
+  allow_paints_ = false;
+}
+
+// A window manager that takes a frame away late: the program's window in a
+// frame (here another client's window acting as one) is unmapped, and only
+// seconds later does the frame go and the server expose the view under it.
+// That exposure is still the window's repair, however late it comes.
+TEST_F(ExposeTest, AFrameTakenAwayLateIsStillARepair) {
+  ASSERT_TRUE(start_with_short_passes());
+  ForeignWindow manager;
+  ASSERT_TRUE(manager.connected()) << "cannot open a second connection to the display";
+  int view_paints = 0;
+  wx_view()->Bind(wxEVT_PAINT, [&view_paints](wxPaintEvent& event) {
+    ++view_paints;
+    event.Skip();
+  });
+  const wxRect view_area = wx_view()->GetScreenRect();
+  const wxRect popup_area(view_area.GetPosition() + wxPoint(30, 30), wxSize(150, 90));
+  wxPopupWindow* popup = show_popup(wx_view(), popup_area);
+  const unsigned long client = x_window_of(platform::wx::top_level_handle(popup));
+  manager.frame(client, popup_area.x - 4, popup_area.y - 20, popup_area.width + 8,
+                popup_area.height + 24, 4, 20);
+  dispatch_until([] { return false; }, 100);
+  popup->Hide();
+  // Longer than any repair window timed from the unmapping could last.
+  dispatch_until([] { return false; }, 1400);
+  const int before = view_paints;
+  manager.release(client);
+  settle_after_exposure(before, view_paints);
+  EXPECT_TRUE(box_texts().empty()) << "the late frame's exposure asked for a pass";
+  popup->Destroy();
+  settle();
+
+  // Another program's window over the view still asks for one.
+  cover_and_uncover(wx_view(), 1);
+  settle();
+  EXPECT_EQ(box_texts().size(), 2u) << "another program's window uncovered the view";
+  allow_paints_ = false;
 }

@@ -49,6 +49,15 @@ main_window_up() { main=$(window_named "无标题 - Quorvane") && [ -n "$main" ]
 about_box_up() { [ -n "$(window_named "关于 Quorvane")" ]; }
 about_box_gone() { [ -z "$(window_named "关于 Quorvane")" ]; }
 column_started() { grep -q "(i,j)($1 0)" log.txt 2>/dev/null; }
+menu_up() { "$(dirname "$wm_close")/list_windows" | awk '$2 ~ /MENU$/ { found = 1 } END { exit !found }'; }
+# The screen captured once the view shows its first columns (it shows what
+# was drawn every few columns): column 0 of the view in the escape colour.
+column_0_on_screen() {
+  import -window root screen.png || return 1
+  origin=$(convert screen.png -crop 40x200+0+0 txt:- | grep -i -m1 "#DEB887" | cut -d: -f1)
+  [ -n "$origin" ] || return 1
+  [ "$(convert screen.png -crop "1x250+${origin%,*}+${origin#*,}" txt:- | grep -ci "#DEB887")" -eq 250 ]
+}
 exited() { ! kill -0 "$pid" 2>/dev/null; }
 
 # The program's settings (the recent-file list) stay in the work folder.
@@ -59,8 +68,7 @@ export DISPLAY
 if [ -n "$window_manager" ]; then
   "$window_manager" >wm.log 2>&1 </dev/null &
   wm_pid=$!
-  sleep 1
-  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager $window_manager did not start"
+  wait_for 600 window_manager_ready || fail "the window manager $window_manager did not start"
 fi
 
 # Standard output carries the decimal allocation trace, gigabytes per pass,
@@ -70,10 +78,9 @@ fi
 "$quorvane" > >(wc -c >/dev/null) 2>stderr.txt </dev/null &
 pid=$!
 
-wait_for 300 main_window_up || fail "the main window did not appear"
+wait_for 600 main_window_up || fail "the main window did not appear"
 wait_for 600 column_started 12 || fail "the draw pass did not reach column 12"
-sleep 0.5  # the view shows what was drawn every few columns
-import -window root screen.png || fail "cannot capture the screen"
+wait_for 600 column_0_on_screen || fail "column 0 of the view is not on the screen in the escape colour"
 
 # The main window at the top-left corner: at (0, 0) itself, or just inside
 # the window manager's frame there.
@@ -102,18 +109,17 @@ shades=$(convert screen.png -crop "300x24+$left+$top" -format %k info:)
 [ "$shades" -ge 8 ] || fail "the menu bar strip has only $shades colours: nothing drawn"
 
 # The window answers during the pass: the about box opens and closes.
-xdotool windowfocus "$main"
-sleep 0.2
+xdotool windowfocus --sync "$main"
 xdotool key alt+h
-sleep 0.3
+wait_for 600 menu_up || fail "the help menu did not open on Alt+H"
 xdotool key a
-wait_for 100 about_box_up || fail "the about box did not open during the pass"
+wait_for 600 about_box_up || fail "the about box did not open during the pass"
 xdotool key Return
-wait_for 100 about_box_gone || fail "the about box did not close"
+wait_for 600 about_box_gone || fail "the about box did not close"
 
 grep -q "(i,j)(499 249)" log.txt && fail "the pass ended before the close: the close was not tested during a pass"
 "$wm_close" "$main" || fail "cannot send WM_DELETE_WINDOW"
-wait_for 100 exited || fail "the program did not end within 10 s of the close"
+wait_for 600 exited || fail "the program did not end within a minute of the close"
 wait "$pid"
 status=$?
 pid=""

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The window tests on a machine whose processors are all busy: stress-ng keeps
+# one processor hog per processor running (`stress-ng --cpu "$(nproc)"`) while
+# ctest runs the tests labelled "display" of the release build, then those of
+# the ASan/UBSan build (sanitizer options from the environment, as `make
+# test-under-load` passes them). The load ends with the script, whatever the
+# outcome; the status is 0 only when both runs passed.
+#
+#   test-under-load.sh RELEASE_BUILD ASAN_BUILD JOBS
+set -u
+release=${1:?usage: test-under-load.sh RELEASE_BUILD ASAN_BUILD JOBS}
+asan=${2:?usage: test-under-load.sh RELEASE_BUILD ASAN_BUILD JOBS}
+jobs=${3:?usage: test-under-load.sh RELEASE_BUILD ASAN_BUILD JOBS}
+
+command -v stress-ng >/dev/null ||
+  { echo "test-under-load: stress-ng is missing (bash scripts/install-deps.sh test)" >&2; exit 1; }
+
+# In a process group of its own, so that the hogs go with it.
+setsid stress-ng --cpu "$(nproc)" --timeout 4h --quiet </dev/null >/dev/null 2>&1 &
+stress=$!
+stop_load() { kill -TERM -- "-$stress" 2>/dev/null; wait "$stress" 2>/dev/null; }
+trap stop_load EXIT
+echo "stress-ng --cpu $(nproc) running (process group $stress)"
+
+status=0
+run() {
+  local name=$1 folder=$2
+  shift 2
+  local start=$SECONDS
+  echo "== the window tests of the $name build, under load"
+  (cd "$folder" && ctest --output-on-failure -j "$jobs" -L display "$@") || status=1
+  echo "== $name: $((SECONDS - start)) s"
+}
+run release "$release"
+run ASan/UBSan "$asan" -LE no_sanitize
+[ "$status" -eq 0 ] && echo "test-under-load: passed" || echo "test-under-load: FAILED" >&2
+exit "$status"
