@@ -164,9 +164,9 @@ build_wx() {
   step wx-configure ../configure --host=$host --prefix="$prefix" --with-msw --disable-shared \
        --enable-unicode --with-zlib=sys --with-libpng=sys --without-libjpeg --without-libtiff \
        --without-expat --without-regex --without-liblzma --without-opengl \
-       --disable-xml --disable-xrc --disable-richtext --disable-stc --disable-webview \
+       --disable-xrc --disable-richtext --disable-stc --disable-webview \
        --disable-mediactrl --disable-propgrid --disable-ribbon --disable-html --disable-aui \
-       --disable-debug_flag --disable-compat30 --disable-tests --disable-sample
+       --disable-debug_flag --disable-compat30 --disable-tests
   step wx-make make -j "$jobs"
   step wx-install make install
 }

@@ -1,6 +1,8 @@
 #include "pass_workers.h"
 
+#ifndef _WIN32
 #include <sched.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -42,12 +44,14 @@ std::vector<PassWorkers*>& running_workers() {
 }
 
 int processors_available() {
+#ifndef _WIN32
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
     const int n = CPU_COUNT(&set);
     if (n > 0) return n;
   }
+#endif
   const unsigned n = std::thread::hardware_concurrency();
   return n > 0 ? static_cast<int>(n) : 1;
 }

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Tests the Windows build under Wine: its unit suites, then the programs' whole
+# outputs against the Linux build's (text compared after CR LF -> LF).
+#   windows-test.sh WINDOWS_BUILD LINUX_BUILD [JOBS]
+set -euo pipefail
+win_build=$(realpath "$1")
+linux_build=$(realpath "$2")
+jobs=${3:-4}
+here=$(dirname "$(realpath "$0")")
+
+# A Wine prefix of the project's own beside the libraries' cache, made once.
+deps=$(bash "$here/windows-deps.sh" --print)
+export WINEPREFIX=$(dirname "$deps")/wine-prefix
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "windows-test: making the Wine prefix $WINEPREFIX"
+  timeout 600 wineboot -i >/dev/null 2>&1
+  timeout 120 wineserver -w
+fi
+
+failures=0
+pass() { echo "windows-test: ok    $*"; }
+fail() { echo "windows-test: FAIL  $*"; failures=$((failures + 1)); }
+
+echo "windows-test: unit suites under Wine"
+if (cd "$win_build" && ctest --output-on-failure -j "$jobs" -L windows); then
+  pass "unit suites"
+else
+  fail "unit suites"
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+to_lf() { sed 's/\r$//' "$1"; }
+
+# Compares a text file of a Linux run with the Windows run's, CR LF -> LF.
+same_text() {
+  local what=$1 linux=$2 windows=$3
+  if [ -f "$linux" ] && [ -f "$windows" ] && cmp -s "$linux" <(to_lf "$windows"); then
+    pass "$what ($(wc -c <"$linux") bytes)"
+  else
+    fail "$what differs: $linux against $windows"
+    return 1
+  fi
+}
+
+# Pellinor from column 480 (PELLINOR_COLUMN), with no key to read.
+column=${PELLINOR_COLUMN:-480}
+mkdir -p "$scratch/pl" "$scratch/pw"
+linux_status=0
+(cd "$scratch/pl" && "$linux_build/harness/Pellinor" "$column" </dev/null >stdout.txt 2>stderr.txt) \
+  || linux_status=$?
+windows_status=0
+(cd "$scratch/pw" && wine "$win_build/harness/Pellinor.exe" "$column" </dev/null >stdout.txt 2>stderr.txt) \
+  || windows_status=$?
+[ "$linux_status" = "$windows_status" ] && pass "Pellinor $column: status $linux_status" ||
+  fail "Pellinor $column: status $windows_status on Windows, $linux_status on Linux"
+for f in log.txt log_zero.txt stdout.txt stderr.txt; do
+  same_text "Pellinor $column: $f" "$scratch/pl/$f" "$scratch/pw/$f" || true
+done
+if grep -q $'\r$' "$scratch/pw/log.txt"; then pass "Pellinor: log.txt has CR LF line ends"
+else fail "Pellinor: log.txt has no CR LF line ends"; fi
+
+# A headless Quorvane pass: its log and its image.
+mkdir -p "$scratch/ql" "$scratch/qw"
+(cd "$scratch/ql" && "$linux_build/viewer/Quorvane" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||
+  fail "Quorvane --headless on Linux: status $?"
+(cd "$scratch/qw" && wine "$win_build/viewer/Quorvane.exe" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||
+  fail "Quorvane.exe --headless: status $?"
+same_text "Quorvane headless: log.txt" "$scratch/ql/log.txt" "$scratch/qw/log.txt" || true
+if [ -f "$scratch/qw/pass.png" ] && cmp -s "$scratch/ql/pass.png" "$scratch/qw/pass.png"; then
+  pass "Quorvane headless: pass.png byte-identical"
+else
+  fail "Quorvane headless: pass.png differs"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "windows-test: $failures failed"
+  exit 1
+fi
+echo "windows-test: all passed"
