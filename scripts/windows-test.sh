@@ -12,6 +12,9 @@ here=$(dirname "$(realpath "$0")")
 deps=$(bash "$here/windows-deps.sh" --print)
 export WINEPREFIX=$(dirname "$deps")/wine-prefix
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The 64-bit loader itself: Debian's wine script warns on standard error when
+# the 32-bit one is missing, which would be read as the program's output.
+wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "windows-test: making the Wine prefix $WINEPREFIX"
   timeout 600 wineboot -i >/dev/null 2>&1
@@ -51,7 +54,7 @@ linux_status=0
 (cd "$scratch/pl" && "$linux_build/harness/Pellinor" "$column" </dev/null >stdout.txt 2>stderr.txt) \
   || linux_status=$?
 windows_status=0
-(cd "$scratch/pw" && wine "$win_build/harness/Pellinor.exe" "$column" </dev/null >stdout.txt 2>stderr.txt) \
+(cd "$scratch/pw" && "$wine" "$win_build/harness/Pellinor.exe" "$column" </dev/null >stdout.txt 2>stderr.txt) \
   || windows_status=$?
 [ "$linux_status" = "$windows_status" ] && pass "Pellinor $column: status $linux_status" ||
   fail "Pellinor $column: status $windows_status on Windows, $linux_status on Linux"
@@ -65,7 +68,7 @@ else fail "Pellinor: log.txt has no CR LF line ends"; fi
 mkdir -p "$scratch/ql" "$scratch/qw"
 (cd "$scratch/ql" && "$linux_build/viewer/Quorvane" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||
   fail "Quorvane --headless on Linux: status $?"
-(cd "$scratch/qw" && wine "$win_build/viewer/Quorvane.exe" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||
+(cd "$scratch/qw" && "$wine" "$win_build/viewer/Quorvane.exe" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||
   fail "Quorvane.exe --headless: status $?"
 same_text "Quorvane headless: log.txt" "$scratch/ql/log.txt" "$scratch/qw/log.txt" || true
 if [ -f "$scratch/qw/pass.png" ] && cmp -s "$scratch/ql/pass.png" "$scratch/qw/pass.png"; then
