@@ -39,6 +39,7 @@
 #define windows_LPCREATESTRUCTA LPCREATESTRUCTA
 #define windows_LPCREATESTRUCTW LPCREATESTRUCTW
 
+#include <winsock2.h>  // before <windows.h>, as the toolkit includes it
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -47,6 +48,43 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <winspool.h>
+
+// The toolkit's headers use the system's types in their inline code: where the
+// wx backend is built, they come in here too, while the renames hold. (This
+// is the set of headers the backend uses; a further one belongs here.)
+#ifdef PLATFORM_WX_HEADERS
+#include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+#endif
 
 #undef HMENU
 #undef HINSTANCE
@@ -172,5 +210,6 @@
 #undef WS_THICKFRAME
 #undef WS_VISIBLE
 #undef WriteProfileString
+#undef _T
 
 #endif  // _WIN32

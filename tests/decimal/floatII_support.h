@@ -166,8 +166,7 @@ inline unsigned long test_seed() {
 class temp_workdir {
  public:
   temp_workdir() : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/floatII_dir_XXXXXX";
-    path_ = mkdtemp(pattern);
+    path_ = fresh_folder();
     std::filesystem::current_path(path_);
   }
   ~temp_workdir() {
@@ -179,6 +178,16 @@ class temp_workdir {
   temp_workdir& operator=(const temp_workdir&) = delete;
 
  private:
+  // A folder of its own under the system's temporary folder (mkdtemp is POSIX only).
+  static std::filesystem::path fresh_folder() {
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (;;) {
+      std::filesystem::path candidate = base / ("floatII_dir_" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) return candidate;
+    }
+  }
+
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
