@@ -160,4 +160,12 @@ inline std::string random_decimal_text(std::mt19937_64& rng, int max_int, int ma
   return text;
 }
 
+// The status a parent sees after exit(-1): its low byte on POSIX, all of its
+// 32 bits on Windows.
+#ifdef _WIN32
+constexpr int kStatusOfExitMinusOne = -1;
+#else
+constexpr int kStatusOfExitMinusOne = 255;
+#endif
+
 }  // namespace test_support
