@@ -84,6 +84,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+#include <wx/msw/regconf.h>
 #endif
 
 #undef HMENU

@@ -20,6 +20,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 600 wineboot -i >/dev/null 2>&1
   timeout 120 wineserver -w
 fi
+# The menus and dialogs are Chinese: Wine finds Debian's CJK font in the prefix.
+cjk_font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+if [ -f "$cjk_font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc" ]; then
+  ln -s "$cjk_font" "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc"
+fi
 
 failures=0
 pass() { echo "windows-test: ok    $*"; }
@@ -75,6 +80,14 @@ if [ -f "$scratch/qw/pass.png" ] && cmp -s "$scratch/ql/pass.png" "$scratch/qw/p
   pass "Quorvane headless: pass.png byte-identical"
 else
   fail "Quorvane headless: pass.png differs"
+fi
+
+# The window on a private Xvfb, its first pass against the Linux headless image.
+if [ -f "$scratch/ql/pass.png" ] &&
+   wine=$wine bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then
+  pass "Quorvane.exe's window under Wine"
+else
+  fail "Quorvane.exe's window under Wine"
 fi
 
 if [ "$failures" -ne 0 ]; then
