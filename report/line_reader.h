@@ -11,7 +11,7 @@ class line_reader {
   // Reads from `fd` (not owned) starting at `begin`; the file has `size` bytes.
   line_reader(int fd, std::uint64_t begin, std::uint64_t size, std::size_t block = 4u << 20);
 
-  // The next line without its line end; false at the end of the file. The view
+  // The next line without its line end ("\n" or "\r\n"); false at the end of the file. The view
   // stays valid until the next call. Sets `io_failed` when a read fails.
   bool next(std::string_view& line);
 

@@ -69,6 +69,32 @@ done
 if grep -q $'\r$' "$scratch/pw/log.txt"; then pass "Pellinor: log.txt has CR LF line ends"
 else fail "Pellinor: log.txt has no CR LF line ends"; fi
 
+# Ctrl-C on the console (tmux's terminal, which Wine makes the program's
+# console): the column being written is finished in every file, nothing more
+# is written, and the status is Windows' own for a Ctrl-C end (0xC000013A, of
+# which Wine's parent sees the low byte).
+mkdir -p "$scratch/pc"
+session=pellinor-ctrl-c-$$
+tmux new-session -d -s "$session" -x 120 -y 30 \
+  "cd '$scratch/pc' && '$wine' '$win_build/harness/Pellinor.exe' >stdout.txt 2>stderr.txt; echo \$? >status.txt; sleep 600"
+some_points() { [ "$(grep -c '^(i,j)' "$scratch/pc/stdout.txt" 2>/dev/null)" -gt 300 ]; }
+stopped() { [ -s "$scratch/pc/status.txt" ]; }
+waited=0
+while ! some_points && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux send-keys -t "$session" C-c
+waited=0
+while ! stopped && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux kill-session -t "$session" 2>/dev/null || true
+last_point=$(grep -a '^(i,j)' "$scratch/pc/log.txt" | tail -1 | tr -d '\r')
+if [ "$(cat "$scratch/pc/status.txt" 2>/dev/null)" = $((0xC000013A & 0xFF)) ] &&
+   [[ "$last_point" == *" 249)" ]] &&
+   [ "$(tail -c 8 "$scratch/pc/log.txt" | od -An -c | tr -d ' ')" = '\r\n\r\n\r\n\r\n' ] &&
+   [ "$(grep -a '^(i,j)' "$scratch/pc/stdout.txt" | tail -1 | tr -d '\r')" = "$last_point" ]; then
+  pass "Pellinor: Ctrl-C ends after a whole column (${last_point})"
+else
+  fail "Pellinor: Ctrl-C: status $(cat "$scratch/pc/status.txt" 2>/dev/null), last point ${last_point:-none}"
+fi
+
 # A headless Quorvane pass: its log and its image.
 mkdir -p "$scratch/ql" "$scratch/qw"
 (cd "$scratch/ql" && "$linux_build/viewer/Quorvane" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "my_floatII.h"
+#include "test_support.h"
 
 namespace floatII_test {
 
@@ -60,13 +61,9 @@ void quietly(Fn&& fn) {
 inline std::string mask_addresses(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 5, "(nil)") == 0) {
+    if (const std::size_t n = test_support::printed_address_length(text, i)) {
       out += '@';
-      i += 5;
-    } else if (text.compare(i, 2, "0x") == 0 && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      out += '@';
-      i += 2;
-      while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+      i += n;
     } else {
       out += text[i++];
     }
