@@ -56,23 +56,3 @@ void host_on_exit(void (*handler)(int status, void*)) {
 void host_wait_forever() {
   for (;;) Sleep(INFINITE);
 }
-
-namespace {
-
-// Threads' destructors of thread_local objects: libstdc++ keeps them under a
-// thread key of its own that it makes at the first registration, by which
-// time the emulated TLS has made its key, whose destructor frees the objects'
-// storage. winpthreads runs key destructors in the order the keys were made,
-// so the objects would be destroyed after their memory went. Registering a
-// destructor before anything else touches TLS makes libstdc++'s key first.
-extern "C" int __cxa_thread_atexit(void (*)(void*), void*, void*);
-extern "C" char __dso_handle;
-
-void nothing(void*) {}
-
-struct thread_destructors_first {
-  thread_destructors_first() { __cxa_thread_atexit(nothing, nullptr, &__dso_handle); }
-};
-__attribute__((init_priority(101))) thread_destructors_first make_key_first;
-
-}  // namespace

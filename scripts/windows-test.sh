@@ -77,7 +77,7 @@ mkdir -p "$scratch/pc"
 session=pellinor-ctrl-c-$$
 tmux new-session -d -s "$session" -x 120 -y 30 \
   "cd '$scratch/pc' && '$wine' '$win_build/harness/Pellinor.exe' >stdout.txt 2>stderr.txt; echo \$? >status.txt; sleep 600"
-some_points() { [ "$(grep -c '^(i,j)' "$scratch/pc/stdout.txt" 2>/dev/null)" -gt 300 ]; }
+some_points() { [ "$(grep -c '^(i,j)' "$scratch/pc/stdout.txt" 2>/dev/null || echo 0)" -gt 300 ]; }
 stopped() { [ -s "$scratch/pc/status.txt" ]; }
 waited=0
 while ! some_points && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
@@ -93,6 +93,25 @@ if [ "$(cat "$scratch/pc/status.txt" 2>/dev/null)" = $((0xC000013A & 0xFF)) ] &&
   pass "Pellinor: Ctrl-C ends after a whole column (${last_point})"
 else
   fail "Pellinor: Ctrl-C: status $(cat "$scratch/pc/status.txt" 2>/dev/null), last point ${last_point:-none}"
+fi
+
+# The key at the end, from the console: one key, no Enter (from column 500 on
+# nothing is computed, so the prompt comes at once).
+mkdir -p "$scratch/pk"
+session=pellinor-key-$$
+tmux new-session -d -s "$session" -x 120 -y 30 \
+  "cd '$scratch/pk' && '$wine' '$win_build/harness/Pellinor.exe' 500 >stdout.txt; echo \$? >status.txt; sleep 600"
+prompted() { grep -q 'Hit any key to exit' "$scratch/pk/stdout.txt" 2>/dev/null; }
+waited=0
+while ! prompted && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux send-keys -t "$session" q
+waited=0
+while [ ! -s "$scratch/pk/status.txt" ] && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux kill-session -t "$session" 2>/dev/null || true
+if prompted && [ "$(cat "$scratch/pk/status.txt" 2>/dev/null)" = 0 ]; then
+  pass "Pellinor: one key from the console ends the prompt with status 0"
+else
+  fail "Pellinor: the key prompt: status $(cat "$scratch/pk/status.txt" 2>/dev/null)"
 fi
 
 # A headless Quorvane pass: its log and its image.
