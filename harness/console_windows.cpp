@@ -22,12 +22,20 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the flags are shared with
 // cmd.exe and the parent's GetExitCodeProcess see it.
 constexpr UINT stopped_by_console = 0xC000013Au;
 
+// Ends the process at once with that status: no DLL's detach code runs, so no
+// lock that a stopped worker thread held can hold the end up. Everything the
+// program wrote is in its files and flushed by then.
+[[noreturn]] void end_process(UINT status) {
+  TerminateProcess(GetCurrentProcess(), status);
+  ExitProcess(status);  // not reached
+}
+
 BOOL WINAPI on_console_event(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
-      if (at_key_prompt.load()) ExitProcess(stopped_by_console);
+      if (at_key_prompt.load()) end_process(stopped_by_console);
       stop.store(true);
       // On a close the process ends when the handler returns: wait instead
       // for the writer to finish its column and end the process itself.
@@ -54,7 +62,7 @@ bool stop_requested() { return stop.load(); }
 void end_as_signalled() {
   std::fflush(stdout);
   std::fflush(stderr);
-  ExitProcess(stopped_by_console);
+  end_process(stopped_by_console);
 }
 
 void wait_for_any_key() {

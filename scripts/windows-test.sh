@@ -77,7 +77,11 @@ mkdir -p "$scratch/pc"
 session=pellinor-ctrl-c-$$
 tmux new-session -d -s "$session" -x 120 -y 30 \
   "cd '$scratch/pc' && '$wine' '$win_build/harness/Pellinor.exe' >stdout.txt 2>stderr.txt; echo \$? >status.txt; sleep 600"
-some_points() { [ "$(grep -c '^(i,j)' "$scratch/pc/stdout.txt" 2>/dev/null || echo 0)" -gt 300 ]; }
+some_points() {
+  local points
+  points=$(grep -c '^(i,j)' "$scratch/pc/stdout.txt" 2>/dev/null) || true
+  [ "${points:-0}" -gt 300 ]
+}
 stopped() { [ -s "$scratch/pc/status.txt" ]; }
 waited=0
 while ! some_points && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
