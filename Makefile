@@ -15,10 +15,18 @@ OUT       ?=
 # $(call cmake_build,FOLDER[,--target NAME])
 cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 
+# The Windows build: cross-compiled with MinGW-w64 against libraries that
+# scripts/windows-deps.sh builds once per machine, run and tested under Wine.
+WIN_BUILD ?= build-windows
+WIN_DIST  ?= dist/windows
+win_deps  = $$(bash scripts/windows-deps.sh)
+win_configure = cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DWINDOWS_DEPS=$$deps >/dev/null
+
 .DEFAULT_GOAL := help
 .PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
         build-sanitize test-under-load \
-        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge
+        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge windows test-windows
 
 help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
@@ -34,6 +42,8 @@ help:
 	@echo "make bench-ratio  Pellinor's whole run on all processors and on one against the baseline"
 	@echo "make memcheck     short runs of both programs under valgrind memcheck"
 	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
+	@echo "make windows      Pellinor.exe and Quorvane.exe (static) in $(WIN_DIST)/, cross-built with MinGW-w64"
+	@echo "make test-windows the Windows build's tests under Wine (unit suites, outputs, the window)"
 	@echo "make build        build everything (programs, tests) in $(BUILD)/"
 	@echo "make clean        remove the build folders (not out/)"
 	@echo "make help         this list"
@@ -142,5 +152,16 @@ bench-ratio: build
 	@$(call cmake_build,$(BUILD),--target benchmarks)
 	@bash bench/ratio.sh $(BUILD)
 
+windows: setup-run
+	@deps=$(win_deps) && $(win_configure)
+	@$(call cmake_build,$(WIN_BUILD),--target Pellinor Quorvane)
+	@bash scripts/windows-dist.sh $(WIN_BUILD) $(WIN_DIST)
+
+# The unit suites under Wine, then the programs' whole outputs against the Linux
+# build's, then the window on a private Xvfb (scripts/windows-test.sh).
+test-windows: setup windows build
+	@$(call cmake_build,$(WIN_BUILD))
+	@bash scripts/windows-test.sh $(WIN_BUILD) $(BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -58,6 +58,18 @@ struct HexPairs {
 };
 constexpr HexPairs kHexPairs;
 
+#ifdef _WIN32
+// Sixteen lowercase hex digits with leading zeros, null too, as the MinGW-w64
+// runtime's printf prints "%p".
+char* put(char* at, const void* address) {
+  unsigned long long v = reinterpret_cast<std::uintptr_t>(address);
+  for (int k = 14; k >= 0; k -= 2) {
+    std::memcpy(at + k, &kHexPairs.text[2 * (v & 0xff)], 2);
+    v >>= 8;
+  }
+  return at + 16;
+}
+#else
 // "0x" and the lowercase hex digits without leading zeros; "(nil)" for null,
 // as glibc prints "%p". The digits are written from the right, a byte at a
 // time; an odd count ends with a single digit.
@@ -78,6 +90,7 @@ char* put(char* at, const void* address) {
   at[1] = 'x';
   return end;
 }
+#endif
 
 char* put(char* at, int number) {
   if (number >= 0 && number < 10) {

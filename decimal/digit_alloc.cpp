@@ -10,6 +10,30 @@ thread_local long allocation_count = 0;
 thread_local long failure_count = 0;
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+// Threads' destructors of thread_local objects (this library's scratch, among
+// others): libstdc++ keeps them under a thread key of its own that it makes at
+// the first registration, by which time the emulated TLS of MinGW-w64 has made
+// its key, whose destructor frees the objects' storage. winpthreads runs key
+// destructors in the order the keys were made, so the objects would be
+// destroyed after their memory went. Registering a destructor before anything
+// else touches TLS makes libstdc++'s key first. This file is part of every
+// program that uses the library.
+extern "C" int __cxa_thread_atexit(void (*)(void*), void*, void*);
+extern "C" char __dso_handle;
+
+void nothing(void*) {}
+
+struct thread_destructors_first {
+  thread_destructors_first() { __cxa_thread_atexit(nothing, nullptr, &__dso_handle); }
+};
+__attribute__((init_priority(101))) thread_destructors_first make_key_first;
+
+}  // namespace
+#endif
+
 char* alloc_digit_string(std::size_t bytes) {
   ++allocation_count;
   char* p = nullptr;

@@ -18,6 +18,13 @@
 
 namespace {
 
+#ifdef _WIN32
+// Text mode, as fopen's "at" opens there: each line end is written as CR LF.
+constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_TEXT | O_NOINHERIT;
+#else
+constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+#endif
+
 thread_local output_capture* active_capture = nullptr;
 
 // Opens a text file for appending, unbuffered: every group is written with one
@@ -65,7 +72,7 @@ void flush_stdout() {
 int open_append_fd(const char* name) {
   int fd;
   do {
-    fd = ::open(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::open(name, append_flags, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -1,9 +1,6 @@
 #include "parallel_walk.h"
 
 #include <stdlib.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "console.h"
+#include "host.h"
 #include "jobs.h"
 #include "output.h"
 
@@ -74,13 +73,7 @@ thread_local std::size_t last_out_size = 0, last_log_size = 0;
 // a column's megabytes of lines then fill a few pages, each zeroed at its
 // first touch, instead of hundreds of small ones with a page fault each. A
 // hint only: without it the text is the same, only slower to fill.
-void prefer_huge_pages(std::string& text) {
-  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-  const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
-  const std::uintptr_t last = (begin + text.capacity()) & ~(huge - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
+void prefer_huge_pages(std::string& text) { host_prefer_huge_pages(text.data(), text.capacity()); }
 
 // Starts a column's output, with its log groups counted as opened or not. The
 // log's room is twice the last column's: a denser column then still fits, and
@@ -322,15 +315,15 @@ void on_process_exit(int status, void*) {
   if (!r->queue) {
     output_emit(r->slot->output, r->log);
     std::fflush(stdout);
-    _exit(status);
+    std::_Exit(status);
   }
   r->queue->finish(r->column, column_ended_process, status);
-  for (;;) pause();  // the writer ends the process
+  host_wait_forever();  // the writer ends the process
 }
 
 void watch_process_exit() {
   static std::once_flag once;
-  std::call_once(once, [] { on_exit(on_process_exit, nullptr); });
+  std::call_once(once, [] { host_on_exit(on_process_exit); });
 }
 
 // Computes column into slot on this thread with ext standing at the column.
@@ -425,11 +418,7 @@ std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
 // system refuses.
 void yield_to_writer() {
   constexpr int steps_below_writer = 5;
-  const id_t thread = static_cast<id_t>(gettid());
-  errno = 0;
-  const int writer_nice = getpriority(PRIO_PROCESS, 0);
-  if (errno != 0) return;
-  setpriority(PRIO_PROCESS, thread, std::min(writer_nice + steps_below_writer, 19));
+  host_lower_thread_priority(steps_below_writer);
 }
 
 // Reads one byte of every cache line of text.
@@ -641,7 +630,7 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
       // Everything before the end is written; the workers are left to it.
       for (std::thread& worker : workers) worker.detach();
       std::fflush(stdout);
-      _exit(own.exit_status);
+      std::_Exit(own.exit_status);
     }
     queue.stop();
     for (std::thread& worker : workers) worker.join();

@@ -1,7 +1,6 @@
 #include "pellinor.h"
 
 #include <gmp.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "console.h"
 #include "decimal_rounds.h"
+#include "host.h"
 #include "jobs.h"
 #include "output.h"
 #include "parallel_walk.h"
@@ -48,6 +48,6 @@ int run_pellinor_program(const walk_config& config) {
   mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
   // Under a limit on the address space, each thread's own malloc arena would
   // reserve 64 MB of it: all threads share the one arena then.
-  if (address_space_limited()) mallopt(M_ARENA_MAX, 1);
+  if (address_space_limited()) host_share_one_malloc_arena();
   return run_pellinor(config);
 }

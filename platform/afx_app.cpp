@@ -184,17 +184,28 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
   return t ? t->OpenDocumentFile(lpszFileName) : nullptr;
 }
 
+namespace {
+
+// path made absolute (relative to the working folder), or path itself when
+// the system cannot resolve it.
+std::string absolute_path(const char* path) {
+#ifdef _WIN32
+  char* resolved = _fullpath(nullptr, path, 0);
+#else
+  char* resolved = path[0] == '/' ? nullptr : realpath(path, nullptr);
+#endif
+  if (!resolved) return path;
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
+}
+
+}  // namespace
+
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
   if (!m_pRecentFileList || !lpszPathName || !*lpszPathName) return;
   // Kept as an absolute path so that the entry still works from another folder.
-  std::string path = lpszPathName;
-  if (path[0] != '/') {
-    char* resolved = realpath(lpszPathName, nullptr);
-    if (resolved) {
-      path = resolved;
-      std::free(resolved);
-    }
-  }
+  const std::string path = absolute_path(lpszPathName);
   m_pRecentFileList->Add(path.c_str());
   // Written at once, so that the list survives an end without ExitInstance.
   m_pRecentFileList->WriteList();

@@ -48,7 +48,9 @@ bool line_reader::next(std::string_view& line) {
       return false;
     }
     if (nl) {
-      line = std::string_view(buf_.data() + pos_, stop - pos_);
+      // "\r\n" ends a line too: a run's files on Windows have such ends.
+      const std::size_t text_end = stop > pos_ && buf_[stop - 1] == '\r' ? stop - 1 : stop;
+      line = std::string_view(buf_.data() + pos_, text_end - pos_);
       line_offset_ = buf_offset_ + pos_;
       terminated_ = true;
       pos_ = stop + 1;

@@ -19,10 +19,10 @@ class line_reader {
   // The buffer holds `block` bytes, at least longest_line + 1.
   line_reader(int fd, std::uint64_t begin, std::uint64_t size, std::size_t block = 4u << 20);
 
-  // The next line without its line end; false at the end of the file, after a
-  // failed read (`io_failed`) and at a line longer than longest_line
-  // (`too_long`, the line's start in `line_offset`). The view stays valid until
-  // the next call.
+  // The next line without its line end ("\n" or "\r\n"); false at the end of
+  // the file, after a failed read (`io_failed`) and at a line longer than
+  // longest_line (`too_long`, the line's start in `line_offset`). The view stays
+  // valid until the next call.
   bool next(std::string_view& line);
 
   std::uint64_t line_offset() const { return line_offset_; }  // offset of the last line

@@ -14,12 +14,14 @@ run_packages=(
 
 # The test suite (GoogleTest, sanitizers, valgrind, the window tests under Xvfb, the
 # printed files' checks and the load that keeps every processor busy beside them), the
-# benchmarks, the timing commands of the README and the browser that opens the report.
+# benchmarks, the timing commands of the README, the browser that opens the report and the
+# terminal that gives Pellinor.exe its console under Wine.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox poppler-utils file stress-ng
   clang libclang-rt-14-dev valgrind time
   chromium
+  tmux
 )
 
 packages=("${run_packages[@]}")

@@ -1,9 +1,11 @@
 #include "pass_workers.h"
 
+#ifndef _WIN32
 #include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -65,18 +67,23 @@ void without_trace(F&& f) {
 }
 
 int processors_available() {
+#ifndef _WIN32
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
     const int n = CPU_COUNT(&set);
     if (n > 0) return n;
   }
+#endif
   const unsigned n = std::thread::hardware_concurrency();
   return n > 0 ? static_cast<int>(n) : 1;
 }
 
 // The address space left under a limit on it, or -1 without one.
 long long address_space_left() {
+#ifdef _WIN32
+  return -1;  // Windows sets no such limit on a process
+#else
   struct rlimit limit;
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
   long long pages = 0;
@@ -85,6 +92,7 @@ long long address_space_left() {
     std::fclose(f);
   }
   return static_cast<long long>(limit.rlim_cur) - pages * sysconf(_SC_PAGESIZE);
+#endif
 }
 
 // The threads to start for jobs workers, within an address-space limit.
@@ -291,7 +299,9 @@ PassWorkers::~PassWorkers() {
     // What the passes freed goes back to the system: their threads' heaps and
     // the slots of nested passes would otherwise stay resident, pages freed
     // in the middle of heaps that the C library only trims at their ends.
+#ifdef __GLIBC__
     malloc_trim(0);
+#endif
   } else {
     pool.work_ready.notify_all();
   }

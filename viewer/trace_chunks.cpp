@@ -1,6 +1,10 @@
 #include "trace_chunks.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <mutex>
@@ -24,6 +28,20 @@ std::vector<TraceChunk*>& free_chunks() {
   return *list;
 }
 
+#ifdef _WIN32
+// Fresh zeroed pages from the system, or nullptr; Windows has no huge-page hint
+// for ordinary users, and its 64 KiB granularity serves as well.
+char* map_aligned(std::size_t size) {
+  return static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void unmap(char* base, std::size_t) { VirtualFree(base, 0, MEM_RELEASE); }
+
+// The pages' contents may go; the range stays usable.
+bool discard_pages(char* base, std::size_t size) {
+  return VirtualAlloc(base, size, MEM_RESET, PAGE_READWRITE) != nullptr;
+}
+#else
 // size bytes of fresh anonymous memory aligned to kChunkSize, or nullptr.
 char* map_aligned(std::size_t size) {
   const std::size_t mapped = size + kChunkSize;
@@ -38,6 +56,13 @@ char* map_aligned(std::size_t size) {
   madvise(base, size, MADV_HUGEPAGE);  // a hint; failure only costs speed
   return base;
 }
+
+void unmap(char* base, std::size_t size) { munmap(base, size); }
+
+// The pages are unmapped (a pipe that was lent them keeps them until read);
+// the next write to the range gets zeroed pages.
+bool discard_pages(char* base, std::size_t size) { return madvise(base, size, MADV_DONTNEED) == 0; }
+#endif
 
 TraceChunk* new_chunk(std::size_t size) {
   char* base = map_aligned(size);
@@ -70,18 +95,18 @@ TraceChunk* take_trace_chunk(std::size_t n) {
 void drop_trace_chunk(TraceChunk* chunk) {
   if (chunk->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (chunk->size != kChunkSize) {
-    munmap(chunk->base, chunk->size);
+    unmap(chunk->base, chunk->size);
     delete chunk;
     return;
   }
-  if (chunk->lent.exchange(false) && madvise(chunk->base, chunk->size, MADV_DONTNEED) != 0) {
+  if (chunk->lent.exchange(false) && !discard_pages(chunk->base, chunk->size)) {
     // The pages cannot be replaced: the chunk is retired, never written again.
     return;
   }
   std::lock_guard<std::mutex> lock(pool_mutex);
   // Beyond the chunks kept ready, a free chunk gives its memory back (it stays
   // mapped), so that the program does not hold a pass's worth between passes.
-  if (free_chunks().size() >= kKeptChunks) madvise(chunk->base, chunk->size, MADV_DONTNEED);
+  if (free_chunks().size() >= kKeptChunks) discard_pages(chunk->base, chunk->size);
   free_chunks().push_back(chunk);
 }
 

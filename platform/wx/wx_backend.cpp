@@ -8,6 +8,9 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
+#ifdef _WIN32
+#include <wx/msw/regconf.h>
+#endif
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -737,6 +740,12 @@ void WxBackend::close_requested(HWND frame) {
 // --- Settings ------------------------------------------------------------------
 
 void WxBackend::set_registry_key(const std::string& company, const std::string& app) {
+#ifdef _WIN32
+  // The user's registry, where the framework keeps an application's settings.
+  settings_path_ = "HKEY_CURRENT_USER\\Software\\" + company + "\\" + app;
+  config_.reset(new wxRegConfig(from_utf8(app), from_utf8(company), wxEmptyString, wxEmptyString,
+                                wxCONFIG_USE_LOCAL_FILE));
+#else
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
   std::string dir = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.config";
@@ -745,6 +754,7 @@ void WxBackend::set_registry_key(const std::string& company, const std::string& 
   settings_path_ = dir + "/" + app + ".ini";
   config_.reset(new wxFileConfig(wxEmptyString, wxEmptyString, from_utf8(settings_path_),
                                  wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+#endif
 }
 
 std::string WxBackend::get_profile_string(const std::string& section, const std::string& entry,

@@ -2,7 +2,8 @@
 // The wxWidgets backend: the layer's windows become a wxFrame (with menu bar,
 // toolbar and status bar), view windows that own a bitmap-backed pixel surface,
 // and plain child windows; modal boxes, dialogs, settings (a wxFileConfig
-// file), file dialogs and printing use wxWidgets' own classes.
+// file; the user's registry on Windows), file dialogs and printing use
+// wxWidgets' own classes.
 //
 // The layer's message queue lives here. Whatever is posted to it is handled
 // from wxWidgets' main loop (a CallAfter that drains the queue), never inside
@@ -31,7 +32,7 @@
 class wxDC;
 class wxDialog;
 class wxEventLoopBase;
-class wxFileConfig;
+class wxConfigBase;
 class wxFrame;
 class wxPrintData;
 class wxTimer;
@@ -198,7 +199,7 @@ class WxBackend : public Backend, public ShellBackend {
   std::deque<std::string> file_answers_;
 
   std::string settings_path_;
-  std::unique_ptr<wxFileConfig> config_;
+  std::unique_ptr<wxConfigBase> config_;
   std::unique_ptr<wxPrintData> print_data_;
   std::unique_ptr<ChosenPrinter> chosen_printer_;  // by the last print dialog
   std::unique_ptr<wxTimer> indicator_timer_;

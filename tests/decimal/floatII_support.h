@@ -16,6 +16,7 @@
 #include <string>
 
 #include "my_floatII.h"
+#include "test_support.h"
 
 namespace floatII_test {
 
@@ -60,13 +61,9 @@ void quietly(Fn&& fn) {
 inline std::string mask_addresses(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 5, "(nil)") == 0) {
+    if (const std::size_t n = test_support::printed_address_length(text, i)) {
       out += '@';
-      i += 5;
-    } else if (text.compare(i, 2, "0x") == 0 && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      out += '@';
-      i += 2;
-      while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+      i += n;
     } else {
       out += text[i++];
     }
@@ -166,8 +163,7 @@ inline unsigned long test_seed() {
 class temp_workdir {
  public:
   temp_workdir() : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/floatII_dir_XXXXXX";
-    path_ = mkdtemp(pattern);
+    path_ = fresh_folder();
     std::filesystem::current_path(path_);
   }
   ~temp_workdir() {
@@ -179,6 +175,16 @@ class temp_workdir {
   temp_workdir& operator=(const temp_workdir&) = delete;
 
  private:
+  // A folder of its own under the system's temporary folder (mkdtemp is POSIX only).
+  static std::filesystem::path fresh_folder() {
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (;;) {
+      std::filesystem::path candidate = base / ("floatII_dir_" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) return candidate;
+    }
+  }
+
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };

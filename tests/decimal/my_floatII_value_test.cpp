@@ -6,6 +6,7 @@
 
 #include "digit_alloc.h"
 #include "floatII_support.h"
+#include "test_support.h"
 #include "my_floatII.h"
 
 using floatII_test::capture_stdout;
@@ -57,7 +58,7 @@ TEST(FloatIIValueDeathTest, HarnessEndsOnAnEmptyDigitPart) {
           dup2(2, 1);
           my_floatII{literal};
         },
-        ::testing::ExitedWithCode(255), ::testing::Eq(kFormatLine));
+        ::testing::ExitedWithCode(test_support::kStatusOfExitMinusOne), ::testing::Eq(kFormatLine));
   }
 }
 #else

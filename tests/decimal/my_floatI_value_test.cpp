@@ -55,7 +55,7 @@ TEST(MyFloatIValueDeathTest, EmptyLiteralEndsTheHarness) {
         dup2(2, 1);
         my_floatI v("");
       },
-      testing::ExitedWithCode(255), "ERROR: number format maybe is not correct");
+      testing::ExitedWithCode(test_support::kStatusOfExitMinusOne), "ERROR: number format maybe is not correct");
 }
 #else
 TEST(MyFloatIValue, EmptyLiteralGivesAnEmptyDigitString) {

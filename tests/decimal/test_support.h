@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -22,7 +23,7 @@ class StdoutCapture {
   StdoutCapture() {
     std::cout.flush();
     std::fflush(stdout);
-    file_ = std::tmpfile();
+    file_ = open_scratch_file();
     saved_ = dup(1);
     dup2(fileno(file_), 1);
   }
@@ -42,27 +43,57 @@ class StdoutCapture {
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, n);
     std::fclose(file_);
+    std::remove(path_.c_str());
     return text_;
   }
 
  private:
+  // A file of its own in the temporary folder, not tmpfile's: on Windows that
+  // makes its files in the drive's root under names that processes running at
+  // the same time share.
+  std::FILE* open_scratch_file() {
+    std::random_device random;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (;;) {
+      path_ = (folder / ("stdout_capture_" + std::to_string(random()))).string();
+      if (std::filesystem::exists(path_)) continue;
+      if (std::FILE* f = std::fopen(path_.c_str(), "w+b")) return f;
+    }
+  }
+
+  std::string path_;
   std::FILE* file_ = nullptr;
   int saved_ = -1;
   std::string text_;
 };
 
-// Replaces every printed pointer ("0x..." or "(nil)") by "<p>".
+// The length of the pointer that printf's "%p" printed at text[i], 0 when
+// none begins there: glibc's "0x" and hex digits or "(nil)"; MinGW-w64's
+// sixteen hex digits.
+inline std::size_t printed_address_length(const std::string& text, std::size_t i) {
+  auto hex_run = [&text](std::size_t from) {
+    std::size_t n = 0;
+    while (from + n < text.size() && std::isxdigit(static_cast<unsigned char>(text[from + n]))) ++n;
+    return n;
+  };
+#ifdef _WIN32
+  if (i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1]))) return 0;
+  return hex_run(i) == 16 ? 16 : 0;
+#else
+  if (text.compare(i, 5, "(nil)") == 0) return 5;
+  if (text.compare(i, 2, "0x") != 0) return 0;
+  const std::size_t digits = hex_run(i + 2);
+  return digits > 0 ? 2 + digits : 0;
+#endif
+}
+
+// Replaces every printed pointer by "<p>".
 inline std::string mask_addresses(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 5, "(nil)") == 0) {
+    if (const std::size_t n = printed_address_length(text, i)) {
       out += "<p>";
-      i += 5;
-    } else if (text.compare(i, 2, "0x") == 0 && i + 2 < text.size() &&
-               std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      out += "<p>";
-      i += 2;
-      while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+      i += n;
     } else {
       out += text[i++];
     }
@@ -159,5 +190,13 @@ inline std::string random_decimal_text(std::mt19937_64& rng, int max_int, int ma
   }
   return text;
 }
+
+// The status a parent sees after exit(-1): its low byte on POSIX, all of its
+// 32 bits on Windows.
+#ifdef _WIN32
+constexpr int kStatusOfExitMinusOne = -1;
+#else
+constexpr int kStatusOfExitMinusOne = 255;
+#endif
 
 }  // namespace test_support

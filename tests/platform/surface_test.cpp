@@ -1,6 +1,7 @@
 // Pixel surfaces: resizing keeps what both sizes share, and the PNG file holds
 // exactly the surface's colours (read back with libpng).
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ TEST(SurfaceTest, PngHoldsTheColoursInRgbOrder) {
   char path[] = "/tmp/surface_test_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
+  close(fd);  // the file is written by name (Windows refuses a second opening of it)
   ASSERT_TRUE(s.save_png(path));
 
   int w = 0, h = 0;

@@ -22,7 +22,8 @@ struct read_line {
   }
 };
 
-// The lines of `content` from `begin` on, split the plain way.
+// The lines of `content` from `begin` on, split the plain way; a line end is
+// "\n" or "\r\n" (the files of a run on Windows).
 std::vector<read_line> plain_lines(const std::string& content, std::size_t begin) {
   std::vector<read_line> out;
   std::size_t at = begin;
@@ -30,7 +31,9 @@ std::vector<read_line> plain_lines(const std::string& content, std::size_t begin
     std::size_t nl = content.find('\n', at);
     bool term = nl != std::string::npos;
     if (!term) nl = content.size();
-    out.push_back({content.substr(at, nl - at), at, term});
+    std::string text = content.substr(at, nl - at);
+    if (term && !text.empty() && text.back() == '\r') text.pop_back();
+    out.push_back({text, at, term});
     at = nl + 1;
   }
   return out;
@@ -45,6 +48,8 @@ TEST(LineReader, ReadsEveryLineWithAnyBufferSize) {
       "no end",
       "a\n\n\nb\n" + long_line + "\nc",
       long_line + long_line + "\n",
+      "one\r\ntwo\r\n",
+      "a\r\n\r\n\r\nb\r\n" + long_line + "\r\nc\r",
   };
   char path[] = "/tmp/line_reader_test_XXXXXX";
   int fd = ::mkstemp(path);

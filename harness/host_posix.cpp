@@ -1,0 +1,64 @@
+#include "host.h"
+
+#include <malloc.h>
+#include <stdlib.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+
+int host_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  unsigned hardware = std::thread::hardware_concurrency();
+  return hardware > 0 ? static_cast<int>(hardware) : 1;
+}
+
+long long host_address_space_limit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+  return static_cast<long long>(limit.rlim_cur);
+}
+
+long long host_address_space_used() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long long pages = 0;
+  if (std::fscanf(f, "%lld", &pages) != 1) pages = 0;
+  std::fclose(f);
+  return pages * sysconf(_SC_PAGESIZE);
+}
+
+void host_prefer_huge_pages(void* begin, std::size_t size) {
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+  const std::uintptr_t last = (start + size) & ~(huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void host_lower_thread_priority(int steps) {
+  const id_t thread = static_cast<id_t>(gettid());
+  errno = 0;
+  const int nice_now = getpriority(PRIO_PROCESS, 0);
+  if (errno != 0) return;
+  setpriority(PRIO_PROCESS, thread, std::min(nice_now + steps, 19));
+}
+
+void host_share_one_malloc_arena() { mallopt(M_ARENA_MAX, 1); }
+
+void host_on_exit(void (*handler)(int status, void*)) { on_exit(handler, nullptr); }
+
+void host_wait_forever() {
+  for (;;) pause();
+}

@@ -1,0 +1,57 @@
+// What the wxWidgets backend asks of the native system, on Windows (the
+// counterparts of wx_gtk.cpp, wx_keys.cpp and wx_expose.cpp). Windows does
+// natively what GTK needed help with: its paint requests come only from real
+// invalidations and coalesce, and menus and tooltips save the bits under them,
+// so there is no event stream to filter.
+#include <wx/display.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "wx_expose.h"
+#include "wx_gtk.h"
+#include "wx_keys.h"
+
+namespace platform {
+namespace wx {
+
+bool mapped_on_screen(wxTopLevelWindow* window) { return window->IsShownOnScreen(); }
+
+// A box or dialog of fixed size: a caption with the system menu's close button.
+void use_fixed_frame(wxTopLevelWindow* window) {
+  long style = window->GetWindowStyleFlag();
+  style &= ~(wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER);
+  window->SetWindowStyleFlag(style | wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+}
+
+// Windows' own dialogs size themselves within the work area.
+void keep_on_screen(wxTopLevelWindow*) {}
+
+void work_area_size(wxWindow* window, int* width, int* height) {
+  const int index = wxDisplay::GetFromWindow(window);
+  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  *width = area.width;
+  *height = area.height;
+}
+
+// For the lock keys wxGetKeyState reports their toggle state on Windows.
+bool lock_key_on(LockKey key) {
+  switch (key) {
+    case LockKey::Caps: return wxGetKeyState(WXK_CAPITAL);
+    case LockKey::Num: return wxGetKeyState(WXK_NUMLOCK);
+    case LockKey::Scroll: return wxGetKeyState(WXK_SCROLL);
+  }
+  return false;
+}
+
+const void* top_level_handle(wxWindow* window) {
+  wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+  return top ? top->GetHandle() : nullptr;
+}
+
+// The view's paint handler copies its surface whenever Windows asks; the
+// layer's repaints come from size changes and invalidations.
+void start_expose_watch(std::function<void(const Exposure&)>) {}
+void stop_expose_watch() {}
+
+}  // namespace wx
+}  // namespace platform

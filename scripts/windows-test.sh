@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Tests the Windows build under Wine: its unit suites, then the programs' whole
+# outputs against the Linux build's (text compared after CR LF -> LF).
+#   windows-test.sh WINDOWS_BUILD LINUX_BUILD [JOBS]
+set -euo pipefail
+win_build=$(realpath "$1")
+linux_build=$(realpath "$2")
+jobs=${3:-4}
+here=$(dirname "$(realpath "$0")")
+
+# A Wine prefix of the project's own beside the libraries' cache, made once.
+deps=$(bash "$here/windows-deps.sh" --print)
+export WINEPREFIX=$(dirname "$deps")/wine-prefix
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The 64-bit loader itself: Debian's wine script warns on standard error when
+# the 32-bit one is missing, which would be read as the program's output.
+wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "windows-test: making the Wine prefix $WINEPREFIX"
+  timeout 600 wineboot -i >/dev/null 2>&1
+  timeout 120 wineserver -w
+fi
+# The menus and dialogs are Chinese: Wine finds Debian's CJK font in the prefix.
+cjk_font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+if [ -f "$cjk_font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc" ]; then
+  ln -s "$cjk_font" "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc"
+fi
+
+failures=0
+pass() { echo "windows-test: ok    $*"; }
+fail() { echo "windows-test: FAIL  $*"; failures=$((failures + 1)); }
+
+echo "windows-test: unit suites under Wine"
+if (cd "$win_build" && ctest --output-on-failure -j "$jobs" -L windows); then
+  pass "unit suites"
+else
+  fail "unit suites"
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+to_lf() { sed 's/\r$//' "$1"; }
+
+# Compares a text file of a Linux run with the Windows run's, CR LF -> LF.
+same_text() {
+  local what=$1 linux=$2 windows=$3
+  if [ -f "$linux" ] && [ -f "$windows" ] && cmp -s "$linux" <(to_lf "$windows"); then
+    pass "$what ($(wc -c <"$linux") bytes)"
+  else
+    fail "$what differs: $linux against $windows"
+    return 1
+  fi
+}
+
+# Pellinor from column 480 (PELLINOR_COLUMN), with no key to read.
+column=${PELLINOR_COLUMN:-480}
+mkdir -p "$scratch/pl" "$scratch/pw"
+linux_status=0
+(cd "$scratch/pl" && "$linux_build/harness/Pellinor" "$column" </dev/null >stdout.txt 2>stderr.txt) \
+  || linux_status=$?
+windows_status=0
+(cd "$scratch/pw" && "$wine" "$win_build/harness/Pellinor.exe" "$column" </dev/null >stdout.txt 2>stderr.txt) \
+  || windows_status=$?
+[ "$linux_status" = "$windows_status" ] && pass "Pellinor $column: status $linux_status" ||
+  fail "Pellinor $column: status $windows_status on Windows, $linux_status on Linux"
+for f in log.txt log_zero.txt stdout.txt stderr.txt; do
+  same_text "Pellinor $column: $f" "$scratch/pl/$f" "$scratch/pw/$f" || true
+done
+if grep -q $'\r$' "$scratch/pw/log.txt"; then pass "Pellinor: log.txt has CR LF line ends"
+else fail "Pellinor: log.txt has no CR LF line ends"; fi
+
+# Ctrl-C on the console (tmux's terminal, which Wine makes the program's
+# console): the column being written is finished in every file, nothing more
+# is written, and the status is Windows' own for a Ctrl-C end (0xC000013A, of
+# which Wine's parent sees the low byte).
+mkdir -p "$scratch/pc"
+session=pellinor-ctrl-c-$$
+tmux new-session -d -s "$session" -x 120 -y 30 \
+  "cd '$scratch/pc' && '$wine' '$win_build/harness/Pellinor.exe' >stdout.txt 2>stderr.txt; echo \$? >status.txt; sleep 600"
+some_points() {
+  local points
+  points=$(grep -c '^(i,j)' "$scratch/pc/stdout.txt" 2>/dev/null) || true
+  [ "${points:-0}" -gt 300 ]
+}
+stopped() { [ -s "$scratch/pc/status.txt" ]; }
+waited=0
+while ! some_points && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux send-keys -t "$session" C-c
+waited=0
+while ! stopped && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux kill-session -t "$session" 2>/dev/null || true
+last_point=$(grep -a '^(i,j)' "$scratch/pc/log.txt" | tail -1 | tr -d '\r')
+if [ "$(cat "$scratch/pc/status.txt" 2>/dev/null)" = $((0xC000013A & 0xFF)) ] &&
+   [[ "$last_point" == *" 249)" ]] &&
+   [ "$(tail -c 8 "$scratch/pc/log.txt" | od -An -c | tr -d ' ')" = '\r\n\r\n\r\n\r\n' ] &&
+   [ "$(grep -a '^(i,j)' "$scratch/pc/stdout.txt" | tail -1 | tr -d '\r')" = "$last_point" ]; then
+  pass "Pellinor: Ctrl-C ends after a whole column (${last_point})"
+else
+  fail "Pellinor: Ctrl-C: status $(cat "$scratch/pc/status.txt" 2>/dev/null), last point ${last_point:-none}"
+fi
+
+# The key at the end, from the console: one key, no Enter (from column 500 on
+# nothing is computed, so the prompt comes at once).
+mkdir -p "$scratch/pk"
+session=pellinor-key-$$
+tmux new-session -d -s "$session" -x 120 -y 30 \
+  "cd '$scratch/pk' && '$wine' '$win_build/harness/Pellinor.exe' 500 >stdout.txt; echo \$? >status.txt; sleep 600"
+prompted() { grep -q 'Hit any key to exit' "$scratch/pk/stdout.txt" 2>/dev/null; }
+waited=0
+while ! prompted && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux send-keys -t "$session" q
+waited=0
+while [ ! -s "$scratch/pk/status.txt" ] && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+tmux kill-session -t "$session" 2>/dev/null || true
+if prompted && [ "$(cat "$scratch/pk/status.txt" 2>/dev/null)" = 0 ]; then
+  pass "Pellinor: one key from the console ends the prompt with status 0"
+else
+  fail "Pellinor: the key prompt: status $(cat "$scratch/pk/status.txt" 2>/dev/null)"
+fi
+
+# A headless Quorvane pass: its log and its image.
+mkdir -p "$scratch/ql" "$scratch/qw"
+(cd "$scratch/ql" && "$linux_build/viewer/Quorvane" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||
+  fail "Quorvane --headless on Linux: status $?"
+(cd "$scratch/qw" && "$wine" "$win_build/viewer/Quorvane.exe" --headless pass.png </dev/null >/dev/null 2>stderr.txt) ||
+  fail "Quorvane.exe --headless: status $?"
+same_text "Quorvane headless: log.txt" "$scratch/ql/log.txt" "$scratch/qw/log.txt" || true
+if [ -f "$scratch/qw/pass.png" ] && cmp -s "$scratch/ql/pass.png" "$scratch/qw/pass.png"; then
+  pass "Quorvane headless: pass.png byte-identical"
+else
+  fail "Quorvane headless: pass.png differs"
+fi
+
+# The window on a private Xvfb, its first pass against the Linux headless image.
+if [ -f "$scratch/ql/pass.png" ] &&
+   wine=$wine bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then
+  pass "Quorvane.exe's window under Wine"
+else
+  fail "Quorvane.exe's window under Wine"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "windows-test: $failures failed"
+  exit 1
+fi
+echo "windows-test: all passed"
