@@ -57,6 +57,10 @@ void install_stop_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
 
 const std::atomic<bool>* stop_flag() { return &stop; }
 
+// Windows has no signal for a file grown past a limit: a write that cannot be
+// made fails, and the writer names it as any other failed write.
+void ignore_file_size_signal() {}
+
 bool stop_requested() { return stop.load(); }
 
 void end_as_signalled() {

@@ -25,6 +25,24 @@ const char kUntitled[] = "无标题";
 // The title of the framework's dialog that chooses a name to save under.
 const char kSaveFileTitle[] = "另存为";
 
+// Flags that make an opening return at once. Windows never holds an opening
+// up for another party; elsewhere a named pipe without a writer would.
+#ifdef _WIN32
+constexpr int open_without_waiting = _O_BINARY | _O_NOINHERIT;
+#else
+constexpr int open_without_waiting = O_NONBLOCK | O_CLOEXEC;
+#endif
+
+// Makes fd's reads and writes wait again, as a document's file is used.
+bool wait_again(int fd) {
+#ifdef _WIN32
+  (void)fd;
+  return true;
+#else
+  return ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+#endif
+}
+
 // The last component of a path, which is what a document's title shows.
 CString file_title(const char* path) {
   const std::string p = path ? path : "";
@@ -44,11 +62,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags) {
   const bool create = (nOpenFlags & modeCreate) != 0;
   const bool write = (nOpenFlags & modeWrite) != 0;
   const int access = create ? O_WRONLY : write ? O_RDWR : O_RDONLY;
-  int fd = ::open(lpszFileName, access | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  int fd = ::open(lpszFileName, access | open_without_waiting | (create ? O_CREAT : 0), 0666);
   if (fd < 0) return FALSE;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      !wait_again(fd) ||
       (create && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return FALSE;

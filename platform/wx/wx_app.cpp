@@ -38,6 +38,7 @@ void report_assertion(const wxString& file, int line, const wxString& func, cons
                static_cast<const char*>(msg.utf8_str()));
 }
 
+#ifndef _WIN32
 // True when the user's session bus can be reached: named in the environment,
 // or at its usual place in the runtime folder.
 bool session_bus_present() {
@@ -58,6 +59,7 @@ void keep_settings_in_memory_without_session_bus() {
   if (std::getenv("GSETTINGS_BACKEND") || session_bus_present()) return;
   setenv("GSETTINGS_BACKEND", "memory", 0);
 }
+#endif
 
 }  // namespace
 
@@ -65,7 +67,9 @@ int assertion_failures() { return g_assertion_failures; }
 
 bool start_wx(int argc, char** argv) {
   if (g_started) return true;
+#ifndef _WIN32
   keep_settings_in_memory_without_session_bus();  // before GTK reads it
+#endif
   wxSetAssertHandler(report_assertion);
   wxApp::SetInstance(new LayerApp);
   // wxWidgets would log its own complaint about the display; the caller says

@@ -3,6 +3,8 @@
 // natively what GTK needed help with: its paint requests come only from real
 // invalidations and coalesce, and menus and tooltips save the bits under them,
 // so there is no event stream to filter.
+#include <functional>
+
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -25,6 +27,22 @@ void use_fixed_frame(wxTopLevelWindow* window) {
 
 // Windows' own dialogs size themselves within the work area.
 void keep_on_screen(wxTopLevelWindow*) {}
+
+// The close requests arrive as the window's close event; taken here, before
+// the frame's own handling, which refuses them while a box has the frame
+// disabled.
+void take_close_requests(wxTopLevelWindow* window, std::function<void()> requested) {
+  if (!window) return;
+  window->Bind(wxEVT_CLOSE_WINDOW, [requested = std::move(requested)](wxCloseEvent&) { requested(); });
+}
+
+// Windows gives a window shown by its own program the focus; raising it makes
+// sure of it when it is up already.
+void take_focus_when_mapped(wxTopLevelWindow* window) {
+  if (!window) return;
+  window->Raise();
+  window->SetFocus();
+}
 
 void work_area_size(wxWindow* window, int* width, int* height) {
   const int index = wxDisplay::GetFromWindow(window);

@@ -768,8 +768,15 @@ scenario_startup_open() {
     exited && break
     [ "$answered" -lt 10 ] || fail "more than ten boxes at the start"
     # The topmost box (the layer lists windows bottom to top): a box that
-    # came up inside another box's loop covers that one.
-    click_ok "$(box_ids | tail -1)"
+    # came up inside another box's loop covers that one. Its OK is clicked
+    # here, not with click_ok: there is no main window to rest the pointer on.
+    local box frame X Y WIDTH HEIGHT
+    box=$(box_ids | tail -1)
+    frame=$(frame_of "$box")
+    read -r X Y WIDTH HEIGHT <<<"$(geometry "$box")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
+    box_answered() { exited || gone_with_frame "$box" "$frame"; }
+    wait_for 600 box_answered || fail "box $box still on screen after its OK button was clicked"
     answered=$((answered + 1))
   done
   wait "$pid"
