@@ -13,6 +13,16 @@ rendering_scratch::~rendering_scratch() {
   mpfr_clear(den);
 }
 
+std::size_t rendering_scratch::digits_for(long precision) {
+  constexpr long block = 53;
+  if (precision % block != 0) return mpfr_get_str_ndigits(10, precision);
+  std::size_t blocks = static_cast<std::size_t>(precision / block);
+  if (blocks >= digits_by_blocks_.size()) digits_by_blocks_.resize(blocks + 1, 0);
+  std::size_t& known = digits_by_blocks_[blocks];
+  if (known == 0) known = mpfr_get_str_ndigits(10, precision);
+  return known;
+}
+
 long check_precision(long point_pos_r) { return 53 * (point_pos_r / 15 + 2); }
 
 namespace {
@@ -37,7 +47,7 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
   mpfr_div(r.num, r.num, r.den, MPFR_RNDZ);
   bool minus = !text.empty() && text.front() == '-';
   std::string_view digits = text.substr(minus ? 1 : 0);
-  std::size_t length = mpfr_get_str_ndigits(10, precision);
+  std::size_t length = r.digits_for(precision);
   if (digits.size() != length || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
   }
@@ -50,16 +60,17 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
   mpz_abs(z.a, z.a);                                         // m
   long k = static_cast<long>(length) - exponent;
   // Both sides made whole: m * 10^max(k,0) * 2^max(e2,0) against t * s, with the
-  // unit s = 10^max(-k,0) * 2^max(-e2,0).
-  mpz_set_ui(z.t, 1);
-  if (k < 0) mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(-k));
-  if (e2 < 0) mpz_mul_2exp(z.t, z.t, static_cast<mp_bitcnt_t>(-e2));
-  if (k > 0) {
-    mpz_ui_pow_ui(z.m_num, 10, static_cast<unsigned long>(k));
-    mpz_mul(z.a, z.a, z.m_num);
-  }
-  if (e2 > 0) mpz_mul_2exp(z.a, z.a, static_cast<mp_bitcnt_t>(e2));
-  mpz_submul(z.a, z.b, z.t);                                 // m' - t * s
+  // unit s = 10^max(-k,0) * 2^max(-e2,0); each 10^n is 5^n 2^n, and the power of
+  // two both sides share is left off (the comparison is unchanged by it).
+  unsigned long k_up = k > 0 ? static_cast<unsigned long>(k) : 0, k_down = k < 0 ? static_cast<unsigned long>(-k) : 0;
+  unsigned long e_up = e2 > 0 ? static_cast<unsigned long>(e2) : 0, e_down = e2 < 0 ? static_cast<unsigned long>(-e2) : 0;
+  unsigned long twos_up = k_up + e_up, twos_down = k_down + e_down, shared = std::min(twos_up, twos_down);
+  if (k_up > 0) mpz_mul(z.a, z.a, z.fives.of(k_up));
+  mpz_mul_2exp(z.a, z.a, twos_up - shared);                  // m'
+  mpz_mul_2exp(z.t, z.fives.of(k_down), twos_down - shared); // s
+  if (k_down == 0) mpz_mul_2exp(z.m_den, z.b, twos_down - shared);
+  else mpz_mul(z.m_den, z.b, z.t);                           // t * s
+  mpz_sub(z.a, z.a, z.m_den);                                // m' - t * s
   return mpz_sgn(z.a) >= 0 && mpz_cmp(z.a, z.t) < 0;
 }
 
@@ -77,41 +88,51 @@ bool rendering_matches(std::string_view mpfr_text, long exponent, long precision
   std::size_t shown = mpfr_text.size() - (!mpfr_text.empty() && mpfr_text.front() == '-' ? 1 : 0);
   long estimate = static_cast<long>(shown / 16);
   for (long blocks = std::max(2L, estimate - 2); blocks <= estimate + 3; ++blocks) {
-    if (mpfr_get_str_ndigits(10, 53 * blocks) == shown) {
+    if (r.digits_for(53 * blocks) == shown) {
       return rendering_is(z, r, 53 * blocks, mpfr_text, exponent);
     }
   }
   return false;
 }
 
-bool decimal_matches(const shown_decimal& v, fraction_scratch& z) {
-  std::string digits = v.digits;
-  long fraction_digits = v.point_pos_r;
+bool claim_of(const shown_decimal& v, decimal_claim& out) {
+  out.minus = v.minus;
+  out.digits.assign(v.digits);
+  out.fraction_digits = v.point_pos_r;
   if (v.point_pos_r < 0) {
     // my_floatI writes a whole number (a zero) without its point.
-    std::size_t point = digits.find('.');
+    std::size_t point = out.digits.find('.');
     if (point == std::string::npos) point = static_cast<std::size_t>(v.length) - 1;
-    else digits.erase(point, 1);
-    fraction_digits = v.length - static_cast<long>(point) - 1;
+    else out.digits.erase(point, 1);
+    out.fraction_digits = v.length - static_cast<long>(point) - 1;
   }
-  long missing = v.length - static_cast<long>(v.digits.size());
-  if (digits.empty() || fraction_digits < 0 || missing < 0 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
-  }
+  out.missing = v.length - static_cast<long>(v.digits.size());
+  return !out.digits.empty() && out.fraction_digits >= 0 && out.missing >= 0 &&
+         std::all_of(out.digits.begin(), out.digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool claim_matches(const decimal_claim& c, fraction_scratch& z) {
   // n = |num| * 10^fraction_digits / den must be a whole number: the value's digits.
   // The shown digits d stand for d * 10^missing + (the digits not shown), behind
   // fraction_digits decimals: so d * 10^missing * den <= |num| * 10^fraction_digits
   // < (d + 1) * 10^missing * den, with equality on the left when all are shown.
-  // Products only: no division of these long numbers.
-  mpz_set_str(z.b, digits.c_str(), 10);
-  mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(fraction_digits));
-  mpz_mul(z.a, z.num, z.t);
-  mpz_abs(z.a, z.a);                                   // |num| * 10^fraction_digits
-  mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(missing));
-  mpz_mul(z.t, z.t, z.den);                            // 10^missing * den
+  // Products only: no division of these long numbers. Each 10^n is 5^n 2^n, and
+  // the power of two both sides share is left off.
+  unsigned long fraction = static_cast<unsigned long>(c.fraction_digits), missing = static_cast<unsigned long>(c.missing);
+  unsigned long shared = std::min(fraction, missing);
+  mpz_set_str(z.b, c.digits.c_str(), 10);
+  mpz_mul(z.a, z.num, z.fives.of(fraction));
+  mpz_abs(z.a, z.a);
+  mpz_mul_2exp(z.a, z.a, fraction - shared);          // |num| * 10^fraction_digits
+  mpz_mul(z.t, z.den, z.fives.of(missing));
+  mpz_mul_2exp(z.t, z.t, missing - shared);           // 10^missing * den
   mpz_submul(z.a, z.b, z.t);                           // the rest beyond d * 10^missing * den
-  if (missing == 0 ? mpz_sgn(z.a) != 0 : mpz_sgn(z.a) < 0 || mpz_cmp(z.a, z.t) >= 0) return false;
-  bool zero = mpz_sgn(z.b) == 0 && missing == 0;
-  return zero || v.minus == (mpz_sgn(z.num) < 0);
+  if (c.missing == 0 ? mpz_sgn(z.a) != 0 : mpz_sgn(z.a) < 0 || mpz_cmp(z.a, z.t) >= 0) return false;
+  bool zero = mpz_sgn(z.b) == 0 && c.missing == 0;
+  return zero || c.minus == (mpz_sgn(z.num) < 0);
+}
+
+bool decimal_matches(const shown_decimal& v, fraction_scratch& z) {
+  decimal_claim c;
+  return claim_of(v, c) && claim_matches(c, z);
 }
