@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "decimal_integer.h"
 #include "report_data.h"
 
 namespace {
@@ -17,7 +18,14 @@ constexpr std::size_t lead_digits = 40;
 // True for a non-empty text of decimal digits.
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  // A running maximum rather than a search for the first stray character: the
+  // loop is vectorised, and a whole line of digits is the common case.
+  unsigned char largest = 0;
+  for (char c : s) {
+    auto d = static_cast<unsigned char>(c - '0');
+    largest = d > largest ? d : largest;
+  }
+  return largest <= 9;
 }
 
 // The text without blanks at either end.
@@ -29,8 +37,7 @@ std::string_view trim(std::string_view s) {
 
 // Sets z from at most `count` leading digits of `digits` (no sign).
 void set_leading(mpz_t z, std::string_view digits, std::size_t count) {
-  std::string text(digits.substr(0, count));
-  mpz_set_str(z, text.c_str(), 10);
+  set_decimal(z, digits.substr(0, count));
 }
 
 // m = m_num / m_den exactly, both non-negative, from |m|.

@@ -1,6 +1,9 @@
 #include "log_checks.h"
 
+#include "decimal_integer.h"
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 rendering_scratch::rendering_scratch() {
@@ -27,12 +30,6 @@ long check_precision(long point_pos_r) { return 53 * (point_pos_r / 15 + 2); }
 
 namespace {
 
-// Sets z from a decimal text with an optional leading '-'.
-void set_text(mpz_t z, std::string_view text) {
-  std::string t(text);
-  mpz_set_str(z, t.c_str(), 10);
-}
-
 // True when `text` and `exponent` are what Pellinor's rendering of num / den at
 // `precision` bits gives: q = num / den rounded toward zero to `precision` bits,
 // then its first mpfr_get_str_ndigits digits, cut toward zero (MPFR rounds
@@ -54,8 +51,7 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
   if (mpfr_zero_p(r.num)) return !minus && exponent == 0 && digits.find_first_not_of('0') == std::string_view::npos;
   if (minus != (mpfr_sgn(r.num) < 0) || digits.front() == '0') return false;
   // |q| = m * 2^e2 and the digits claim t <= |q| * 10^k < t + 1, k = length - exponent.
-  r.text.assign(digits.data(), digits.size());
-  mpz_set_str(z.b, r.text.c_str(), 10);                      // t
+  set_decimal(z.b, digits);                                  // t
   long e2 = mpfr_get_z_2exp(z.a, r.num);
   mpz_abs(z.a, z.a);                                         // m
   long k = static_cast<long>(length) - exponent;
@@ -77,8 +73,8 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
 }  // namespace
 
 void load_fraction(const fraction_text& f, fraction_scratch& z) {
-  set_text(z.num, f.num);
-  set_text(z.den, f.den);
+  set_decimal(z.num, f.num);
+  set_decimal(z.den, f.den);
 }
 
 bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
@@ -111,23 +107,66 @@ bool claim_of(const shown_decimal& v, decimal_claim& out) {
          std::all_of(out.digits.begin(), out.digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+namespace {
+
+// True when den = 5^fives * 2^twos, as the denominator of a decimal value is: then
+// the products below shrink to a shift and a power of five.
+bool decimal_denominator(const mpz_t den, fraction_scratch& z, unsigned long& fives, unsigned long& twos) {
+  twos = mpz_scan1(den, 0);
+  mpz_tdiv_q_2exp(z.m_num, den, twos);  // the odd part
+  // 5^n has floor(n log2(5)) + 1 bits: at most one n fits the odd part's length.
+  const double log2_five = std::log2(5.0);
+  auto bits = static_cast<double>(mpz_sizeinbase(z.m_num, 2));
+  auto n = static_cast<unsigned long>((bits - 1) / log2_five);
+  if (std::floor(static_cast<double>(n) * log2_five) + 1 != bits) ++n;
+  fives = n;
+  return mpz_cmp(z.m_num, z.fives.of(n)) == 0;
+}
+
+// d * unit <= rest < (d + 1) * unit, with equality on the left when `exact`; z.b
+// holds d and z.a the rest, z.t the unit. The sign of the fraction is checked apart.
+bool within_unit(bool exact, fraction_scratch& z, mpz_srcptr unit_times_d) {
+  mpz_sub(z.a, z.a, unit_times_d);
+  return exact ? mpz_sgn(z.a) == 0 : mpz_sgn(z.a) >= 0 && mpz_cmp(z.a, z.t) < 0;
+}
+
+}  // namespace
+
 bool claim_matches(const decimal_claim& c, fraction_scratch& z) {
   // n = |num| * 10^fraction_digits / den must be a whole number: the value's digits.
   // The shown digits d stand for d * 10^missing + (the digits not shown), behind
   // fraction_digits decimals: so d * 10^missing * den <= |num| * 10^fraction_digits
   // < (d + 1) * 10^missing * den, with equality on the left when all are shown.
   // Products only: no division of these long numbers. Each 10^n is 5^n 2^n, and
-  // the power of two both sides share is left off.
+  // the powers of two and five both sides share are left off (dividing all three
+  // sides by one positive number changes nothing).
   unsigned long fraction = static_cast<unsigned long>(c.fraction_digits), missing = static_cast<unsigned long>(c.missing);
-  unsigned long shared = std::min(fraction, missing);
-  mpz_set_str(z.b, c.digits.c_str(), 10);
-  mpz_mul(z.a, z.num, z.fives.of(fraction));
-  mpz_abs(z.a, z.a);
-  mpz_mul_2exp(z.a, z.a, fraction - shared);          // |num| * 10^fraction_digits
-  mpz_mul(z.t, z.den, z.fives.of(missing));
-  mpz_mul_2exp(z.t, z.t, missing - shared);           // 10^missing * den
-  mpz_submul(z.a, z.b, z.t);                           // the rest beyond d * 10^missing * den
-  if (c.missing == 0 ? mpz_sgn(z.a) != 0 : mpz_sgn(z.a) < 0 || mpz_cmp(z.a, z.t) >= 0) return false;
+  set_decimal(z.b, c.digits);
+  unsigned long fives = 0, twos = 0;
+  bool exact = c.missing == 0;
+  bool within = false;
+  if (decimal_denominator(z.den, z, fives, twos)) {
+    // rest = |num| 5^fraction 2^fraction, unit = 5^(missing + fives) 2^(missing + twos).
+    unsigned long shared_fives = std::min(fraction, missing + fives), shared_twos = std::min(fraction, missing + twos);
+    mpz_mul(z.a, z.num, z.fives.of(fraction - shared_fives));
+    mpz_abs(z.a, z.a);
+    mpz_mul_2exp(z.a, z.a, fraction - shared_twos);
+    unsigned long unit_fives = missing + fives - shared_fives, unit_twos = missing + twos - shared_twos;
+    mpz_mul_2exp(z.t, z.fives.of(unit_fives), unit_twos);
+    if (unit_fives == 0) mpz_mul_2exp(z.m_den, z.b, unit_twos);
+    else mpz_mul(z.m_den, z.b, z.t);
+    within = within_unit(exact, z, z.m_den);
+  } else {
+    unsigned long shared = std::min(fraction, missing);
+    mpz_mul(z.a, z.num, z.fives.of(fraction));
+    mpz_abs(z.a, z.a);
+    mpz_mul_2exp(z.a, z.a, fraction - shared);          // |num| * 10^fraction_digits
+    mpz_mul(z.t, z.den, z.fives.of(missing));
+    mpz_mul_2exp(z.t, z.t, missing - shared);           // 10^missing * den
+    mpz_mul(z.m_den, z.b, z.t);
+    within = within_unit(exact, z, z.m_den);
+  }
+  if (!within) return false;
   bool zero = mpz_sgn(z.b) == 0 && c.missing == 0;
   return zero || c.minus == (mpz_sgn(z.num) < 0);
 }

@@ -22,7 +22,6 @@ class rendering_scratch {
   std::size_t digits_for(long precision);
 
   mpfr_t num, den;
-  std::string text;
 
  private:
   std::vector<std::size_t> digits_by_blocks_;  // by precision / 53; 0 until known

@@ -1,5 +1,7 @@
 #include "round_collector.h"
 
+#include "decimal_integer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,10 +23,9 @@ enum part : int { part_real = 1, part_imag = 2, part_approx = 4, parts_all = 7 }
 
 // The leading digits (at most kept_digits) of a digit text as an integer, and
 // how many digits were left off.
-long leading_integer(mpz_t z, std::string_view digits, std::string& scratch) {
+long leading_integer(mpz_t z, std::string_view digits) {
   std::size_t kept = std::min(digits.size(), kept_digits);
-  scratch.assign(digits.substr(0, kept));
-  mpz_set_str(z, scratch.c_str(), 10);
+  set_decimal(z, digits.substr(0, kept));
   return static_cast<long>(digits.size() - kept);
 }
 
@@ -68,7 +69,7 @@ void round_collector::start(int i, int j) {
 void round_collector::set_value(mpf_t out, const fraction_text& f) {
   bool negative = f.num.front() == '-';
   std::string_view n = negative ? f.num.substr(1) : f.num;
-  long shift = leading_integer(cut_num_, n, digits_) - leading_integer(cut_den_, f.den, digits_);
+  long shift = leading_integer(cut_num_, n) - leading_integer(cut_den_, f.den);
   mpf_set_z(out, cut_num_);
   mpf_set_z(tmp_, cut_den_);
   mpf_div(out, out, tmp_);

@@ -63,5 +63,4 @@ class round_collector {
   mpf_t tens_[tens_kept];
   mpz_t mantissa_, z2_num_, z2_den_, cut_num_, cut_den_;
   std::string z2_num_text_, z2_den_text_;  // the round's exact |z|², as logged
-  std::string digits_;                     // leading digits being read
 };
