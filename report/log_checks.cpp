@@ -26,6 +26,17 @@ std::size_t rendering_scratch::digits_for(long precision) {
   return known;
 }
 
+void rendering_scratch::set_precision(long precision) {
+  if (precision > room_) {
+    mpfr_set_prec(num, precision);
+    mpfr_set_prec(den, precision);
+    room_ = precision;
+  } else {
+    mpfr_set_prec_raw(num, precision);  // within the room: no new allocation
+    mpfr_set_prec_raw(den, precision);
+  }
+}
+
 long check_precision(long point_pos_r) { return 53 * (point_pos_r / 15 + 2); }
 
 namespace {
@@ -37,8 +48,7 @@ namespace {
 // digits are checked with products instead of being printed.
 bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std::string_view text,
                   long exponent) {
-  mpfr_set_prec(r.num, precision);
-  mpfr_set_prec(r.den, precision);
+  r.set_precision(precision);
   mpfr_set_z(r.num, z.num, MPFR_RNDZ);
   mpfr_set_z(r.den, z.den, MPFR_RNDZ);
   mpfr_div(r.num, r.num, r.den, MPFR_RNDZ);

@@ -20,11 +20,14 @@ class rendering_scratch {
 
   // mpfr_get_str_ndigits(10, precision), kept for Pellinor's precisions.
   std::size_t digits_for(long precision);
+  // Sets both numbers' precision (their values are lost); their room only grows.
+  void set_precision(long precision);
 
   mpfr_t num, den;
 
  private:
   std::vector<std::size_t> digits_by_blocks_;  // by precision / 53; 0 until known
+  long room_ = MPFR_PREC_MIN;                   // the largest precision set so far
 };
 
 // Pellinor's MPFR precision for a checked value with `point_pos_r` fraction digits.
