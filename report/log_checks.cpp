@@ -133,8 +133,8 @@ bool decimal_denominator(const mpz_t den, fraction_scratch& z, unsigned long& fi
   return mpz_cmp(z.m_num, z.fives.of(n)) == 0;
 }
 
-// d * unit <= rest < (d + 1) * unit, with equality on the left when `exact`; z.b
-// holds d and z.a the rest, z.t the unit. The sign of the fraction is checked apart.
+// d * unit <= rest < (d + 1) * unit, with equality on the left when `exact`, for
+// the rest in z.a and the unit in z.t. The sign of the fraction is checked apart.
 bool within_unit(bool exact, fraction_scratch& z, mpz_srcptr unit_times_d) {
   mpz_sub(z.a, z.a, unit_times_d);
   return exact ? mpz_sgn(z.a) == 0 : mpz_sgn(z.a) >= 0 && mpz_cmp(z.a, z.t) < 0;
