@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "decimal_integer.h"
 #include "report_data.h"
 
 namespace {
@@ -17,7 +18,14 @@ constexpr std::size_t lead_digits = 40;
 // True for a non-empty text of decimal digits.
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  // A running maximum rather than a search for the first stray character: the
+  // loop is vectorised, and a whole line of digits is the common case.
+  unsigned char largest = 0;
+  for (char c : s) {
+    auto d = static_cast<unsigned char>(c - '0');
+    largest = d > largest ? d : largest;
+  }
+  return largest <= 9;
 }
 
 // The text without blanks at either end.
@@ -29,8 +37,7 @@ std::string_view trim(std::string_view s) {
 
 // Sets z from at most `count` leading digits of `digits` (no sign).
 void set_leading(mpz_t z, std::string_view digits, std::size_t count) {
-  std::string text(digits.substr(0, count));
-  mpz_set_str(z, text.c_str(), 10);
+  set_decimal(z, digits.substr(0, count));
 }
 
 // m = m_num / m_den exactly, both non-negative, from |m|.
@@ -68,10 +75,9 @@ long set_lead(mpz_t z, std::string_view digits, std::size_t count) {
 }
 
 // z = z * 10^p for p >= 0.
-void times_ten_to(mpz_t z, long p, mpz_t t) {
+void times_ten_to(mpz_t z, long p, power_cache& tens) {
   if (p <= 0) return;
-  mpz_ui_pow_ui(t, 10, static_cast<unsigned long>(p));
-  mpz_mul(z, z, t);
+  mpz_mul(z, z, tens.of(static_cast<unsigned long>(p)));
 }
 
 // The agreement of m_num / m_den with e_num / e_den (all positive): the largest
@@ -89,8 +95,7 @@ long agreement_of(const mpz_t e_num, const mpz_t e_den, const mpz_t m_num, const
   // floor(log10) of a positive integer: its decimal length less one, where the
   // length mpz_sizeinbase gives may be one too many.
   long digits = static_cast<long>(mpz_sizeinbase(s.b, 10));
-  mpz_ui_pow_ui(s.t, 10, static_cast<unsigned long>(digits - 1));
-  if (mpz_cmp(s.b, s.t) < 0) --digits;
+  if (mpz_cmp(s.b, s.tens.of(static_cast<unsigned long>(digits - 1))) < 0) --digits;
   return std::min<long>(digits - 1, agree_exact - 1);
 }
 
@@ -204,8 +209,8 @@ std::int16_t leading_digits_agreement(const fraction_text& f, fraction_scratch& 
   bool n_cut = n.size() > lead_digits, d_cut = f.den.size() > lead_digits;
   long shift = set_lead(s.num, n, lead_digits) - set_lead(s.den, f.den, lead_digits);
   // Apply the power of ten to m instead of the bounds: m / 10^shift against them.
-  times_ten_to(s.m_den, shift, s.t);
-  times_ten_to(s.m_num, -shift, s.t);
+  times_ten_to(s.m_den, shift, s.tens);
+  times_ten_to(s.m_num, -shift, s.tens);
   mpz_t lo_den, hi_num;
   mpz_init_set(lo_den, s.den);
   mpz_init_set(hi_num, s.num);
@@ -228,8 +233,8 @@ std::int16_t leading_digits_agreement(const fraction_text& f, fraction_scratch& 
   if ((below || above) && at_lo == at_hi) return clamp_digits(at_lo);
   // Undo the power of ten applied to m above, for the whole fraction.
   if (shift != 0) {
-    mpz_ui_pow_ui(s.t, 10, static_cast<unsigned long>(shift > 0 ? shift : -shift));
-    mpz_divexact(shift > 0 ? s.m_den : s.m_num, shift > 0 ? s.m_den : s.m_num, s.t);
+    mpz_srcptr power = s.tens.of(static_cast<unsigned long>(shift > 0 ? shift : -shift));
+    mpz_divexact(shift > 0 ? s.m_den : s.m_num, shift > 0 ? s.m_den : s.m_num, power);
   }
   return whole_fraction_agreement(f, s);
 }
@@ -248,8 +253,8 @@ bool fraction_exceeds_four(const fraction_text& f, fraction_scratch& s) {
     long shift = set_lead(s.num, f.num, lead_digits) - set_lead(s.den, f.den, lead_digits);
     mpz_set_ui(s.m_num, 4);
     mpz_set_ui(s.m_den, 1);
-    times_ten_to(s.m_den, shift, s.t);   // 4 / 10^shift against the bounds
-    times_ten_to(s.m_num, -shift, s.t);
+    times_ten_to(s.m_den, shift, s.tens);   // 4 / 10^shift against the bounds
+    times_ten_to(s.m_num, -shift, s.tens);
     mpz_add_ui(s.a, s.den, dd > lead_digits ? 1 : 0);
     mpz_mul(s.a, s.a, s.m_num);
     mpz_mul(s.b, s.num, s.m_den);

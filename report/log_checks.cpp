@@ -1,6 +1,9 @@
 #include "log_checks.h"
 
+#include "decimal_integer.h"
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 rendering_scratch::rendering_scratch() {
@@ -13,15 +16,30 @@ rendering_scratch::~rendering_scratch() {
   mpfr_clear(den);
 }
 
+std::size_t rendering_scratch::digits_for(long precision) {
+  constexpr long block = 53;
+  if (precision % block != 0) return mpfr_get_str_ndigits(10, precision);
+  std::size_t blocks = static_cast<std::size_t>(precision / block);
+  if (blocks >= digits_by_blocks_.size()) digits_by_blocks_.resize(blocks + 1, 0);
+  std::size_t& known = digits_by_blocks_[blocks];
+  if (known == 0) known = mpfr_get_str_ndigits(10, precision);
+  return known;
+}
+
+void rendering_scratch::set_precision(long precision) {
+  if (precision > room_) {
+    mpfr_set_prec(num, precision);
+    mpfr_set_prec(den, precision);
+    room_ = precision;
+  } else {
+    mpfr_set_prec_raw(num, precision);  // within the room: no new allocation
+    mpfr_set_prec_raw(den, precision);
+  }
+}
+
 long check_precision(long point_pos_r) { return 53 * (point_pos_r / 15 + 2); }
 
 namespace {
-
-// Sets z from a decimal text with an optional leading '-'.
-void set_text(mpz_t z, std::string_view text) {
-  std::string t(text);
-  mpz_set_str(z, t.c_str(), 10);
-}
 
 // True when `text` and `exponent` are what Pellinor's rendering of num / den at
 // `precision` bits gives: q = num / den rounded toward zero to `precision` bits,
@@ -30,44 +48,43 @@ void set_text(mpz_t z, std::string_view text) {
 // digits are checked with products instead of being printed.
 bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std::string_view text,
                   long exponent) {
-  mpfr_set_prec(r.num, precision);
-  mpfr_set_prec(r.den, precision);
+  r.set_precision(precision);
   mpfr_set_z(r.num, z.num, MPFR_RNDZ);
   mpfr_set_z(r.den, z.den, MPFR_RNDZ);
   mpfr_div(r.num, r.num, r.den, MPFR_RNDZ);
   bool minus = !text.empty() && text.front() == '-';
   std::string_view digits = text.substr(minus ? 1 : 0);
-  std::size_t length = mpfr_get_str_ndigits(10, precision);
+  std::size_t length = r.digits_for(precision);
   if (digits.size() != length || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
   }
   if (mpfr_zero_p(r.num)) return !minus && exponent == 0 && digits.find_first_not_of('0') == std::string_view::npos;
   if (minus != (mpfr_sgn(r.num) < 0) || digits.front() == '0') return false;
   // |q| = m * 2^e2 and the digits claim t <= |q| * 10^k < t + 1, k = length - exponent.
-  r.text.assign(digits.data(), digits.size());
-  mpz_set_str(z.b, r.text.c_str(), 10);                      // t
+  set_decimal(z.b, digits);                                  // t
   long e2 = mpfr_get_z_2exp(z.a, r.num);
   mpz_abs(z.a, z.a);                                         // m
   long k = static_cast<long>(length) - exponent;
   // Both sides made whole: m * 10^max(k,0) * 2^max(e2,0) against t * s, with the
-  // unit s = 10^max(-k,0) * 2^max(-e2,0).
-  mpz_set_ui(z.t, 1);
-  if (k < 0) mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(-k));
-  if (e2 < 0) mpz_mul_2exp(z.t, z.t, static_cast<mp_bitcnt_t>(-e2));
-  if (k > 0) {
-    mpz_ui_pow_ui(z.m_num, 10, static_cast<unsigned long>(k));
-    mpz_mul(z.a, z.a, z.m_num);
-  }
-  if (e2 > 0) mpz_mul_2exp(z.a, z.a, static_cast<mp_bitcnt_t>(e2));
-  mpz_submul(z.a, z.b, z.t);                                 // m' - t * s
+  // unit s = 10^max(-k,0) * 2^max(-e2,0); each 10^n is 5^n 2^n, and the power of
+  // two both sides share is left off (the comparison is unchanged by it).
+  unsigned long k_up = k > 0 ? static_cast<unsigned long>(k) : 0, k_down = k < 0 ? static_cast<unsigned long>(-k) : 0;
+  unsigned long e_up = e2 > 0 ? static_cast<unsigned long>(e2) : 0, e_down = e2 < 0 ? static_cast<unsigned long>(-e2) : 0;
+  unsigned long twos_up = k_up + e_up, twos_down = k_down + e_down, shared = std::min(twos_up, twos_down);
+  if (k_up > 0) mpz_mul(z.a, z.a, z.fives.of(k_up));
+  mpz_mul_2exp(z.a, z.a, twos_up - shared);                  // m'
+  mpz_mul_2exp(z.t, z.fives.of(k_down), twos_down - shared); // s
+  if (k_down == 0) mpz_mul_2exp(z.m_den, z.b, twos_down - shared);
+  else mpz_mul(z.m_den, z.b, z.t);                           // t * s
+  mpz_sub(z.a, z.a, z.m_den);                                // m' - t * s
   return mpz_sgn(z.a) >= 0 && mpz_cmp(z.a, z.t) < 0;
 }
 
 }  // namespace
 
 void load_fraction(const fraction_text& f, fraction_scratch& z) {
-  set_text(z.num, f.num);
-  set_text(z.den, f.den);
+  set_decimal(z.num, f.num);
+  set_decimal(z.den, f.den);
 }
 
 bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
@@ -77,41 +94,94 @@ bool rendering_matches(std::string_view mpfr_text, long exponent, long precision
   std::size_t shown = mpfr_text.size() - (!mpfr_text.empty() && mpfr_text.front() == '-' ? 1 : 0);
   long estimate = static_cast<long>(shown / 16);
   for (long blocks = std::max(2L, estimate - 2); blocks <= estimate + 3; ++blocks) {
-    if (mpfr_get_str_ndigits(10, 53 * blocks) == shown) {
+    if (r.digits_for(53 * blocks) == shown) {
       return rendering_is(z, r, 53 * blocks, mpfr_text, exponent);
     }
   }
   return false;
 }
 
-bool decimal_matches(const shown_decimal& v, fraction_scratch& z) {
-  std::string digits = v.digits;
-  long fraction_digits = v.point_pos_r;
+bool claim_of(const shown_decimal& v, decimal_claim& out) {
+  out.minus = v.minus;
+  out.digits.assign(v.digits);
+  out.fraction_digits = v.point_pos_r;
   if (v.point_pos_r < 0) {
     // my_floatI writes a whole number (a zero) without its point.
-    std::size_t point = digits.find('.');
+    std::size_t point = out.digits.find('.');
     if (point == std::string::npos) point = static_cast<std::size_t>(v.length) - 1;
-    else digits.erase(point, 1);
-    fraction_digits = v.length - static_cast<long>(point) - 1;
+    else out.digits.erase(point, 1);
+    out.fraction_digits = v.length - static_cast<long>(point) - 1;
   }
-  long missing = v.length - static_cast<long>(v.digits.size());
-  if (digits.empty() || fraction_digits < 0 || missing < 0 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
-  }
+  out.missing = v.length - static_cast<long>(v.digits.size());
+  return !out.digits.empty() && out.fraction_digits >= 0 && out.missing >= 0 &&
+         std::all_of(out.digits.begin(), out.digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+namespace {
+
+// True when den = 5^fives * 2^twos, as the denominator of a decimal value is: then
+// the products below shrink to a shift and a power of five.
+bool decimal_denominator(const mpz_t den, fraction_scratch& z, unsigned long& fives, unsigned long& twos) {
+  twos = mpz_scan1(den, 0);
+  mpz_tdiv_q_2exp(z.m_num, den, twos);  // the odd part
+  // 5^n has floor(n log2(5)) + 1 bits: at most one n fits the odd part's length.
+  const double log2_five = std::log2(5.0);
+  auto bits = static_cast<double>(mpz_sizeinbase(z.m_num, 2));
+  auto n = static_cast<unsigned long>((bits - 1) / log2_five);
+  if (std::floor(static_cast<double>(n) * log2_five) + 1 != bits) ++n;
+  fives = n;
+  return mpz_cmp(z.m_num, z.fives.of(n)) == 0;
+}
+
+// d * unit <= rest < (d + 1) * unit, with equality on the left when `exact`, for
+// the rest in z.a and the unit in z.t. The sign of the fraction is checked apart.
+bool within_unit(bool exact, fraction_scratch& z, mpz_srcptr unit_times_d) {
+  mpz_sub(z.a, z.a, unit_times_d);
+  return exact ? mpz_sgn(z.a) == 0 : mpz_sgn(z.a) >= 0 && mpz_cmp(z.a, z.t) < 0;
+}
+
+}  // namespace
+
+bool claim_matches(const decimal_claim& c, fraction_scratch& z) {
   // n = |num| * 10^fraction_digits / den must be a whole number: the value's digits.
   // The shown digits d stand for d * 10^missing + (the digits not shown), behind
   // fraction_digits decimals: so d * 10^missing * den <= |num| * 10^fraction_digits
   // < (d + 1) * 10^missing * den, with equality on the left when all are shown.
-  // Products only: no division of these long numbers.
-  mpz_set_str(z.b, digits.c_str(), 10);
-  mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(fraction_digits));
-  mpz_mul(z.a, z.num, z.t);
-  mpz_abs(z.a, z.a);                                   // |num| * 10^fraction_digits
-  mpz_ui_pow_ui(z.t, 10, static_cast<unsigned long>(missing));
-  mpz_mul(z.t, z.t, z.den);                            // 10^missing * den
-  mpz_submul(z.a, z.b, z.t);                           // the rest beyond d * 10^missing * den
-  if (missing == 0 ? mpz_sgn(z.a) != 0 : mpz_sgn(z.a) < 0 || mpz_cmp(z.a, z.t) >= 0) return false;
-  bool zero = mpz_sgn(z.b) == 0 && missing == 0;
-  return zero || v.minus == (mpz_sgn(z.num) < 0);
+  // Products only: no division of these long numbers. Each 10^n is 5^n 2^n, and
+  // the powers of two and five both sides share are left off (dividing all three
+  // sides by one positive number changes nothing).
+  unsigned long fraction = static_cast<unsigned long>(c.fraction_digits), missing = static_cast<unsigned long>(c.missing);
+  set_decimal(z.b, c.digits);
+  unsigned long fives = 0, twos = 0;
+  bool exact = c.missing == 0;
+  bool within = false;
+  if (decimal_denominator(z.den, z, fives, twos)) {
+    // rest = |num| 5^fraction 2^fraction, unit = 5^(missing + fives) 2^(missing + twos).
+    unsigned long shared_fives = std::min(fraction, missing + fives), shared_twos = std::min(fraction, missing + twos);
+    mpz_mul(z.a, z.num, z.fives.of(fraction - shared_fives));
+    mpz_abs(z.a, z.a);
+    mpz_mul_2exp(z.a, z.a, fraction - shared_twos);
+    unsigned long unit_fives = missing + fives - shared_fives, unit_twos = missing + twos - shared_twos;
+    mpz_mul_2exp(z.t, z.fives.of(unit_fives), unit_twos);
+    if (unit_fives == 0) mpz_mul_2exp(z.m_den, z.b, unit_twos);
+    else mpz_mul(z.m_den, z.b, z.t);
+    within = within_unit(exact, z, z.m_den);
+  } else {
+    unsigned long shared = std::min(fraction, missing);
+    mpz_mul(z.a, z.num, z.fives.of(fraction));
+    mpz_abs(z.a, z.a);
+    mpz_mul_2exp(z.a, z.a, fraction - shared);          // |num| * 10^fraction_digits
+    mpz_mul(z.t, z.den, z.fives.of(missing));
+    mpz_mul_2exp(z.t, z.t, missing - shared);           // 10^missing * den
+    mpz_mul(z.m_den, z.b, z.t);
+    within = within_unit(exact, z, z.m_den);
+  }
+  if (!within) return false;
+  bool zero = mpz_sgn(z.b) == 0 && c.missing == 0;
+  return zero || c.minus == (mpz_sgn(z.num) < 0);
+}
+
+bool decimal_matches(const shown_decimal& v, fraction_scratch& z) {
+  decimal_claim c;
+  return claim_of(v, c) && claim_matches(c, z);
 }

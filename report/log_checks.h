@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "agreement.h"
 
@@ -17,8 +18,16 @@ class rendering_scratch {
   rendering_scratch(const rendering_scratch&) = delete;
   rendering_scratch& operator=(const rendering_scratch&) = delete;
 
+  // mpfr_get_str_ndigits(10, precision), kept for Pellinor's precisions.
+  std::size_t digits_for(long precision);
+  // Sets both numbers' precision (their values are lost); their room only grows.
+  void set_precision(long precision);
+
   mpfr_t num, den;
-  std::string text;
+
+ private:
+  std::vector<std::size_t> digits_by_blocks_;  // by precision / 53; 0 until known
+  long room_ = MPFR_PREC_MIN;                   // the largest precision set so far
 };
 
 // Pellinor's MPFR precision for a checked value with `point_pos_r` fraction digits.
@@ -46,6 +55,25 @@ struct shown_decimal {
   }
 };
 
-// True when the loaded fraction is the value shown: exactly, or, for a value shown by its
-// first characters only, a number whose digit string of that length begins so.
+// What a shown decimal says of its number: its digits without the point stand for
+// the digits * 10^missing + (the `missing` digits not shown), behind
+// `fraction_digits` decimals. Two values with equal claims match the same fractions.
+struct decimal_claim {
+  bool minus = false;
+  std::string digits;
+  long fraction_digits = 0;
+  long missing = 0;
+  bool operator==(const decimal_claim& o) const {
+    return minus == o.minus && fraction_digits == o.fraction_digits && missing == o.missing && digits == o.digits;
+  }
+};
+
+// The claim of a shown value; false when the text can stand for no number.
+bool claim_of(const shown_decimal& v, decimal_claim& out);
+
+// True when the loaded fraction is the claimed number: exactly, or, for a value shown
+// by its first characters only, a number whose digit string of that length begins so.
+bool claim_matches(const decimal_claim& c, fraction_scratch& z);
+
+// The same for a shown value: claim_of and claim_matches.
 bool decimal_matches(const shown_decimal& v, fraction_scratch& z);

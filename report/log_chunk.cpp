@@ -401,31 +401,45 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
   bool repeat = (l == rl::check_real_approx || l == rl::check_imag_approx || l == rl::check_z2_approx) &&
                 checked_.text == text.substr(colon) && checked_.precision == precision;
   fraction_scratch& z = scratch_.fractions;
-  load_fraction(f, z);
+  // A repeated line's fraction is needed only where a value differs from the one
+  // the first line matched (the records take nothing from a repeat).
+  bool loaded = !repeat;
+  if (loaded) load_fraction(f, z);
   if (!repeat && !rendering_matches(rendering, exponent, precision, z, scratch_.renderings)) {
     return fault(line_, round_name() + ": the fraction is not the MPFR value beside it");
   }
+  bool matched[2] = {false, false};
   for (int n = 0; n < 2; ++n) {
     rl v = values[n];
     // A group whose two types disagree shows the approx values only: nothing to compare.
     if (v == rl::none || !seen(v)) continue;
     const shown_decimal& d = shown_[static_cast<int>(v)];
     if (repeat && checked_.values[n] != rl::none && d == shown_[static_cast<int>(checked_.values[n])]) continue;
-    if (!decimal_matches(d, z)) {
+    decimal_claim& c = scratch_.claims[n];
+    bool known = claim_of(d, c);
+    // my_floatI and my_floatII of |z|² mostly claim the same number: checked once.
+    if (known && n == 1 && matched[0] && c == scratch_.claims[0]) continue;
+    if (known && !loaded) {
+      load_fraction(f, z);
+      loaded = true;
+    }
+    if (!known || !claim_matches(c, z)) {
       return fault(line_, round_name() + ": the fraction is not the value of line " +
                               std::to_string(seen_line_[static_cast<int>(v)]));
     }
+    matched[n] = true;
   }
   checked_.text.assign(text.substr(colon));
   checked_.precision = precision;
   for (int n = 0; n < 2; ++n) checked_.values[n] = values[n] != rl::none && seen(values[n]) ? values[n] : rl::none;
   const int r = rounds_ - 1;
   if (l == rl::check_z2) {
+    collector_.keep_z2(z);
     rec_.agree[r] = agreement_digits(f, machine_.z2[r], z);
     collector_.z2_line(r, line_, f, rec_.agree[r], z);
     exceeds_[r] = fraction_exceeds_four(f, z);
   } else {
-    collector_.check_line(r, text, z);
+    collector_.check_line(r, text, f, z);
   }
   return true;
 }

@@ -55,6 +55,7 @@ enum class round_line : int {
 struct check_scratch {
   fraction_scratch fractions;
   rendering_scratch renderings;
+  decimal_claim claims[2];  // of the values one check line is compared with
 };
 
 class chunk_parser {

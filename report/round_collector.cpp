@@ -1,5 +1,7 @@
 #include "round_collector.h"
 
+#include "decimal_integer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,20 +21,11 @@ constexpr double beyond_any_format = 40.0;
 // The three lines of a round besides its |z|² that the records use.
 enum part : int { part_real = 1, part_imag = 2, part_approx = 4, parts_all = 7 };
 
-// The fraction of a reference check line "... [FRACTION: N / D]"; false when
-// the line has none.
-bool check_fraction(std::string_view text, fraction_text& f) {
-  std::size_t open = text.find("[FRACTION: ");
-  return open != std::string_view::npos && text.back() == ']' &&
-         parse_fraction_text(text.substr(open + 11, text.size() - open - 12), f);
-}
-
 // The leading digits (at most kept_digits) of a digit text as an integer, and
 // how many digits were left off.
-long leading_integer(mpz_t z, std::string_view digits, std::string& scratch) {
+long leading_integer(mpz_t z, std::string_view digits) {
   std::size_t kept = std::min(digits.size(), kept_digits);
-  scratch.assign(digits.substr(0, kept));
-  mpz_set_str(z, scratch.c_str(), 10);
+  set_decimal(z, digits.substr(0, kept));
   return static_cast<long>(digits.size() - kept);
 }
 
@@ -54,9 +47,9 @@ round_collector::~round_collector() {
   for (mpz_ptr z : {mantissa_, z2_num_, z2_den_, cut_num_, cut_den_}) mpz_clear(z);
 }
 
-void round_collector::set_whole(mpz_t num, mpz_t den, const fraction_text& f) {
-  mpz_set_str(num, std::string(f.num).c_str(), 10);
-  mpz_set_str(den, std::string(f.den).c_str(), 10);
+void round_collector::keep_z2(const fraction_scratch& s) {
+  mpz_set(z2_num_, s.num);
+  mpz_set(z2_den_, s.den);
 }
 
 void round_collector::start(int i, int j) {
@@ -76,7 +69,7 @@ void round_collector::start(int i, int j) {
 void round_collector::set_value(mpf_t out, const fraction_text& f) {
   bool negative = f.num.front() == '-';
   std::string_view n = negative ? f.num.substr(1) : f.num;
-  long shift = leading_integer(cut_num_, n, digits_) - leading_integer(cut_den_, f.den, digits_);
+  long shift = leading_integer(cut_num_, n) - leading_integer(cut_den_, f.den);
   mpf_set_z(out, cut_num_);
   mpf_set_z(tmp_, cut_den_);
   mpf_div(out, out, tmp_);
@@ -156,13 +149,12 @@ std::int16_t round_collector::narrow_digits(__float128 e, const fraction_text& f
   return static_cast<std::int16_t>(whole);
 }
 
-void round_collector::check_line(int r, std::string_view text, fraction_scratch& s) {
+void round_collector::check_line(int r, std::string_view text, const fraction_text& f, fraction_scratch& s) {
   const format_rounds& d = formats_[format_double];
   round_detail& rec = rounds_[r];
-  fraction_text f;
   bool real = text.rfind("MPFR value of real:", 0) == 0, imag = text.rfind("MPFR value of imag:", 0) == 0;
   bool approx = text.rfind("MPFR value of z^2(approx):", 0) == 0;
-  if (!(real || imag || approx) || !check_fraction(text, f)) return;
+  if (!(real || imag || approx)) return;
   if (approx) {
     // Follows the round's exact |z|²: cut - exact = (Nc De - Ne Dc) / (Dc De),
     // exactly, then rounded; most rounds cut nothing and log the same fraction.
@@ -172,12 +164,9 @@ void round_collector::check_line(int r, std::string_view text, fraction_scratch&
       rec.approx_log10 = -std::numeric_limits<double>::infinity();
       return;
     }
-    mpz_set_str(z2_num_, z2_num_text_.c_str(), 10);
-    mpz_set_str(z2_den_, z2_den_text_.c_str(), 10);
-    set_whole(cut_num_, cut_den_, f);
-    mpz_mul(cut_num_, cut_num_, z2_den_);
-    mpz_submul(cut_num_, z2_num_, cut_den_);
-    mpz_mul(cut_den_, cut_den_, z2_den_);
+    mpz_mul(cut_num_, s.num, z2_den_);
+    mpz_submul(cut_num_, z2_num_, s.den);
+    mpz_mul(cut_den_, s.den, z2_den_);
     mpf_set_z(value_, cut_num_);
     mpf_set_z(tmp_, cut_den_);
     mpf_div(value_, value_, tmp_);

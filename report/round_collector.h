@@ -24,9 +24,12 @@ class round_collector {
 
   // A new point (i, j): its rounds in every format.
   void start(int i, int j);
-  // A reference check line of round r; the real, imaginary and approx |z|²
-  // lines are used, the others ignored.
-  void check_line(int r, std::string_view text, fraction_scratch& s);
+  // A reference check line of round r with its fraction f; the real, imaginary
+  // and approx |z|² lines are used, the others ignored. An approx |z|² that is
+  // not the round's exact one is read from s.num / s.den, which hold f.
+  void check_line(int r, std::string_view text, const fraction_text& f, fraction_scratch& s);
+  // Keeps the round's exact |z|², loaded in s.num / s.den, for its approx line.
+  void keep_z2(const fraction_scratch& s);
   // Round r's exact |z|² at log line `line`; `double_agree` is double's count.
   void z2_line(int r, long line, const fraction_text& f, std::int16_t double_agree, fraction_scratch& s);
   // The point is whole with `rounds` logged rounds: appends their records.
@@ -58,10 +61,6 @@ class round_collector {
   // 10^k for the small powers that scale most fractions' leading digits.
   static constexpr unsigned long tens_kept = 24;
   mpf_t tens_[tens_kept];
-  // value = the fraction's exact numerator and denominator.
-  void set_whole(mpz_t num, mpz_t den, const fraction_text& f);
-
   mpz_t mantissa_, z2_num_, z2_den_, cut_num_, cut_den_;
   std::string z2_num_text_, z2_den_text_;  // the round's exact |z|², as logged
-  std::string digits_;                     // leading digits being read
 };

@@ -1,0 +1,162 @@
+// The exact checks of a log line's numbers (a fraction against a decimal value
+// and against its MPFR rendering) against plain computations with GMP
+// rationals and MPFR's own printing, over denominators of every kind.
+#include <gmpxx.h>
+#include <mpfr.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "agreement.h"
+#include "decimal_integer.h"
+#include "log_checks.h"
+
+namespace {
+
+// Denominators as decimal values have them (2^a 5^b) and as they do not.
+std::vector<mpz_class> denominators() {
+  std::vector<mpz_class> out;
+  for (unsigned long a : {0ul, 1ul, 7ul, 64ul, 130ul}) {
+    for (unsigned long b : {0ul, 1ul, 9ul, 27ul, 90ul}) {
+      mpz_class twos_fives = (mpz_class(1) << a);
+      mpz_class five;
+      mpz_ui_pow_ui(five.get_mpz_t(), 5, b);
+      twos_fives *= five;
+      for (unsigned long odd : {1ul, 3ul, 7ul, 11ul}) out.push_back(twos_fives * odd);
+    }
+  }
+  return out;
+}
+
+mpz_class random_integer(std::mt19937_64& rng, int digits) {
+  std::string text(1, static_cast<char>('1' + rng() % 9));
+  for (int n = 1; n < digits; ++n) text += static_cast<char>('0' + rng() % 10);
+  return mpz_class(text);
+}
+
+// What the check must say: d 10^missing <= |x| 10^fraction < (d + 1) 10^missing,
+// with equality when nothing is missing, and the sign shown unless it is a zero.
+bool plain_claim(const mpq_class& x, const decimal_claim& c) {
+  mpz_class d(c.digits), ten_f, ten_m;
+  mpz_ui_pow_ui(ten_f.get_mpz_t(), 10, static_cast<unsigned long>(c.fraction_digits));
+  mpz_ui_pow_ui(ten_m.get_mpz_t(), 10, static_cast<unsigned long>(c.missing));
+  mpq_class scaled = abs(x) * ten_f;
+  bool within = c.missing == 0 ? scaled == mpq_class(d) : scaled >= d * ten_m && scaled < (d + 1) * ten_m;
+  bool zero = d == 0 && c.missing == 0;
+  return within && (zero || c.minus == (x < 0));
+}
+
+TEST(LogChecks, DecimalClaimsAreDecidedExactlyOverEveryDenominator) {
+  std::mt19937_64 rng(20261222);
+  fraction_scratch z;
+  int accepted = 0, refused = 0;
+  for (const mpz_class& den : denominators()) {
+    for (int round = 0; round < 6; ++round) {
+      mpq_class x(random_integer(rng, 1 + static_cast<int>(rng() % 80)), den);
+      if (rng() % 2) x = -x;
+      if (round == 0) x = 0;
+      x.canonicalize();
+      std::string num_text = x.get_num().get_str(), den_text = x.get_den().get_str();
+      load_fraction({num_text, den_text}, z);
+      for (long fraction : {0L, 5L, 90L, 140L}) {
+        for (long missing : {0L, 1L, 6L}) {
+          mpz_class ten;
+          mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(fraction));
+          mpq_class scaled = abs(x) * ten;
+          mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(missing));
+          mpz_class lead = scaled.get_num() / (scaled.get_den() * ten);
+          for (long step : {-1L, 0L, 1L}) {
+            if (lead + step < 0) continue;
+            for (bool minus : {false, true}) {
+              decimal_claim c;
+              c.minus = minus;
+              c.digits = mpz_class(lead + step).get_str();
+              c.fraction_digits = fraction;
+              c.missing = missing;
+              bool expected = plain_claim(x, c);
+              (expected ? accepted : refused)++;
+              EXPECT_EQ(claim_matches(c, z), expected)
+                  << num_text << " / " << den_text << " as " << c.digits << " 10^" << missing << " behind "
+                  << fraction << (minus ? " minus" : "");
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(accepted, 100);  // both answers are met often
+  EXPECT_GT(refused, 100);
+}
+
+// The rendering MPFR prints of num / den at a precision: digits and exponent.
+std::string mpfr_rendering(const mpq_class& x, long precision, long& exponent) {
+  mpfr_t num, den;
+  mpfr_inits2(precision, num, den, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_z(num, x.get_num_mpz_t(), MPFR_RNDZ);
+  mpfr_set_z(den, x.get_den_mpz_t(), MPFR_RNDZ);
+  mpfr_div(num, num, den, MPFR_RNDZ);
+  mpfr_exp_t e = 0;
+  char* text = mpfr_get_str(nullptr, &e, 10, 0, num, MPFR_RNDZ);
+  std::string out(text);
+  mpfr_free_str(text);
+  mpfr_clears(num, den, static_cast<mpfr_ptr>(nullptr));
+  exponent = e;
+  return out;
+}
+
+// The same digits one unit higher or lower in the last place (none when it wraps).
+std::string last_digit_moved(std::string text, int step) {
+  char& c = text.back();
+  if ((step > 0 && c == '9') || (step < 0 && c == '0')) return "";
+  c = static_cast<char>(c + step);
+  return text;
+}
+
+TEST(LogChecks, RenderingsAreMPFRsOwnDigitsAndNoOthers) {
+  std::mt19937_64 rng(1222);
+  fraction_scratch z;
+  rendering_scratch r;
+  for (const mpz_class& den : denominators()) {
+    mpq_class x(random_integer(rng, 1 + static_cast<int>(rng() % 70)), den);
+    if (rng() % 2) x = -x;
+    x.canonicalize();
+    std::string num_text = x.get_num().get_str(), den_text = x.get_den().get_str();
+    for (long precision : {106L, 159L, 371L}) {
+      long exponent = 0;
+      std::string text = mpfr_rendering(x, precision, exponent);
+      load_fraction({num_text, den_text}, z);
+      EXPECT_TRUE(rendering_matches(text, exponent, precision, z, r)) << num_text << " / " << den_text;
+      EXPECT_TRUE(rendering_matches(text, exponent, 0, z, r)) << "precision from the digit count";
+      EXPECT_FALSE(rendering_matches(text, exponent + 1, precision, z, r));
+      EXPECT_FALSE(rendering_matches(text, exponent - 1, precision, z, r));
+      for (int step : {-1, 1}) {
+        std::string moved = last_digit_moved(text, step);
+        if (!moved.empty()) {
+          EXPECT_FALSE(rendering_matches(moved, exponent, precision, z, r)) << moved;
+        }
+      }
+    }
+  }
+}
+
+TEST(LogChecks, DecimalTextsAreReadAsGMPReadsThem) {
+  std::string long_digits(5000, '7');
+  long_digits[0] = '3';
+  std::vector<std::string> good = {"0", "-0", "000", "7", "-7", "00012", "-00012", "18446744073709551616",
+                                   "-340282366920938463463374607431768211457", long_digits, "-" + long_digits};
+  for (const std::string& text : good) {
+    mpz_class z(99);
+    ASSERT_TRUE(set_decimal(z.get_mpz_t(), text)) << text;
+    EXPECT_EQ(z, mpz_class(text, 10)) << text;
+  }
+  for (std::string text : {"", "-", "--1", "1-", "12a4", " 12", "1 2", "+5", "0x10", "9:"}) {
+    mpz_class z(99);
+    EXPECT_FALSE(set_decimal(z.get_mpz_t(), text)) << text;
+    EXPECT_EQ(z, 99) << "left unchanged: " << text;
+  }
+}
+
+}  // namespace
