@@ -25,5 +25,5 @@ void append_pieces(std::string& out, const Pieces&... pieces) {
 
 // Appends x as "%.32lf" writes it: an optional '-', the integer digits, '.'
 // and 32 fraction digits of the exact value rounded to nearest with ties to
-// even; "inf", "-inf", "nan" and "-nan" for the values that have no digits.
+// even; infinities and NaNs as the C library's printf spells them.
 void append_fixed32(std::string& out, double x);
