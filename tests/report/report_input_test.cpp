@@ -24,6 +24,12 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized_build = true;
+#else
+constexpr bool sanitized_build = false;
+#endif
+
 namespace {
 
 using namespace report_test;
@@ -355,8 +361,11 @@ TEST_F(ReportInput, OddFilesAreNamedQuicklyWithLittleMemory) {
     measured_run m = run_measured({"--jobs", "15", dir.string()}, dir);
     EXPECT_EQ(m.status, 1) << m.err;
     EXPECT_NE(m.err.find(c.where), std::string::npos) << m.err;
-    // The bound README states: 16 MiB for every reading thread, 64 MiB besides.
-    EXPECT_LT(m.max_rss_kb, (15 * 16 + 64) * 1024);
+    // The bound README states: 16 MiB for every reading thread, 64 MiB besides
+    // (a sanitizer's shadow memory and quarantine come on top of it).
+    if (!sanitized_build) {
+      EXPECT_LT(m.max_rss_kb, (15 * 16 + 64) * 1024);
+    }
     fs::remove_all(dir);
   }
 }
