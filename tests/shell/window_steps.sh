@@ -137,8 +137,8 @@ geometry() {
 # found by its first title once, then known by its id (a saved document
 # changes the title).
 main=""
+main_shown() { main=$(visible "无标题 - Quorvane" | head -1) && [ -n "$main" ]; }
 locate_main() {
-  main_shown() { main=$(visible "无标题 - Quorvane" | head -1) && [ -n "$main" ]; }
   [ -n "$main" ] || wait_for 600 main_shown || fail "no main window (step: $step)"
   read -r MX MY MW MH <<<"$(geometry "$main")"
 }
@@ -149,8 +149,10 @@ click_main() {
   xdotool mousemove --sync $((MX + $1)) $((MY + $2)) click 1
 }
 
-# The pointer back over the view, away from the bars and their tooltips.
+# The pointer back over the view, away from the bars and their tooltips;
+# before the main window is up (a box at the start) it stays where it is.
 rest_pointer() {
+  [ -n "$main" ] || main_shown || return 0
   locate_main
   xdotool mousemove --sync $((MX + 250)) $((MY + 200))
 }
