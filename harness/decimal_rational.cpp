@@ -4,49 +4,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kept_powers.h"
+
 namespace {
 
-// The powers of five this thread met last: the values of a round have a few
-// denominators, met again in every round and point, so 5^k is formed once
-// instead of for every operation.
-class five_powers {
- public:
-  five_powers() {
-    for (entry& e : entries_) mpz_init(e.power);
-  }
-  ~five_powers() {
-    for (entry& e : entries_) mpz_clear(e.power);
-  }
-  five_powers(const five_powers&) = delete;
-  five_powers& operator=(const five_powers&) = delete;
-
-  // 5^k, valid until the next call on this thread.
-  mpz_srcptr of(unsigned long k) {
-    for (entry& e : entries_)
-      if (e.used && e.exponent == k) return e.power;
-    entry& e = entries_[next_];
-    next_ = (next_ + 1) % entry_count;
-    e.used = false;  // stays so if the power cannot be had
-    mpz_ui_pow_ui(e.power, 5, k);
-    e.exponent = k;
-    e.used = true;
-    return e.power;
-  }
-
- private:
-  static constexpr std::size_t entry_count = 16;
-  struct entry {
-    unsigned long exponent = 0;
-    bool used = false;
-    mpz_t power;
-  };
-  entry entries_[entry_count];
-  std::size_t next_ = 0;
-};
-
 mpz_srcptr power_of_five(unsigned long k) {
-  thread_local five_powers powers;
-  return powers.of(k);
+  thread_local kept_powers fives(5);
+  return fives.of(k);
 }
 
 // A canonical rational's denominator taken apart as 2^twos * 5^fives, with the

@@ -4,48 +4,20 @@
 #include <cstring>
 #include <vector>
 
+#include "kept_powers.h"
+
 namespace {
 
 // This thread's integers, kept between calls so that their limbs are allocated
-// once, and the powers of ten met last: a round's values have a few points, met
-// again in every round.
-class equality_integers {
- public:
+// once, and the powers of ten it met last.
+struct equality_integers {
   mpz_t digits, left, right;
+  kept_powers tens{10};
 
-  equality_integers() {
-    mpz_inits(digits, left, right, nullptr);
-    for (power& p : powers_) mpz_init(p.value);
-  }
-  ~equality_integers() {
-    mpz_clears(digits, left, right, nullptr);
-    for (power& p : powers_) mpz_clear(p.value);
-  }
+  equality_integers() { mpz_inits(digits, left, right, nullptr); }
+  ~equality_integers() { mpz_clears(digits, left, right, nullptr); }
   equality_integers(const equality_integers&) = delete;
   equality_integers& operator=(const equality_integers&) = delete;
-
-  // 10^exponent, valid until the next call on this thread.
-  mpz_srcptr power_of_ten(unsigned long exponent) {
-    for (power& p : powers_)
-      if (p.used && p.exponent == exponent) return p.value;
-    power& p = powers_[next_];
-    next_ = (next_ + 1) % power_count;
-    p.used = false;  // stays so if the power cannot be had
-    mpz_ui_pow_ui(p.value, 10, exponent);
-    p.exponent = exponent;
-    p.used = true;
-    return p.value;
-  }
-
- private:
-  static constexpr std::size_t power_count = 8;
-  struct power {
-    unsigned long exponent = 0;
-    bool used = false;
-    mpz_t value;
-  };
-  power powers_[power_count];
-  std::size_t next_ = 0;
 };
 
 // z = the natural number spelt by the n decimal digits at s (n > 0, no leading
@@ -91,6 +63,6 @@ bool equals_non_zero_rational(mpq_srcptr q, const char* den_text, const my_float
       !set_from_digits(z.right, den_text, f_len))
     return false;
   mpz_mul(z.left, z.digits, z.right);
-  mpz_mul(z.right, mpq_numref(q), z.power_of_ten(static_cast<unsigned long>(p - m)));
+  mpz_mul(z.right, mpq_numref(q), z.tens.of(static_cast<unsigned long>(p - m)));
   return mpz_cmpabs(z.left, z.right) == 0;
 }
