@@ -9,6 +9,14 @@
 line_reader::line_reader(int fd, std::uint64_t begin, std::uint64_t size, std::size_t block)
     : fd_(fd), size_(size), buf_offset_(begin), buf_(std::max(block, longest_line + 1)) {}
 
+void line_reader::restart(std::uint64_t begin) {
+  buf_offset_ = begin;
+  pos_ = end_ = 0;
+  line_offset_ = 0;
+  terminated_ = true;
+  io_failed_ = too_long_ = false;
+}
+
 // Moves the unread tail to the front and reads behind it. False at the end of
 // the file or on a read error. The tail is never longer than longest_line, so
 // there is always room behind it.

@@ -24,6 +24,9 @@ class line_reader {
   // longest_line (`too_long`, the line's start in `line_offset`). The view stays
   // valid until the next call.
   bool next(std::string_view& line);
+  // Reads on from `begin` as if newly made there, keeping the buffer: a thread
+  // that reads many stretches touches its memory once.
+  void restart(std::uint64_t begin);
 
   std::uint64_t line_offset() const { return line_offset_; }  // offset of the last line
   bool terminated() const { return terminated_; }              // it ended with '\n'

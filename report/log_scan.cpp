@@ -26,11 +26,11 @@ bool is_point_line(std::string_view line) { return line.substr(0, point_prefix.s
 
 // Reads the stretch whose points start at offsets in [begin, end): it starts at
 // the first point line at or after begin (offset 0 starts at the file's start)
-// and goes on past end to finish its last point.
-void scan_stretch(int fd, std::uint64_t size, std::uint64_t begin, std::uint64_t end,
-                  const char* file, std::atomic<long>& points_total, chunk_result& out) {
-  check_scratch scratch;
-  line_reader reader(fd, begin, size);
+// and goes on past end to finish its last point. The reader and the scratch
+// are the calling thread's, reused from stretch to stretch.
+void scan_stretch(int fd, std::uint64_t begin, std::uint64_t end, const char* file, line_reader& reader,
+                  check_scratch& scratch, std::atomic<long>& points_total, chunk_result& out) {
+  reader.restart(begin);
   std::string_view line;
   bool have = false;
   if (begin > 0) {
@@ -74,6 +74,13 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
   log_summary sum;
   long base = 0;
   std::vector<long> headers;
+  std::size_t points = 0, rounds = 0;
+  for (const chunk_result& c : chunks) {
+    points += c.points.size();
+    rounds += c.rounds.size();
+  }
+  sum.points.reserve(points);
+  sum.rounds.reserve(rounds);
   for (chunk_result& c : chunks) {
     if (c.fault.failed && !fault.failed) {
       fault = c.fault;
@@ -143,13 +150,18 @@ log_summary scan_log(const std::string& path, int jobs, input_fault& fault) {
   std::atomic<long> points_total{0};
   std::atomic<bool> out_of_memory{false};
   auto worker = [&] {
-    for (std::uint64_t c; (c = next.fetch_add(1)) < count;) {
-      try {
-        scan_stretch(fd, size, size * c / count, size * (c + 1) / count, path.c_str(), points_total, chunks[c]);
-      } catch (const std::bad_alloc&) {
-        chunks[c].fault = {true, {path, 0, "out of memory while reading it"}};
-        out_of_memory = true;
+    std::uint64_t c = next.fetch_add(1);
+    if (c >= count) return;
+    try {
+      line_reader reader(fd, 0, size);
+      check_scratch scratch;
+      for (; c < count; c = next.fetch_add(1)) {
+        scan_stretch(fd, size * c / count, size * (c + 1) / count, path.c_str(), reader, scratch, points_total,
+                     chunks[c]);
       }
+    } catch (const std::bad_alloc&) {
+      chunks[c].fault = {true, {path, 0, "out of memory while reading it"}};
+      out_of_memory = true;
     }
   };
   std::vector<std::thread> threads;
