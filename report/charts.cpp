@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "spawn_program.h"
+#include "gnuplot_run.h"
 
 namespace {
 
 // One script for all charts. Only the fixed file names of the report folder
 // appear in it; gnuplot runs inside that folder.
+// The charts are drawn by this many gnuplot processes side by side.
+constexpr int chart_processes = 3;
+
 const char* const chart_script = R"gp(# Charts of the Pellinor report; run in the report folder: gnuplot charts.gp
 set terminal pngcairo size 900,480 font "Sans,11"
 set datafile separator ","
@@ -145,88 +148,10 @@ plot "survivors.csv" using 1:2 with linespoints lw 2 pt 7 title "exact", \
      "" using 1:4 axes x1y2 with impulses lw 4 lc rgb "#c62828" title "double less exact (right axis)"
 )gp";
 
-std::string first_lines(const std::string& path) {
-  std::ifstream in(path);
-  std::string line, text;
-  for (int n = 0; n < 5 && std::getline(in, line); ++n) text += "\n  " + line;
-  return text;
-}
-
-// Seconds gnuplot may take: PELLINOR_REPORT_GNUPLOT_SECONDS, 120 unless set.
-double gnuplot_seconds() {
-  const char* text = std::getenv("PELLINOR_REPORT_GNUPLOT_SECONDS");
-  double s = text ? std::atof(text) : 0;
-  return s > 0 ? s : 120;
-}
-
-// True when `path` is a PNG file: a regular file with the PNG signature.
-bool is_png(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[8] = {};
-  return in.read(head, sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
-}
-
-// The files a script draws: the names of its `set output "..."` lines.
-std::vector<std::string> outputs_of(const std::string& script) {
-  std::vector<std::string> files;
-  const std::string marker = "set output \"";
-  for (std::size_t at = script.find(marker); at != std::string::npos; at = script.find(marker, at)) {
-    at += marker.size();
-    const std::size_t end = script.find('"', at);
-    if (end == std::string::npos) break;
-    files.push_back(script.substr(at, end - at));
-  }
-  return files;
-}
-
 }  // namespace
 
 bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error) {
   std::string text = std::string(chart_script) + (choices.any_cut ? approx_curves : approx_none) + chart_script_rest +
                      (choices.survivors_differ ? survivors_script : "");
-  return run_gnuplot(folder, "charts", text, error);
-}
-
-bool run_gnuplot(const std::string& folder, const std::string& name, const std::string& text, std::string& error) {
-  std::string script = folder + "/" + name + ".gp";
-  std::FILE* f = std::fopen(script.c_str(), "w");
-  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f && std::fclose(f) != 0) written = false;
-  if (!written) {
-    error = script + ": cannot be written";
-    return false;
-  }
-  std::string log = folder + "/" + name + ".log";
-  double seconds = gnuplot_seconds();
-  program_end end = run_program_bounded({"gnuplot", name + ".gp"}, folder, log, seconds);
-  if (!end.started) {
-    error = "gnuplot cannot be started: " + std::string(std::strerror(end.start_error)) +
-            " (install gnuplot: scripts/install-deps.sh run)";
-    return false;
-  }
-  if (end.timed_out) {
-    char text_seconds[64];
-    std::snprintf(text_seconds, sizeof text_seconds, "%g", seconds);
-    error = "gnuplot did not finish within " + std::string(text_seconds) + " s (hung?) and was stopped, drawing " +
-            name + ".gp; set PELLINOR_REPORT_GNUPLOT_SECONDS for a longer bound";
-    return false;
-  }
-  if (end.signal != 0) {
-    error = "gnuplot was killed by signal " + std::to_string(end.signal) + " (" + strsignal(end.signal) +
-            ") while drawing " + name + ".gp:" + first_lines(log);
-    return false;
-  }
-  if (end.status != 0) {
-    error = "gnuplot failed with status " + std::to_string(end.status) + ":" + first_lines(log);
-    return false;
-  }
-  for (const std::string& chart : outputs_of(text)) {
-    if (!is_png(folder + "/" + chart)) {
-      error = "gnuplot exited 0 but did not draw " + chart + ":" + first_lines(log);
-      return false;
-    }
-  }
-  std::ifstream check(log, std::ios::ate);
-  if (check && check.tellg() == 0) std::remove(log.c_str());
-  return true;
+  return run_gnuplot(folder, "charts", text, chart_processes, error);
 }

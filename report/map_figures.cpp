@@ -101,8 +101,8 @@ std::string rounds_figure() {
 }  // namespace
 
 bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, std::string& error) {
-  // Two scripts, each for its own gnuplot, so that the figures are drawn side by
-  // side: the ten small round maps cost about as much as four large maps.
+  // Two scripts, each drawn by two gnuplot processes: the ten small round maps
+  // (maps_2's last figure) cost about as much as the four large maps together.
   std::string first = figure_setup, second = figure_setup;
   first += figure("escape_map.png", "Exact escape round of each point (500 x 250 points, pitch 0.016)",
                   "exact escape round", escape_legend());
@@ -122,8 +122,8 @@ bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_f
   second += rounds_figure();
   std::string other_error;
   auto other = std::async(std::launch::async | std::launch::deferred,
-                          [&] { return run_gnuplot(folder, "maps_2", second, other_error); });
-  bool ok = run_gnuplot(folder, "maps_1", first, error);
+                          [&] { return run_gnuplot(folder, "maps_2", second, 2, other_error); });
+  bool ok = run_gnuplot(folder, "maps_1", first, 2, error);
   bool other_ok = other.get();
   if (ok && !other_ok) error = other_error;
   return ok && other_ok;

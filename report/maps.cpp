@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <limits>
+#include <utility>
 
 #include "palette.h"
 #include "precision_analysis.h"
@@ -116,18 +119,32 @@ std::vector<int> formats_escaping_wrongly(const std::vector<point_record>& point
 
 bool write_maps(const std::string& folder, const log_summary& log, std::string& error) {
   const std::vector<point_record>& points = log.points;
-  if (!write_png(folder + "/escape_map.png", escape_map(points), error)) return false;
-  if (!write_png(folder + "/precision_map.png", lived_precision_map(points), error)) return false;
-  if (!write_png(folder + "/precision_inside.png", inside_precision_map(points), error)) return false;
+  // Each map is made and written on a thread of its own, in the order below.
+  std::vector<std::pair<std::string, std::function<rgb_image()>>> maps = {
+      {"escape_map.png", [&] { return escape_map(points); }},
+      {"precision_map.png", [&] { return lived_precision_map(points); }},
+      {"precision_inside.png", [&] { return inside_precision_map(points); }},
+  };
   for (int r = 0; r < rounds_per_point; ++r) {
-    std::string name = folder + "/precision_round_" + std::to_string(r) + ".png";
-    if (!write_png(name, precision_map(points, r), error)) return false;
+    maps.push_back({"precision_round_" + std::to_string(r) + ".png", [&points, r] { return precision_map(points, r); }});
   }
-  if (!write_png(folder + "/closest_call_map.png", closest_call_map(points, log.rounds), error)) return false;
-  if (!write_png(folder + "/wrong_map.png", wrong_map(points, format_double), error)) return false;
+  maps.push_back({"closest_call_map.png", [&] { return closest_call_map(points, log.rounds); }});
+  maps.push_back({"wrong_map.png", [&] { return wrong_map(points, format_double); }});
   for (int f : formats_escaping_wrongly(points)) {
-    std::string name = folder + "/wrong_map_" + format_file_names[f] + ".png";
-    if (!write_png(name, wrong_map(points, f), error)) return false;
+    maps.push_back({std::string("wrong_map_") + format_file_names[f] + ".png", [&points, f] { return wrong_map(points, f); }});
   }
-  return true;
+  std::vector<std::string> errors(maps.size());
+  std::vector<std::future<bool>> written;
+  for (std::size_t n = 0; n < maps.size(); ++n) {
+    written.push_back(std::async(std::launch::async | std::launch::deferred, [&, n] {
+      return write_png(folder + "/" + maps[n].first, maps[n].second(), errors[n]);
+    }));
+  }
+  bool ok = true;
+  for (std::size_t n = 0; n < maps.size(); ++n) {
+    bool done = written[n].get();
+    if (!done && ok) error = errors[n];
+    ok = ok && done;
+  }
+  return ok;
 }

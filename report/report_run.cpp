@@ -80,27 +80,36 @@ std::future<part_result> write_part(F body) {
   });
 }
 
-// Writes every file of the report into `folder`: the charts' numbers first, then
-// gnuplot, the tables and the maps side by side, and the page, which embeds the
-// pictures, last.
-bool write_report(const std::string& folder, const report_input& in, std::string& error) {
-  if (!write_chart_csv(folder, in, error)) return false;
+// Writes the maps and their figures into `folder`: they need the log alone, so
+// they are begun while the run's findings are worked out.
+std::future<part_result> write_map_part(const std::string& folder, const report_input& in) {
+  bool figures = !in.log.points.empty();
+  return write_part([&folder, &in, figures](std::string& e) {
+    return write_maps(folder, in.log, e) &&
+           (!figures || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), e));
+  });
+}
+
+// Writes every other file of the report into `folder`: the charts' numbers
+// first, then gnuplot and the tables side by side, and, once `maps` is done
+// too, the page, which embeds the pictures.
+bool write_report(const std::string& folder, const report_input& in, std::future<part_result>& maps,
+                  std::string& error) {
   bool charts = !in.log.points.empty();
   std::vector<std::future<part_result>> parts;
-  chart_choices choices;
-  survivor_counts survivors = count_survivors(in.log.points);
-  choices.survivors_differ = survivors.exact != survivors.machine;
-  for (const round_components& c : in.findings.components) {
-    choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
+  bool ok = write_chart_csv(folder, in, error);
+  if (ok) {
+    chart_choices choices;
+    survivor_counts survivors = count_survivors(in.log.points);
+    choices.survivors_differ = survivors.exact != survivors.machine;
+    for (const round_components& c : in.findings.components) {
+      choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
+    }
+    if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, choices, e); }));
+    parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
+    parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
   }
-  if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, choices, e); }));
-  parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
-  parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
-  parts.push_back(write_part([&](std::string& e) {
-    return write_maps(folder, in.log, e) &&
-           (!charts || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), e));
-  }));
-  bool ok = true;
+  parts.push_back(std::move(maps));
   for (auto& part : parts) {
     part_result r = part.get();
     if (!r.ok && ok) error = r.error;
@@ -122,14 +131,16 @@ int run_report(const report_options& o) {
   }
   report_input in;
   if (!read_run(o, jobs, in)) return report_bad_input;
-  in.findings = analyse_run(in.log);
   scratch_folder scratch(out);
   std::string error;
   if (!scratch.ok()) {
     std::fprintf(stderr, "pellinor-report: %s\n", scratch.error().c_str());
     return report_bad_input;
   }
-  if (!write_report(scratch.path(), in, error)) {
+  std::string folder = scratch.path();
+  std::future<part_result> maps = write_map_part(folder, in);
+  in.findings = analyse_run(in.log);
+  if (!write_report(folder, in, maps, error)) {
     std::fprintf(stderr, "pellinor-report: %s\n", error.c_str());
     return report_bad_input;
   }

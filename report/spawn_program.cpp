@@ -16,14 +16,15 @@
 extern char** environ;
 
 program_end run_program_bounded(const std::vector<std::string>& argv, const std::string& cwd,
-                                const std::string& log_path, double seconds) {
+                                const std::string& log_path, double seconds, int input_fd) {
   program_end end;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (input_fd >= 0) posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
@@ -49,7 +50,7 @@ program_end run_program_bounded(const std::vector<std::string>& argv, const std:
     return end;
   }
   end.started = true;
-  set_child_to_stop(pid);
+  add_child_to_stop(pid);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
   for (;;) {
@@ -57,7 +58,7 @@ program_end run_program_bounded(const std::vector<std::string>& argv, const std:
     if (got == pid) break;
     if (got < 0 && errno != EINTR) {
       end.signal = SIGKILL;  // lost: the program is gone without a status
-      set_child_to_stop(0);
+      drop_child_to_stop(pid);
       return end;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -65,12 +66,12 @@ program_end run_program_bounded(const std::vector<std::string>& argv, const std:
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       end.timed_out = true;
-      set_child_to_stop(0);
+      drop_child_to_stop(pid);
       return end;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  set_child_to_stop(0);
+  drop_child_to_stop(pid);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
   return end;

@@ -20,6 +20,7 @@ struct program_end {
 };
 
 // As run_program, but the program is killed when it runs longer than `seconds`,
-// and a stop signal of the report stops it too.
+// and a stop signal of the report stops it too. Its standard input is
+// `input_fd` (not closed here) unless that is -1.
 program_end run_program_bounded(const std::vector<std::string>& argv, const std::string& cwd,
-                                const std::string& log_path, double seconds);
+                                const std::string& log_path, double seconds, int input_fd = -1);

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,7 @@
 namespace {
 
 std::string scratch_path;  // guarded by scratch_lock()
-std::atomic<pid_t> child{0};
+std::array<std::atomic<pid_t>, children_stopped> children{};  // 0: a free slot
 
 sigset_t stop_set() {
   sigset_t set;
@@ -30,8 +31,10 @@ void wait_for_stop() {
   int sig = 0;
   while (sigwait(&set, &sig) != 0) {
   }
-  pid_t running = child.load();
-  if (running > 0) ::kill(running, SIGKILL);
+  for (auto& child : children) {
+    pid_t running = child.load();
+    if (running > 0) ::kill(running, SIGKILL);
+  }
   {
     std::lock_guard<std::mutex> hold(scratch_lock());
     std::error_code ec;
@@ -71,4 +74,16 @@ void set_scratch_to_remove(const std::string& path) {
   scratch_path = path;
 }
 
-void set_child_to_stop(pid_t pid) { child.store(pid); }
+void add_child_to_stop(pid_t pid) {
+  for (auto& child : children) {
+    pid_t free = 0;
+    if (child.compare_exchange_strong(free, pid)) return;
+  }
+}
+
+void drop_child_to_stop(pid_t pid) {
+  for (auto& child : children) {
+    pid_t mine = pid;
+    if (child.compare_exchange_strong(mine, 0)) return;
+  }
+}

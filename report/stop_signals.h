@@ -22,5 +22,9 @@ auto with_folder_held(F body) -> decltype(body()) {
   return body();
 }
 
-// The program the report waits for, stopped on a stop signal (0: none).
-void set_child_to_stop(pid_t pid);
+// The programs the report waits for, stopped on a stop signal: each is added
+// when it starts and dropped once it has been waited for (the report runs far
+// fewer than children_stopped at once; any beyond would not be stopped).
+constexpr int children_stopped = 64;
+void add_child_to_stop(pid_t pid);
+void drop_child_to_stop(pid_t pid);
