@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "denominator_cache.h"
 #include "power_cache.h"
 
 // GMP integers one thread reuses for every comparison, so that no round allocates
@@ -19,6 +20,10 @@ class fraction_scratch {
 
   mpz_t num, den, m_num, m_den, a, b, t;
   power_cache tens{10}, fives{5};
+  denominator_cache denominators;
+  // What load_fraction found of den: whether it is 2^den_twos 5^den_fives.
+  bool den_decimal = false;
+  unsigned long den_twos = 0, den_fives = 0;
 };
 
 // A fraction as the log writes it: numerator text with an optional leading '-',

@@ -3,7 +3,6 @@
 #include "decimal_integer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 rendering_scratch::rendering_scratch() {
@@ -84,7 +83,11 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
 
 void load_fraction(const fraction_text& f, fraction_scratch& z) {
   set_decimal(z.num, f.num);
-  set_decimal(z.den, f.den);
+  const denominator& d = z.denominators.of(f.den, z.fives);
+  mpz_set(z.den, d.value);
+  z.den_decimal = d.decimal;
+  z.den_twos = d.twos;
+  z.den_fives = d.fives;
 }
 
 bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
@@ -119,20 +122,6 @@ bool claim_of(const shown_decimal& v, decimal_claim& out) {
 
 namespace {
 
-// True when den = 5^fives * 2^twos, as the denominator of a decimal value is: then
-// the products below shrink to a shift and a power of five.
-bool decimal_denominator(const mpz_t den, fraction_scratch& z, unsigned long& fives, unsigned long& twos) {
-  twos = mpz_scan1(den, 0);
-  mpz_tdiv_q_2exp(z.m_num, den, twos);  // the odd part
-  // 5^n has floor(n log2(5)) + 1 bits: at most one n fits the odd part's length.
-  const double log2_five = std::log2(5.0);
-  auto bits = static_cast<double>(mpz_sizeinbase(z.m_num, 2));
-  auto n = static_cast<unsigned long>((bits - 1) / log2_five);
-  if (std::floor(static_cast<double>(n) * log2_five) + 1 != bits) ++n;
-  fives = n;
-  return mpz_cmp(z.m_num, z.fives.of(n)) == 0;
-}
-
 // d * unit <= rest < (d + 1) * unit, with equality on the left when `exact`, for
 // the rest in z.a and the unit in z.t. The sign of the fraction is checked apart.
 bool within_unit(bool exact, fraction_scratch& z, mpz_srcptr unit_times_d) {
@@ -152,10 +141,10 @@ bool claim_matches(const decimal_claim& c, fraction_scratch& z) {
   // sides by one positive number changes nothing).
   unsigned long fraction = static_cast<unsigned long>(c.fraction_digits), missing = static_cast<unsigned long>(c.missing);
   set_decimal(z.b, c.digits);
-  unsigned long fives = 0, twos = 0;
+  unsigned long fives = z.den_fives, twos = z.den_twos;
   bool exact = c.missing == 0;
   bool within = false;
-  if (decimal_denominator(z.den, z, fives, twos)) {
+  if (z.den_decimal) {
     // rest = |num| 5^fraction 2^fraction, unit = 5^(missing + fives) 2^(missing + twos).
     unsigned long shared_fives = std::min(fraction, missing + fives), shared_twos = std::min(fraction, missing + twos);
     mpz_mul(z.a, z.num, z.fives.of(fraction - shared_fives));

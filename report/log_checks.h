@@ -33,7 +33,8 @@ class rendering_scratch {
 // Pellinor's MPFR precision for a checked value with `point_pos_r` fraction digits.
 long check_precision(long point_pos_r);
 
-// Sets z.num (with its sign) and z.den from the fraction's texts, for the checks below.
+// Sets z.num (with its sign) and z.den from the fraction's texts, and what the
+// checks below need to know of den (its denominators kept, so each is read once).
 void load_fraction(const fraction_text& f, fraction_scratch& z);
 
 // True when `mpfr_text` and `exponent` are what Pellinor's MPFR rendering of the
@@ -71,7 +72,7 @@ struct decimal_claim {
 // The claim of a shown value; false when the text can stand for no number.
 bool claim_of(const shown_decimal& v, decimal_claim& out);
 
-// True when the loaded fraction is the claimed number: exactly, or, for a value shown
+// True when the fraction load_fraction loaded is the claimed number: exactly, or, for a value shown
 // by its first characters only, a number whose digit string of that length begins so.
 bool claim_matches(const decimal_claim& c, fraction_scratch& z);
 

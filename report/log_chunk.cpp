@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "double_text.h"
 #include "input_file.h"
 #include "line_reader.h"
 
@@ -165,13 +166,6 @@ std::string excerpt(std::string_view text) {
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
   }
   return text.size() > shown ? s + "..." : s;
-}
-
-// True when the machine value text is what "%.32lf" writes for the double.
-bool same_double(std::string_view text, double value) {
-  char printed[400];
-  int n = std::snprintf(printed, sizeof printed, "%.32lf", value);
-  return n > 0 && text == std::string_view(printed, static_cast<std::size_t>(n));
 }
 
 // The decimal value of a value line, after its "(len:": "%d): %s%s, " for a
@@ -353,9 +347,9 @@ bool chunk_parser::machine_line(std::string_view text) {
   z2_at -= 7;
   ++rounds_;
   ++out_.machine_lines;
-  if (!same_double(rest.substr(0, imag_at), machine_.real[k]) ||
-      !same_double(rest.substr(imag_at + 7, z2_at - imag_at - 7), machine_.imag[k]) ||
-      !same_double(rest.substr(z2_at + 4), machine_.z2[k])) {
+  if (!is_fixed_32_text(rest.substr(0, imag_at), machine_.real[k]) ||
+      !is_fixed_32_text(rest.substr(imag_at + 7, z2_at - imag_at - 7), machine_.imag[k]) ||
+      !is_fixed_32_text(rest.substr(z2_at + 4), machine_.z2[k])) {
     return fault(line_, round_name() + ": the machine line is not the double iteration of the point");
   }
   return true;

@@ -4,6 +4,10 @@
 #include <gmpxx.h>
 #include <mpfr.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +16,8 @@
 
 #include "agreement.h"
 #include "decimal_integer.h"
+#include "denominator_cache.h"
+#include "double_text.h"
 #include "log_checks.h"
 
 namespace {
@@ -156,6 +162,79 @@ TEST(LogChecks, DecimalTextsAreReadAsGMPReadsThem) {
     mpz_class z(99);
     EXPECT_FALSE(set_decimal(z.get_mpz_t(), text)) << text;
     EXPECT_EQ(z, 99) << "left unchanged: " << text;
+  }
+}
+
+// A machine line's text is accepted exactly when it is printf's "%.32lf" of the
+// double: over exact ties at the 32nd decimal (odd multiples of 2^-33 and
+// below, where rounding goes to the even digit), random bit patterns of every
+// magnitude, the edges of the format and the values that are not finite.
+TEST(LogChecks, MachineTextsAreThoseOfPrintf) {
+  std::mt19937_64 rng(20261231);
+  std::vector<double> values = {0.0, -0.0, 0.1, -2.25, 4.0, 1e300, -1e-300, std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+  for (long odd = 1; odd < 4000; odd += 2) {
+    for (int shift : {33, 34, 35, 40}) values.push_back(std::ldexp(static_cast<double>(odd * 1000003), -shift));
+  }
+  while (values.size() < 40000) {
+    std::uint64_t bits = rng();
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    values.push_back(x);
+    values.push_back(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 120)));
+  }
+  for (double x : values) {
+    char text[400];
+    int n = std::snprintf(text, sizeof text, "%.32lf", x);
+    ASSERT_GT(n, 0);
+    std::string printed(text, static_cast<std::size_t>(n));
+    ASSERT_TRUE(is_fixed_32_text(printed, x)) << printed;
+    std::string moved = last_digit_moved(printed, printed.back() == '9' ? -1 : 1);
+    if (!moved.empty()) {
+      EXPECT_FALSE(is_fixed_32_text(moved, x)) << moved;
+    }
+    EXPECT_FALSE(is_fixed_32_text(printed + "0", x)) << printed;
+  }
+}
+
+// The kept denominators are the texts' values with their factors of two and
+// five, first read or found again, past both bounds of the cache (its count
+// and, with long ones, its digits).
+TEST(LogChecks, KeptDenominatorsStayTheirTextsValues) {
+  std::mt19937_64 rng(31);
+  denominator_cache cache;
+  power_cache fives(5);
+  std::vector<std::string> texts;
+  for (unsigned long a = 0; a < 20; ++a) {
+    for (unsigned long b = 0; b < 20; ++b) {
+      mpz_class five, d;
+      mpz_ui_pow_ui(five.get_mpz_t(), 5, b * 7);
+      d = (mpz_class(1) << (a * 5)) * five * (b % 3 == 0 ? 3 : 1);
+      texts.push_back(d.get_str());
+    }
+  }
+  for (int n = 0; n < 30; ++n) texts.push_back(random_integer(rng, 40000 + n).get_str());
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string& text = texts[pass == 0 ? k : rng() % texts.size()];
+      const denominator& d = cache.of(text, fives);
+      mpz_class value(text), odd = value;
+      unsigned long twos = mpz_scan1(value.get_mpz_t(), 0);
+      odd >>= twos;
+      unsigned long n5 = 0;
+      while (mpz_divisible_ui_p(odd.get_mpz_t(), 5)) {
+        odd /= 5;
+        ++n5;
+      }
+      ASSERT_EQ(mpz_cmp(d.value, value.get_mpz_t()), 0) << text.substr(0, 40);
+      ASSERT_EQ(d.decimal, odd == 1) << text.substr(0, 40);
+      if (d.decimal) {
+        EXPECT_EQ(d.twos, twos);
+        EXPECT_EQ(d.fives, n5);
+      }
+    }
   }
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// The denominators of the log's fractions, each read into GMP once per thread:
+// a whole run has a few hundred distinct ones (powers of two times powers of
+// five), repeated over millions of lines.
+#include <gmp.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "power_cache.h"
+
+// A denominator as the checks use it: its value, and whether it is 2^twos 5^fives.
+struct denominator {
+  denominator() { mpz_init(value); }
+  ~denominator() { mpz_clear(value); }
+  denominator(const denominator&) = delete;
+  denominator& operator=(const denominator&) = delete;
+
+  mpz_t value;
+  bool decimal = false;
+  unsigned long twos = 0, fives = 0;
+};
+
+// The denominators read last, within a bound on their digits. Not shared
+// between threads.
+class denominator_cache {
+ public:
+  // The denominator whose decimal digits are `digits` (no sign; not checked
+  // here), read now or found among those kept; valid until the next call.
+  // `fives` gives the powers of five it is compared with.
+  const denominator& of(std::string_view digits, power_cache& fives);
+
+ private:
+  struct entry {
+    std::string text;
+    std::size_t hash = 0;
+    std::uint64_t used = 0;  // the clock of its last use
+    denominator value;
+  };
+  // Kept entries and their digits at most: a run's lines never need more, and
+  // the memory stays small whatever a log claims.
+  static constexpr std::size_t entries_kept = 256;
+  static constexpr std::size_t digits_kept = 1u << 20;
+
+  entry& reuse_or_add(std::size_t room);
+
+  std::vector<std::unique_ptr<entry>> entries_;
+  std::size_t digits_ = 0;
+  std::uint64_t clock_ = 0;
+};
