@@ -19,6 +19,9 @@ namespace {
 
 // Stretches are at least this long, so that short logs stay on one thread.
 constexpr std::uint64_t min_stretch = 1u << 20;
+// Stretches per reading thread: the points that take long cluster in a few
+// columns, and small stretches keep every thread busy to the end.
+constexpr std::uint64_t stretches_per_job = 8;
 constexpr std::string_view point_prefix = "(i,j)(";
 
 // True for a point line, "(i,j)(i j)": the places where the log splits.
@@ -144,7 +147,7 @@ log_summary scan_log(const std::string& path, int jobs, input_fault& fault) {
   std::uint64_t size = file.size();
   jobs = std::max(1, jobs);
   std::uint64_t count = std::max<std::uint64_t>(
-      1, std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs) * 4, size / min_stretch));
+      1, std::min<std::uint64_t>(static_cast<std::uint64_t>(jobs) * stretches_per_job, size / min_stretch));
   std::vector<chunk_result> chunks(count);
   std::atomic<std::uint64_t> next{0};
   std::atomic<long> points_total{0};

@@ -17,11 +17,21 @@ int rank_value(const std::vector<int>& sorted, int p) {
   return sorted[std::max<std::size_t>(rank, 1) - 1];
 }
 
+// Sorts digit counts, which take few distinct values: by counting them.
+void sort_counts(std::vector<int>& digits) {
+  auto [low, high] = std::minmax_element(digits.begin(), digits.end());
+  const int first = *low;
+  std::vector<std::size_t> count(static_cast<std::size_t>(*high - first) + 1, 0);
+  for (int v : digits) ++count[static_cast<std::size_t>(v - first)];
+  auto at = digits.begin();
+  for (std::size_t k = 0; k < count.size(); ++k) at = std::fill_n(at, count[k], first + static_cast<int>(k));
+}
+
 digits_distribution distribution_of(std::vector<int>& digits) {
   digits_distribution d;
   d.values = static_cast<long>(digits.size());
   if (digits.empty()) return d;
-  std::sort(digits.begin(), digits.end());
+  sort_counts(digits);
   d.exact = static_cast<long>(digits.end() - std::lower_bound(digits.begin(), digits.end(), agree_exact));
   d.min = digits.front();
   d.p1 = rank_value(digits, 1);
@@ -207,7 +217,6 @@ lab_findings analyse_run(const log_summary& log) {
       wrong_escapes(log.points, f, out.formats[f]);
     }));
   }
-  for (auto& f : formats) f.get();
   for (const round_detail& d : log.rounds) {
     int digits = d.agree[format_double];
     if (digits == agree_none) continue;
@@ -215,6 +224,7 @@ lab_findings analyse_run(const log_summary& log) {
   }
   out.worst = worst_points(log.rounds);
   component_figures(log.rounds, out);
+  for (auto& f : formats) f.get();
   return out;
 }
 
