@@ -15,19 +15,6 @@ namespace {
 // bounds then differ by about one part in 10^39, far below a double's 17 digits.
 constexpr std::size_t lead_digits = 40;
 
-// True for a non-empty text of decimal digits.
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  // A running maximum rather than a search for the first stray character: the
-  // loop is vectorised, and a whole line of digits is the common case.
-  unsigned char largest = 0;
-  for (char c : s) {
-    auto d = static_cast<unsigned char>(c - '0');
-    largest = d > largest ? d : largest;
-  }
-  return largest <= 9;
-}
-
 // The text without blanks at either end.
 std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -154,7 +141,7 @@ bool parse_fraction_text(std::string_view text, fraction_text& out) {
   if (slash == std::string_view::npos) return false;
   std::string_view num = trim(text.substr(0, slash));
   std::string_view den = trim(text.substr(slash + 1));
-  if (!all_digits(unsigned_part(num)) || !all_digits(den) || is_zero_text(den)) return false;
+  if (!is_digit_text(unsigned_part(num)) || !is_digit_text(den) || is_zero_text(den)) return false;
   out = {num, den};
   return true;
 }

@@ -2,6 +2,18 @@
 
 #include <vector>
 
+bool is_digit_text(std::string_view text) {
+  if (text.empty()) return false;
+  // A running maximum rather than a search for the first stray character.
+  const char* in = text.data();
+  unsigned char largest = 0;
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    auto d = static_cast<unsigned char>(in[n] - '0');
+    largest = d > largest ? d : largest;
+  }
+  return largest <= 9;
+}
+
 bool set_decimal(mpz_t z, std::string_view text) {
   bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);

@@ -54,7 +54,7 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
   bool minus = !text.empty() && text.front() == '-';
   std::string_view digits = text.substr(minus ? 1 : 0);
   std::size_t length = r.digits_for(precision);
-  if (digits.size() != length || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (digits.size() != length || !is_digit_text(digits)) {
     return false;
   }
   if (mpfr_zero_p(r.num)) return !minus && exponent == 0 && digits.find_first_not_of('0') == std::string_view::npos;
@@ -117,7 +117,7 @@ bool claim_of(const shown_decimal& v, decimal_claim& out) {
   }
   out.missing = v.length - static_cast<long>(v.digits.size());
   return !out.digits.empty() && out.fraction_digits >= 0 && out.missing >= 0 &&
-         std::all_of(out.digits.begin(), out.digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+         is_digit_text(out.digits);
 }
 
 namespace {
