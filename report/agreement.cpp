@@ -129,11 +129,11 @@ long wide_mantissa(mpz_t mantissa, __float128 m) {
 }
 
 fraction_scratch::fraction_scratch() {
-  mpz_inits(num, den, m_num, m_den, a, b, t, nullptr);
+  mpz_inits(num, den, m_num, m_den, a, b, t, claimed, nullptr);
 }
 
 fraction_scratch::~fraction_scratch() {
-  mpz_clears(num, den, m_num, m_den, a, b, t, nullptr);
+  mpz_clears(num, den, m_num, m_den, a, b, t, claimed, nullptr);
 }
 
 bool parse_fraction_text(std::string_view text, fraction_text& out) {

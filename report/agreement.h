@@ -19,6 +19,7 @@ class fraction_scratch {
   fraction_scratch& operator=(const fraction_scratch&) = delete;
 
   mpz_t num, den, m_num, m_den, a, b, t;
+  mpz_t claimed;  // the digits of the value a check line is compared with
   power_cache tens{10}, fives{5};
   denominator_cache denominators;
   // What load_fraction found of den: whether it is 2^den_twos 5^den_fives.

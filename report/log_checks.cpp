@@ -46,7 +46,7 @@ namespace {
 // correctly, so they are exactly the digits of |q| scaled to that length). The
 // digits are checked with products instead of being printed.
 bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std::string_view text,
-                  long exponent) {
+                  long exponent, const read_claim* near) {
   r.set_precision(precision);
   mpfr_set_z(r.num, z.num, MPFR_RNDZ);
   mpfr_set_z(r.den, z.den, MPFR_RNDZ);
@@ -60,10 +60,15 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
   if (mpfr_zero_p(r.num)) return !minus && exponent == 0 && digits.find_first_not_of('0') == std::string_view::npos;
   if (minus != (mpfr_sgn(r.num) < 0) || digits.front() == '0') return false;
   // |q| = m * 2^e2 and the digits claim t <= |q| * 10^k < t + 1, k = length - exponent.
-  set_decimal(z.b, digits);                                  // t
+  long k = static_cast<long>(length) - exponent;
+  // t is mostly the claimed value's digits, shifted, less a little: then it is
+  // made from the value already read.
+  bool near_claim = near && k >= near->claim.fraction_digits &&
+                    set_decimal_near(z.b, digits, near->claim.digits, near->value,
+                                     static_cast<unsigned long>(k - near->claim.fraction_digits), z.tens);
+  if (!near_claim) set_decimal(z.b, digits);                 // t
   long e2 = mpfr_get_z_2exp(z.a, r.num);
   mpz_abs(z.a, z.a);                                         // m
-  long k = static_cast<long>(length) - exponent;
   // Both sides made whole: m * 10^max(k,0) * 2^max(e2,0) against t * s, with the
   // unit s = 10^max(-k,0) * 2^max(-e2,0); each 10^n is 5^n 2^n, and the power of
   // two both sides share is left off (the comparison is unchanged by it).
@@ -91,14 +96,14 @@ void load_fraction(const fraction_text& f, fraction_scratch& z) {
 }
 
 bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
-                       rendering_scratch& r) {
-  if (precision > 0) return rendering_is(z, r, precision, mpfr_text, exponent);
+                       rendering_scratch& r, const read_claim* near) {
+  if (precision > 0) return rendering_is(z, r, precision, mpfr_text, exponent, near);
   // Pellinor's precisions are 53 bits times 2, 3, ...; about 16 digits each.
   std::size_t shown = mpfr_text.size() - (!mpfr_text.empty() && mpfr_text.front() == '-' ? 1 : 0);
   long estimate = static_cast<long>(shown / 16);
   for (long blocks = std::max(2L, estimate - 2); blocks <= estimate + 3; ++blocks) {
     if (r.digits_for(53 * blocks) == shown) {
-      return rendering_is(z, r, 53 * blocks, mpfr_text, exponent);
+      return rendering_is(z, r, 53 * blocks, mpfr_text, exponent, near);
     }
   }
   return false;
@@ -131,7 +136,7 @@ bool within_unit(bool exact, fraction_scratch& z, mpz_srcptr unit_times_d) {
 
 }  // namespace
 
-bool claim_matches(const decimal_claim& c, fraction_scratch& z) {
+bool claim_matches(const decimal_claim& c, fraction_scratch& z, mpz_srcptr digits_value) {
   // n = |num| * 10^fraction_digits / den must be a whole number: the value's digits.
   // The shown digits d stand for d * 10^missing + (the digits not shown), behind
   // fraction_digits decimals: so d * 10^missing * den <= |num| * 10^fraction_digits
@@ -140,7 +145,8 @@ bool claim_matches(const decimal_claim& c, fraction_scratch& z) {
   // the powers of two and five both sides share are left off (dividing all three
   // sides by one positive number changes nothing).
   unsigned long fraction = static_cast<unsigned long>(c.fraction_digits), missing = static_cast<unsigned long>(c.missing);
-  set_decimal(z.b, c.digits);
+  if (digits_value) mpz_set(z.b, digits_value);
+  else set_decimal(z.b, c.digits);
   unsigned long fives = z.den_fives, twos = z.den_twos;
   bool exact = c.missing == 0;
   bool within = false;

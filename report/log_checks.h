@@ -37,12 +37,7 @@ long check_precision(long point_pos_r);
 // checks below need to know of den (its denominators kept, so each is read once).
 void load_fraction(const fraction_text& f, fraction_scratch& z);
 
-// True when `mpfr_text` and `exponent` are what Pellinor's MPFR rendering of the
-// loaded fraction gives (num / den rounded toward zero at `precision` bits, printed with
-// the digit count MPFR chooses). With precision 0 the precision is the one of
-// Pellinor's precisions (check_precision) whose digit count the text has.
-bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
-                       rendering_scratch& r);
+
 
 // A decimal value as a log line shows it: its sign mark, its digit string or the
 // first characters of it, and the full string's length.
@@ -72,9 +67,26 @@ struct decimal_claim {
 // The claim of a shown value; false when the text can stand for no number.
 bool claim_of(const shown_decimal& v, decimal_claim& out);
 
+// A claim whose digits are already read into GMP, for the checks of its line.
+struct read_claim {
+  const decimal_claim& claim;
+  mpz_srcptr value;  // the number its digits write
+};
+
+// True when `mpfr_text` and `exponent` are what Pellinor's MPFR rendering of the
+// loaded fraction gives (num / den rounded toward zero at `precision` bits, printed with
+// the digit count MPFR chooses). With precision 0 the precision is the one of
+// Pellinor's precisions (check_precision) whose digit count the text has. `near`,
+// when given, is a value of the line's round with all its digits (the fraction's
+// own, if the line is right): the rendering's digits are then mostly its digits,
+// and are compared with them instead of being read anew. It changes no answer.
+bool rendering_matches(std::string_view mpfr_text, long exponent, long precision, fraction_scratch& z,
+                       rendering_scratch& r, const read_claim* near = nullptr);
+
 // True when the fraction load_fraction loaded is the claimed number: exactly, or, for a value shown
 // by its first characters only, a number whose digit string of that length begins so.
-bool claim_matches(const decimal_claim& c, fraction_scratch& z);
+// `digits_value`, when given, is the number the claim's digits write, read before.
+bool claim_matches(const decimal_claim& c, fraction_scratch& z, mpz_srcptr digits_value = nullptr);
 
 // The same for a shown value: claim_of and claim_matches.
 bool decimal_matches(const shown_decimal& v, fraction_scratch& z);

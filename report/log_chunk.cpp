@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "decimal_integer.h"
 #include "double_text.h"
 #include "input_file.h"
 #include "line_reader.h"
@@ -399,7 +400,15 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
   // the first line matched (the records take nothing from a repeat).
   bool loaded = !repeat;
   if (loaded) load_fraction(f, z);
-  if (!repeat && !rendering_matches(rendering, exponent, precision, z, scratch_.renderings)) {
+  // The first value the line is compared with, when all its digits are shown,
+  // is read once for both checks: the rendering's digits are mostly its own.
+  bool first_known = false, first_read = false;
+  if (!repeat && seen(values[0])) {
+    first_known = claim_of(shown_[static_cast<int>(values[0])], scratch_.claims[0]);
+    first_read = first_known && scratch_.claims[0].missing == 0 && set_decimal(z.claimed, scratch_.claims[0].digits);
+  }
+  read_claim near{scratch_.claims[0], z.claimed};
+  if (!repeat && !rendering_matches(rendering, exponent, precision, z, scratch_.renderings, first_read ? &near : nullptr)) {
     return fault(line_, round_name() + ": the fraction is not the MPFR value beside it");
   }
   bool matched[2] = {false, false};
@@ -410,14 +419,14 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
     const shown_decimal& d = shown_[static_cast<int>(v)];
     if (repeat && checked_.values[n] != rl::none && d == shown_[static_cast<int>(checked_.values[n])]) continue;
     decimal_claim& c = scratch_.claims[n];
-    bool known = claim_of(d, c);
+    bool known = n == 0 && !repeat ? first_known : claim_of(d, c);
     // my_floatI and my_floatII of |z|² mostly claim the same number: checked once.
     if (known && n == 1 && matched[0] && c == scratch_.claims[0]) continue;
     if (known && !loaded) {
       load_fraction(f, z);
       loaded = true;
     }
-    if (!known || !claim_matches(c, z)) {
+    if (!known || !claim_matches(c, z, n == 0 && first_read ? z.claimed : nullptr)) {
       return fault(line_, round_name() + ": the fraction is not the value of line " +
                               std::to_string(seen_line_[static_cast<int>(v)]));
     }

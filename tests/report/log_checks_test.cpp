@@ -238,4 +238,43 @@ TEST(LogChecks, KeptDenominatorsStayTheirTextsValues) {
   }
 }
 
+// A digit text near a number already read is read by comparison: it is
+// accepted exactly when it is that number shifted less under 10^18, with as
+// many digits, and then its value is the text's, whatever digit was changed.
+TEST(LogChecks, TextsNearAReadNumberAreTheirOwnValues) {
+  std::mt19937_64 rng(4242);
+  power_cache tens(10);
+  mpz_class below("1000000000000000000", 10);  // 10^18
+  const char* lows[] = {"0", "1", "9", "10", "999", "123456789012345678", "999999999999999999",
+                        "1000000000000000000", "1000000000000000001"};
+  for (int trial = 0; trial < 400; ++trial) {
+    std::string near_digits = random_integer(rng, 1 + static_cast<int>(rng() % 60)).get_str();
+    if (trial % 3 == 0) near_digits += std::string(rng() % 40, '0');  // zeros of its own at the end
+    if (trial % 5 == 0) near_digits = "00" + near_digits;
+    mpz_class near(near_digits, 10);
+    unsigned long zeros = std::vector<unsigned long>{0, 1, 5, 30, 300}[trial % 5];
+    mpz_class ten;
+    mpz_ui_pow_ui(ten.get_mpz_t(), 10, zeros);
+    for (const char* low : lows) {
+      mpz_class d(low, 10), value = near * ten - d;
+      if (value <= 0) continue;
+      std::vector<std::string> texts{value.get_str()};
+      for (int edit = 0; edit < 3; ++edit) {
+        std::string t = texts[0];
+        std::size_t at = rng() % t.size();
+        t[at] = static_cast<char>('0' + (t[at] - '0' + 1 + rng() % 9) % 10);
+        if (t[0] != '0') texts.push_back(t);
+      }
+      for (std::size_t k = 0; k < texts.size(); ++k) {
+        mpz_class z(7), own(texts[k], 10);
+        bool read = set_decimal_near(z.get_mpz_t(), texts[k], near_digits, near.get_mpz_t(), zeros, tens);
+        mpz_class shifted = near * ten, gap = shifted - own;
+        bool as_long = texts[k].size() == shifted.get_str().size();
+        EXPECT_EQ(read, gap >= 0 && gap < below && as_long) << texts[k] << " near " << near_digits << " " << zeros;
+        EXPECT_EQ(z, read ? own : mpz_class(7)) << texts[k];
+      }
+    }
+  }
+}
+
 }  // namespace
