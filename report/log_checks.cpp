@@ -45,20 +45,52 @@ namespace {
 // then its first mpfr_get_str_ndigits digits, cut toward zero (MPFR rounds
 // correctly, so they are exactly the digits of |q| scaled to that length). The
 // digits are checked with products instead of being printed.
+// |q| = z.a * 2^e2 for q = num / den rounded toward zero to `precision` bits,
+// by an integer division, when num (not zero) and den fit that precision: then
+// MPFR takes both as they are, and its quotient is this truncation. False, with
+// nothing computed, otherwise.
+bool quotient_by_integers(fraction_scratch& z, long precision, long& e2) {
+  auto bits = [](mpz_srcptr v) { return static_cast<long>(mpz_sizeinbase(v, 2)); };
+  if (mpz_sgn(z.num) == 0 || bits(z.num) > precision || bits(z.den) > precision) return false;
+  // |num| 2^s / den lies in (2^(precision-1), 2^(precision+1)): its floor has
+  // precision bits, or one more, which are then halved (a floor of a floor).
+  long s = precision - (bits(z.num) - bits(z.den));
+  // Dividing by den's odd part is quicker; its power of two goes into s.
+  auto twos = static_cast<long>(mpz_scan1(z.den, 0));
+  mpz_tdiv_q_2exp(z.t, z.den, static_cast<mp_bitcnt_t>(twos));
+  mpz_abs(z.a, z.num);
+  long shift = s - twos;
+  if (shift >= 0) mpz_mul_2exp(z.a, z.a, static_cast<mp_bitcnt_t>(shift));
+  else mpz_tdiv_q_2exp(z.a, z.a, static_cast<mp_bitcnt_t>(-shift));
+  mpz_tdiv_q(z.a, z.a, z.t);
+  if (bits(z.a) > precision) {
+    mpz_tdiv_q_2exp(z.a, z.a, 1);
+    --s;
+  }
+  e2 = -s;
+  return true;
+}
+
 bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std::string_view text,
                   long exponent, const read_claim* near) {
-  r.set_precision(precision);
-  mpfr_set_z(r.num, z.num, MPFR_RNDZ);
-  mpfr_set_z(r.den, z.den, MPFR_RNDZ);
-  mpfr_div(r.num, r.num, r.den, MPFR_RNDZ);
+  long e2 = 0;
+  bool by_integers = quotient_by_integers(z, precision, e2);
+  if (!by_integers) {
+    r.set_precision(precision);
+    mpfr_set_z(r.num, z.num, MPFR_RNDZ);
+    mpfr_set_z(r.den, z.den, MPFR_RNDZ);
+    mpfr_div(r.num, r.num, r.den, MPFR_RNDZ);
+  }
+  bool zero = by_integers ? false : mpfr_zero_p(r.num) != 0;
+  bool negative = by_integers ? mpz_sgn(z.num) < 0 : mpfr_sgn(r.num) < 0;
   bool minus = !text.empty() && text.front() == '-';
   std::string_view digits = text.substr(minus ? 1 : 0);
   std::size_t length = r.digits_for(precision);
   if (digits.size() != length || !is_digit_text(digits)) {
     return false;
   }
-  if (mpfr_zero_p(r.num)) return !minus && exponent == 0 && digits.find_first_not_of('0') == std::string_view::npos;
-  if (minus != (mpfr_sgn(r.num) < 0) || digits.front() == '0') return false;
+  if (zero) return !minus && exponent == 0 && digits.find_first_not_of('0') == std::string_view::npos;
+  if (minus != negative || digits.front() == '0') return false;
   // |q| = m * 2^e2 and the digits claim t <= |q| * 10^k < t + 1, k = length - exponent.
   long k = static_cast<long>(length) - exponent;
   // t is mostly the claimed value's digits, shifted, less a little: then it is
@@ -67,8 +99,10 @@ bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std
                     set_decimal_near(z.b, digits, near->claim.digits, near->value,
                                      static_cast<unsigned long>(k - near->claim.fraction_digits), z.tens);
   if (!near_claim) set_decimal(z.b, digits);                 // t
-  long e2 = mpfr_get_z_2exp(z.a, r.num);
-  mpz_abs(z.a, z.a);                                         // m
+  if (!by_integers) {
+    e2 = mpfr_get_z_2exp(z.a, r.num);
+    mpz_abs(z.a, z.a);                                       // m
+  }
   // Both sides made whole: m * 10^max(k,0) * 2^max(e2,0) against t * s, with the
   // unit s = 10^max(-k,0) * 2^max(-e2,0); each 10^n is 5^n 2^n, and the power of
   // two both sides share is left off (the comparison is unchanged by it).

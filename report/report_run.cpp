@@ -105,7 +105,7 @@ bool write_report(const std::string& folder, const report_input& in, std::future
     for (const round_components& c : in.findings.components) {
       choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
     }
-    if (charts) parts.push_back(write_part([&](std::string& e) { return draw_charts(folder, choices, e); }));
+    if (charts) parts.push_back(write_part([&folder, choices](std::string& e) { return draw_charts(folder, choices, e); }));
     parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
     parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
   }

@@ -277,4 +277,37 @@ TEST(LogChecks, TextsNearAReadNumberAreTheirOwnValues) {
   }
 }
 
+// The quotient is the MPFR one also where the numerator or the denominator has
+// just as many bits as the precision, one more (MPFR then rounds it first) or a
+// few fewer, with quotients on either side of a power of two.
+TEST(LogChecks, RenderingsAtTheEdgeOfThePrecisionAreMPFRs) {
+  gmp_randclass random(gmp_randinit_default);
+  random.seed(77);
+  fraction_scratch z;
+  rendering_scratch r;
+  for (long precision : {106L, 159L, 212L}) {
+    for (long num_bits = precision - 3; num_bits <= precision + 1; ++num_bits) {
+      for (long den_bits = precision - 3; den_bits <= precision + 1; ++den_bits) {
+        for (int draw = 0; draw < 4; ++draw) {
+          mpz_class num = random.get_z_bits(num_bits - 1) + (mpz_class(1) << (num_bits - 1));
+          mpz_class den = random.get_z_bits(den_bits - 1) + (mpz_class(1) << (den_bits - 1));
+          mpq_class x(draw % 2 ? -num : num, den);
+          x.canonicalize();
+          std::string num_text = x.get_num().get_str(), den_text = x.get_den().get_str();
+          long exponent = 0;
+          std::string text = mpfr_rendering(x, precision, exponent);
+          load_fraction({num_text, den_text}, z);
+          EXPECT_TRUE(rendering_matches(text, exponent, precision, z, r)) << num_text << " / " << den_text;
+          for (int step : {-1, 1}) {
+            std::string moved = last_digit_moved(text, step);
+            if (!moved.empty()) {
+              EXPECT_FALSE(rendering_matches(moved, exponent, precision, z, r)) << moved;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
