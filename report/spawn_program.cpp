@@ -41,16 +41,19 @@ program_end run_program_bounded(const std::vector<std::string>& argv, const std:
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  int rc = ECANCELED;  // what a program not started after a stop signal reports
+  pid_t pid = start_child_to_stop([&] {
+    pid_t started = 0;
+    rc = posix_spawnp(&started, args[0], &actions, &attr, args.data(), environ);
+    return rc == 0 ? started : 0;
+  });
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) {
+  if (pid == 0) {
     end.start_error = rc;
     return end;
   }
   end.started = true;
-  add_child_to_stop(pid);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
   for (;;) {

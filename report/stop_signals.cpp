@@ -15,6 +15,13 @@ namespace {
 
 std::string scratch_path;  // guarded by scratch_lock()
 std::array<std::atomic<pid_t>, children_stopped> children{};  // 0: a free slot
+bool stopping = false;  // guarded by child_lock()
+
+// Held while a program starts and is added, and by the stop from its kill on.
+std::mutex& child_lock() {
+  static std::mutex lock;
+  return lock;
+}
 
 sigset_t stop_set() {
   sigset_t set;
@@ -31,6 +38,9 @@ void wait_for_stop() {
   int sig = 0;
   while (sigwait(&set, &sig) != 0) {
   }
+  // Kept locked to the end: no program starts after these are killed.
+  child_lock().lock();
+  stopping = true;
   for (auto& child : children) {
     pid_t running = child.load();
     if (running > 0) ::kill(running, SIGKILL);
@@ -74,11 +84,16 @@ void set_scratch_to_remove(const std::string& path) {
   scratch_path = path;
 }
 
-void add_child_to_stop(pid_t pid) {
+pid_t start_child_to_stop(const std::function<pid_t()>& start) {
+  std::lock_guard<std::mutex> hold(child_lock());
+  if (stopping) return 0;
+  pid_t pid = start();
+  if (pid <= 0) return 0;
   for (auto& child : children) {
     pid_t free = 0;
-    if (child.compare_exchange_strong(free, pid)) return;
+    if (child.compare_exchange_strong(free, pid)) break;
   }
+  return pid;
 }
 
 void drop_child_to_stop(pid_t pid) {

@@ -4,6 +4,7 @@
 // folder and ends with 128 + the signal's number.
 #include <sys/types.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -23,8 +24,11 @@ auto with_folder_held(F body) -> decltype(body()) {
 }
 
 // The programs the report waits for, stopped on a stop signal: each is added
-// when it starts and dropped once it has been waited for (the report runs far
+// as it starts and dropped once it has been waited for (the report runs far
 // fewer than children_stopped at once; any beyond would not be stopped).
+// `start` starts one and returns its pid (0 when none started); it runs under
+// the lock the stop takes, so that no program starts between the stop's kill
+// and the report's end: after a stop signal it is not run, and 0 is returned.
 constexpr int children_stopped = 64;
-void add_child_to_stop(pid_t pid);
+pid_t start_child_to_stop(const std::function<pid_t()>& start);
 void drop_child_to_stop(pid_t pid);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -475,7 +476,8 @@ TEST_F(ReportInput, AStopSignalRemovesTheScratchFolder) {
     pid_t pid = 0;
     {
       // gnuplot runs in the scratch folder: its mark there shows the report is busy.
-      fake_gnuplot fake(dir / "bin", "touch started; exec sleep 1000");
+      // Each one also notes its process id, to show that none outlives the stop.
+      fake_gnuplot fake(dir / "bin", "echo $$ >> '" + (dir / "gnuplots").string() + "'; touch started; exec sleep 1000");
       std::string run = dir.string();
       char* argv[] = {const_cast<char*>(REPORT_PATH), run.data(), nullptr};
       ASSERT_EQ(posix_spawn(&pid, REPORT_PATH, nullptr, nullptr, argv, environ), 0);
@@ -492,6 +494,14 @@ TEST_F(ReportInput, AStopSignalRemovesTheScratchFolder) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    std::istringstream gnuplots(read_text(dir / "gnuplots"));
+    for (pid_t gnuplot = 0; gnuplots >> gnuplot;) {
+      auto gone_by = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (::kill(gnuplot, 0) == 0 && std::chrono::steady_clock::now() < gone_by) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      EXPECT_NE(::kill(gnuplot, 0), 0) << "gnuplot " << gnuplot << " outlived the stop";
+    }
     EXPECT_FALSE(has_scratch(dir));
     EXPECT_FALSE(fs::exists(dir / "report"));
     fs::remove_all(dir);
