@@ -1,6 +1,6 @@
 #pragma once
 // How many workers compute columns at once: the count the laboratory's jobs
-// rule gives (lab/jobs.h), within the room of the address space.
+// rule gives (lab/jobs_rule.h), within the room of the address space.
 
 // The workers PELLINOR_JOBS asks for, by the jobs rule.
 int jobs_from_environment();

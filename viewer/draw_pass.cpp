@@ -10,10 +10,10 @@
 #include "decimal_output.h"
 #include "digit_alloc.h"
 #include "framework.h"
+#include "lab_constants.h"
 #include "pass_workers.h"
 #include "pixel_iteration.h"
 #include "stdout_writer.h"
-#include "lab_constants.h"
 #include "viewer_constants.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "digit_alloc.h"
 #include "host_resources.h"
 #include "jobs_rule.h"
-#include "pixel_iteration.h"
 #include "lab_constants.h"
+#include "pixel_iteration.h"
 #include "viewer_constants.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "text_append.h"
 #include "framework.h"
 #include "lab_constants.h"
-#include "viewer_constants.h"
 
 namespace {
 
