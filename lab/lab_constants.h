@@ -54,7 +54,11 @@ constexpr const size_step* find_size_step(int size) {
 }
 
 // Whether size is one of size_steps.
-constexpr bool is_supported_size(int size) { return find_size_step(size) != nullptr; }
+constexpr bool is_supported_size(int size) {
+  for (const size_step& row : size_steps)
+    if (row.size == size) return true;
+  return false;
+}
 
 static_assert(is_supported_size(grid_width) && is_supported_size(grid_height),
               "the grid must be a supported size");
