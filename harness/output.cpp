@@ -9,9 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <exception>
 #include <new>
-#include <string_view>
 #include <vector>
 
 #include "zero_log.h"
@@ -160,7 +159,11 @@ void out_stderr(const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) {
+log_group::log_group()
+    : capture_(active_capture),
+      file_(nullptr),
+      open_(false),
+      exceptions_at_start_(std::uncaught_exceptions()) {
   if (capture_) {
     open_ = capture_->log_available;
     // The group's end is marked where it begins until it ends, so that a
@@ -180,7 +183,10 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
 log_group::~log_group() {
   if (!open_) return;
   if (capture_) {
-    capture_->log_ends[end_mark_] = capture_->log.size();  // the lines went straight in
+    // The lines went straight in; left by an exception, the group keeps its
+    // end where it began.
+    if (std::uncaught_exceptions() == exceptions_at_start_)
+      capture_->log_ends[end_mark_] = capture_->log.size();
     return;
   }
   const bool written = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
@@ -306,46 +312,22 @@ void column_log::close() {
   fd_ = -1;
 }
 
-namespace {
-
-// std::cout's buffer in the programs: each write goes to this thread's
-// capture while one is active, else straight to standard output.
-class routed_library_buf : public std::streambuf {
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const std::size_t size = static_cast<std::size_t>(n);
-    if (output_capture* c = active_capture) {
-      if (std::string_view(s, size).find("no memory") != std::string_view::npos)
-        c->library_out_of_memory = true;
-      try {
-        c->out.append(s, size);
-      } catch (const std::bad_alloc&) {
-        c->library_out_of_memory = true;  // the column is not kept anyway
-      }
-      return n;
+void output_library_error_line(const char* text, std::size_t size) {
+  if (output_capture* c = active_capture) {
+    try {
+      c->out.append(text, size).push_back('\n');
+    } catch (const std::bad_alloc&) {
+      c->library_out_of_memory = true;  // the column is not kept anyway
     }
-    write_stdout(s, size);
-    return n;
+    return;
   }
-  int_type overflow(int_type ch) override {
-    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-    const char c = traits_type::to_char_type(ch);
-    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
-  }
-  int sync() override {
-    if (!active_capture) flush_stdout();
-    return 0;
-  }
-};
+  write_stdout(text, size);
+  write_stdout("\n", 1);
+  flush_stdout();
+}
 
-}  // namespace
-
-void output_route_library_lines() {
-  // Never destroyed: std::cout is flushed at exit, after static objects of
-  // this file would be gone.
-  static routed_library_buf* const buffer = new routed_library_buf;
-  std::cout.flush();
-  std::cout.rdbuf(buffer);
+void output_library_out_of_memory() {
+  if (output_capture* c = active_capture) c->library_out_of_memory = true;
 }
 
 bool log_file_available() {

@@ -4,9 +4,9 @@
 // written with one call, so that a group is never interleaved with anything and
 // so that a column's output can be captured and written later in order.
 //
-// Standard output is written through C stdio; the decimal library writes its
-// error lines through std::cout, and with stdio kept in sync (the default) both
-// land in program order. Standard output is an output like the files: its
+// Standard output is written through C stdio, the decimal library's error
+// lines too once the program has made them ours (output_library_error_line).
+// Standard output is an output like the files: its
 // first failed write is said on standard error, and nothing more goes there.
 #include <cstdio>
 #include <string>
@@ -32,7 +32,8 @@ void out_stderr(const std::string& text);
 // the group starts; the lines are collected and written with one call, and the
 // file is closed, when the group ends. When the file does not open, is_open() is
 // false and the lines are dropped silently. Under a capture, a group counts as
-// written only once it has ended normally; its destructor never allocates.
+// written only once it has ended normally, not when an exception leaves it;
+// its destructor never allocates.
 class log_group {
  public:
   log_group();
@@ -55,6 +56,7 @@ class log_group {
   output_capture* capture_;        // where the group goes when capturing
   std::FILE* file_;                 // the opened log.txt otherwise
   bool open_;
+  int exceptions_at_start_;         // std::uncaught_exceptions() when it began
   std::size_t end_mark_ = 0;        // the capture's log_ends entry of this group
   std::string text_;
 };
@@ -64,8 +66,8 @@ void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The four outputs of a piece of work, held in memory. While a capture is active
 // on a thread, that thread's stdout, stderr, log.txt and log_zero.txt writes go
-// into it instead of their destinations. The decimal library's own std::cout
-// error lines are not captured.
+// into it instead of their destinations, and so do the decimal library's error
+// lines once the program hands them to output_library_error_line.
 struct output_capture {
   std::string out;
   std::string err;
@@ -80,8 +82,9 @@ struct output_capture {
   // out[0, first) came err up to second, and so on, in the order written.
   std::vector<std::pair<std::size_t, std::size_t>> err_marks;
   // Whether the decimal library said, while this capture was active, that a
-  // digit string could not be had (or its line could not be kept): results
-  // computed then are not those of an unhindered run.
+  // digit string could not be had (output_library_out_of_memory), or its
+  // error line could not be kept: results computed then are not those of an
+  // unhindered run.
   bool library_out_of_memory = false;
 };
 
@@ -135,11 +138,13 @@ void output_emit(const output_capture& capture, column_log* log = nullptr);
 // fully written at some time in this process.
 bool output_files_failed();
 
-// From now on the decimal library's std::cout lines go where this thread's
-// other standard output goes: into its capture while one is active, else to
-// standard output in order with the rest. For the programs, not for tests
-// that collect those lines themselves.
-void output_route_library_lines();
+// The decimal library's error_line hook in the program: the line and its end
+// go where this thread's other standard output goes, into its capture while
+// one is active, else to standard output (flushed) in order with the rest.
+void output_library_error_line(const char* text, std::size_t size);
+// Its memory_exhausted hook: the active capture, if any, is marked as having
+// run short of memory.
+void output_library_out_of_memory();
 
 // Whether a log group opened now would find log.txt writable (it is opened
 // for appending and closed again; a capture answers its log_available).

@@ -1,7 +1,5 @@
 #include "parallel_walk.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -37,7 +35,7 @@ constexpr int max_window = 48;
 constexpr std::size_t lookahead_bytes = std::size_t{640} << 20;
 constexpr int max_ahead = 512;
 
-// A column's code when the process was ended from inside it (the decimal
+// A column's code when the program was ended from inside it (the decimal
 // library ends the program on an empty literal): its output is written and
 // the process ends with exit_status.
 constexpr int column_ended_process = 2;
@@ -293,57 +291,36 @@ class column_queue {
   bool stop_ = false;
 };
 
-// The column this thread is computing, for the process's end from inside it.
-struct running_column {
-  column_queue* queue;  // null on the writer
-  int column;
-  column_slot* slot;
-  column_log* log;  // the writer's opening of log.txt for it
+// Whether this thread is computing a column: the decimal library's end of the
+// program then ends the column instead (walk_end_program).
+thread_local bool in_column = false;
+
+// Carries the library's end of the program out of the column it happened in.
+struct program_ended_in_column {
+  int status;
 };
-thread_local running_column* running = nullptr;
-
-// Called when the process ends through exit(). When that happens inside a
-// column (the decimal library's end of the program), everything before that
-// point is written first: on the writer at once, and from a worker by
-// handing the column to the writer, which writes the columns before it, this
-// one, and then ends the process.
-void on_process_exit(int status, void*) {
-  running_column* r = running;
-  if (!r) return;
-  running = nullptr;
-  output_capture_begin(nullptr);
-  if (!r->queue) {
-    output_emit(r->slot->output, r->log);
-    std::fflush(stdout);
-    std::_Exit(status);
-  }
-  r->queue->finish(r->column, column_ended_process, status);
-  host_wait_forever();  // the writer ends the process
-}
-
-void watch_process_exit() {
-  static std::once_flag once;
-  std::call_once(once, [] { host_on_exit(on_process_exit); });
-}
 
 // Computes column into slot on this thread with ext standing at the column.
+// A column that the library's end of the program stopped answers
+// column_ended_process, with the status in slot.exit_status.
 int compute_column(const walk_config& config, int column, double delta, walk_extensions& ext,
-                   column_slot& slot, const std::atomic<bool>* cancel, column_queue* queue,
-                   column_log* log = nullptr) {
-  running_column here{queue, column, &slot, log};
-  running = &here;
+                   column_slot& slot, const std::atomic<bool>* cancel) {
   output_capture* outer = output_capture_active();
   output_capture_begin(&slot.output);
+  in_column = true;
   int code;
   try {
     code = walk_column(config, column, delta, ext, cancel);
+  } catch (const program_ended_in_column& end) {
+    slot.exit_status = end.status;
+    code = column_ended_process;
   } catch (...) {
     output_capture_begin(outer);
-    running = nullptr;
+    in_column = false;
     throw;
   }
   output_capture_begin(outer);
-  running = nullptr;
+  in_column = false;
   last_out_size = slot.output.out.size();
   last_log_size = slot.output.log.size();
   return code;
@@ -374,8 +351,12 @@ void compute_columns(const walk_config& config, walk_extensions& ext, double del
     try {
       catch_up(config, ext, &position, column);
       begin_column(slot, queue.log_opened.load());
-      int code = compute_column(config, column, delta, ext, slot, &queue.cancel, &queue);
+      int code = compute_column(config, column, delta, ext, slot, &queue.cancel);
       position = column + 1;
+      if (code == column_ended_process) {
+        queue.finish(column, code, slot.exit_status);
+        return;  // the writer ends the process once it has written this column
+      }
       if (hit_memory_limit(slot)) {
         queue.give_back(column);
         return;
@@ -538,12 +519,17 @@ int write_own_column(const walk_config& config, int column, own_walk& own, colum
   try {
     catch_up(config, *own.ext, &own.position, column);
     begin_column(slot, log_available);
-    code = compute_column(config, column, own.delta, *own.ext, slot, stop_flag(), nullptr, &log);
+    code = compute_column(config, column, own.delta, *own.ext, slot, stop_flag());
     own.position = column + 1;
   } catch (const std::bad_alloc&) {
     return column_short_of_memory;
   }
   if (code == walk_cancelled) end_as_signalled();
+  if (code == column_ended_process) {
+    output_emit(slot.output, &log);
+    own.exit_status = slot.exit_status;
+    return code;
+  }
   if (own.memory_checked && hit_memory_limit(slot)) return column_short_of_memory;
   output_emit(slot.output, &log);
   return code;
@@ -577,6 +563,12 @@ int write_columns(const walk_config& config, int* column, int end, own_walk& own
   for (; *column < end; ++*column) {
     if (stop_requested()) end_as_signalled();
     int code = write_column(config, *column, own, queue);
+    if (code == column_ended_process) {
+      // Everything up to the end is written; workers still computing are
+      // left to the process's end.
+      std::fflush(stdout);
+      std::_Exit(own.exit_status);
+    }
     if (code != 0) {
       queue.stop();
       return code;
@@ -626,12 +618,6 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
     if (!workers.empty() && lookahead > 0) start_reader(workers, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
     code = write_columns(config, &column, end, own, queue);
-    if (code == column_ended_process) {
-      // Everything before the end is written; the workers are left to it.
-      for (std::thread& worker : workers) worker.detach();
-      std::fflush(stdout);
-      std::_Exit(own.exit_status);
-    }
     queue.stop();
     for (std::thread& worker : workers) worker.join();
     log_opened = queue.log_opened.load();
@@ -647,7 +633,6 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
 
 int walk(const walk_config& config, walk_extensions& ext, const extensions_factory& make_extensions,
          int jobs) {
-  watch_process_exit();
   double delta = 0.0;
   try {
     if (int code = walk_start(config, ext, &delta)) return code;
@@ -658,6 +643,12 @@ int walk(const walk_config& config, walk_extensions& ext, const extensions_facto
 }
 
 }  // namespace
+
+void walk_end_program(int status) {
+  if (in_column) throw program_ended_in_column{status};
+  std::fflush(stdout);
+  std::exit(status);
+}
 
 int run_walk(const walk_config& config, walk_extensions& ext) {
   return walk(config, ext, nullptr, 0);

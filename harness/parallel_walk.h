@@ -37,3 +37,10 @@ using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
 // the workers.
 int run_walk_parallel(const walk_config& config, walk_extensions& ext,
                       const extensions_factory& make_extensions, int jobs);
+
+// The decimal library's end of the program (its end_program hook in the
+// program). Inside a column, the column stops there and is written up to that
+// point after every column before it; the process then ends with status,
+// nothing of a later column written. Elsewhere the process ends as the
+// library's default would.
+[[noreturn]] void walk_end_program(int status);
