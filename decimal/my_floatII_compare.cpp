@@ -6,8 +6,6 @@
 #include "fast_values.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
-#if DECIMAL_HARNESS
-#endif
 
 bool is_zero(const my_floatII& x) {
   const char* c = digits_of(x);

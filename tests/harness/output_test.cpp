@@ -56,4 +56,28 @@ TEST(Output, EmittedCaptureKeepsWhereStandardErrorFell) {
   EXPECT_EQ(whole.err_marks, (std::vector<mark>{{9, 2}, {11, 4}}));
 }
 
+// Under a capture, a log group counts as written when it ends, not when an
+// exception leaves it (the decimal library's end of the program inside a
+// column leaves by one); the library's lines take their place among the
+// standard output lines, and its shortage of memory marks the capture.
+TEST(Output, CaptureKeepsEndedGroupsAndTheLibrarysLinesInPlace) {
+  output_capture column;
+  output_capture_begin(&column);
+  log_printf("whole\n");
+  try {
+    log_group group;
+    group.printf("cut short\n");
+    out_stdout("a\n");
+    output_library_error_line("ERROR:no memory space", 21);
+    output_library_out_of_memory();
+    throw 1;
+  } catch (int) {
+  }
+  out_stdout("b\n");
+  output_capture_begin(nullptr);
+  EXPECT_EQ(column.log.substr(0, column.log_ends.back()), "whole\n");
+  EXPECT_EQ(column.out, "a\nERROR:no memory space\nb\n");
+  EXPECT_TRUE(column.library_out_of_memory);
+}
+
 }  // namespace
