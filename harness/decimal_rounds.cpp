@@ -104,7 +104,7 @@ void decimal_rounds::point_start() {
   kept_ = 0;
 }
 
-int decimal_rounds::decimal_round(int /*k*/) {
+round_answer decimal_rounds::decimal_round(int /*k*/) {
   // Real part; the square of the imaginary part is formed first.
   my_floatI zi2_I = zi_I_ * zi_I_;
   my_floatI zr2_I = zr_I_ * zr_I_;
@@ -116,8 +116,8 @@ int decimal_rounds::decimal_round(int /*k*/) {
   my_floatII real_II_approx = approx(zr_II_.point_pos_r, zi_II_.point_pos_r,
                                      delta_II_.point_pos_r, real_II, approx_extra, &kept_);
   log_part_comparison(round_part::real, real_I, real_I_approx, real_II_approx);
-  if (int code = checked(ref_, 1, real_II)) return code;
-  if (int code = checked(ref_, 2, real_II_approx, length_of(real_II.digits), kept_)) return code;
+  if (int code = checked(ref_, 1, real_II)) return round_ends_program(code);
+  if (int code = checked(ref_, 2, real_II_approx, length_of(real_II.digits), kept_)) return round_ends_program(code);
 
   // Imaginary part.
   my_floatI imaginary_I = (two_I_ * zr_I_) * zi_I_ + y0I_;
@@ -127,9 +127,9 @@ int decimal_rounds::decimal_round(int /*k*/) {
                                           delta_II_.point_pos_r, imaginary_II, approx_extra,
                                           &kept_);
   log_part_comparison(round_part::imaginary, imaginary_I, imaginary_I_approx, imaginary_II_approx);
-  if (int code = checked(ref_, 3, imaginary_II)) return code;
+  if (int code = checked(ref_, 3, imaginary_II)) return round_ends_program(code);
   if (int code = checked(ref_, 4, imaginary_II_approx, length_of(imaginary_II.digits), kept_))
-    return code;
+    return round_ends_program(code);
 
   // z2 of the exact parts (the iteration's) and of the truncated ones (logged
   // and checked only).
@@ -154,8 +154,8 @@ int decimal_rounds::decimal_round(int /*k*/) {
       {length_of(real_II.digits), length_of(imaginary_II.digits), length_of(z2_II.digits)},
       {length_of(real_II_approx.digits), length_of(imaginary_II_approx.digits),
        length_of(z2_II_approx.digits)});
-  if (int code = checked(ref_, 5, z2_II)) return code;
-  if (int code = checked(ref_, 6, z2_II_approx)) return code;
+  if (int code = checked(ref_, 5, z2_II)) return round_ends_program(code);
+  if (int code = checked(ref_, 6, z2_II_approx)) return round_ends_program(code);
 
   if (reference_compare_z2(ref_) <= 0) reference_accept(ref_);
   // Type I escaping ends the point before either decimal z moves on.

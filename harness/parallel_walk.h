@@ -28,9 +28,9 @@ using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
 // check finding no space) hands its column back and stops; when the writer
 // itself runs short while workers ran, they are stopped and the writer goes
 // on alone with fresh extensions from make_extensions. A column that the
-// writer alone cannot compute ends the walk with -2 and "Pellinor: out of
-// memory in column N" on standard error, nothing of that column written:
-// every file then ends at the end of the column before it.
+// writer alone cannot compute ends the walk with exit_out_of_memory and
+// "Pellinor: out of memory in column N" on standard error, nothing of that
+// column written: every file then ends at the end of the column before it.
 //
 // Columns ahead of the writer hold no descriptor: log.txt is opened for each
 // column as it is written, so the descriptors a walk needs do not grow with

@@ -8,6 +8,7 @@
 #include "digit_alloc.h"
 #include "exact_equality.h"
 #include "output.h"
+#include "walk_extensions.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
       !compute(ref, texts.operation, buffers, &exponent, length, kept)) {
     out_stderr(texts.no_space);
     reference_release(ref);
-    return -2;
+    return exit_out_of_memory;
   }
   {
     log_group log;
