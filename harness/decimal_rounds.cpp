@@ -47,12 +47,12 @@ void decimal_rounds::startup(const size_steps& width, const size_steps& height) 
   step_w_II_ = my_floatII(width.decimal_step);
   step_h_II_ = my_floatII(height.decimal_step);
 
-  log_printf("To calc delta...\n");
+  log_line("To calc delta...\n");
   dx_I_ = (x_max_I - x_min_I) * step_w_I_;
   dy_I_ = (y_max_I - y_min_I) * step_h_I_;
   dx_II_ = (x_max_II - x_min_II) * step_w_II_;
   dy_II_ = (y_max_II - y_min_II) * step_h_II_;
-  log_printf("Ended calc delta\n");
+  log_line("Ended calc delta\n");
 
   delta_I_ = dx_I_ > dy_I_ ? dx_I_ : dy_I_;
   delta_II_ = dx_II_ > dy_II_ ? dx_II_ : dy_II_;
@@ -90,11 +90,10 @@ void decimal_rounds::column_advance() {
 void decimal_rounds::point_start() {
   {
     log_group log;
-    log.printf("(x0I y0I) is (%s%s,%s%s)\n", sign_mark(x0I_.minus), digits_or_empty(x0I_.digits),
-               sign_mark(y0I_.minus), digits_or_empty(y0I_.digits));
-    log.printf("(x0II y0II) is (%s%s,%s%s)\n", sign_mark(x0II_.minus),
-               digits_or_empty(x0II_.digits), sign_mark(y0II_.minus),
-               digits_or_empty(y0II_.digits));
+    log.add("(x0I y0I) is (", sign_mark(x0I_.minus), digits_or_empty(x0I_.digits), ",",
+            sign_mark(y0I_.minus), digits_or_empty(y0I_.digits), ")\n");
+    log.add("(x0II y0II) is (", sign_mark(x0II_.minus), digits_or_empty(x0II_.digits), ",",
+            sign_mark(y0II_.minus), digits_or_empty(y0II_.digits), ")\n");
   }
   zr_I_ = my_floatI("0");
   zi_I_ = my_floatI("0");

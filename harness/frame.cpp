@@ -20,21 +20,21 @@ constexpr double machine_escape_bound = 4.0;
 // Iterates point (i, j) until it escapes or has run all its rounds. Returns
 // the answer of its last decimal round: the program ends when it says so.
 round_answer compute_point(int i, int j, double delta, walk_extensions& ext) {
-  log_printf("(i,j)(%d %d)\n", i, j);
-  out_printf("(i,j)(%d %d)\n", i, j);
+  log_line("(i,j)(", i, " ", j, ")\n");
+  out_line("(i,j)(", i, " ", j, ")\n");
   machine_point p{i * delta + x_min, y_max - j * delta, 0.0, 0.0};
   ext.point_start();
   int k = 0;
   while (k < rounds_per_point) {
-    out_printf("  -- k = %d\n", k);
+    out_line("  -- k = ", k, "\n");
     machine_round(p, k);
     const round_answer answer = ext.decimal_round(k);
     if (answer.step == round_step::program_ends) return answer;
     if (answer.step == round_step::escaped) break;
     ++k;
   }
-  log_printf(" Iterate %d rounds.\n\n\n\n", k);
-  out_printf(" Iterate %d rounds.\n\n\n\n", k);
+  log_line(" Iterate ", k, " rounds.\n\n\n\n");
+  out_line(" Iterate ", k, " rounds.\n\n\n\n");
   ext.row_advance();
   return round_go_on;
 }

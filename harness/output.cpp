@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -137,19 +136,6 @@ void out_stdout_flush(const std::string& text) {
   if (!active_capture) flush_stdout();
 }
 
-void out_printf(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  if (active_capture) {
-    vappendf(active_capture->out, format, args);
-  } else {
-    std::string text;
-    vappendf(text, format, args);
-    write_stdout(text);
-  }
-  va_end(args);
-}
-
 void out_stderr(const std::string& text) {
   if (active_capture) {
     active_capture->err += text;
@@ -199,24 +185,6 @@ std::string& log_group::target() { return capture_ ? capture_->log : text_; }
 
 void log_group::append(const std::string& text) {
   if (open_) target() += text;
-}
-
-void log_group::printf(const char* format, ...) {
-  if (!open_) return;
-  std::va_list args;
-  va_start(args, format);
-  vappendf(target(), format, args);
-  va_end(args);
-}
-
-void log_printf(const char* format, ...) {
-  log_group group;
-  std::string* lines = group.lines();
-  if (!lines) return;
-  std::va_list args;
-  va_start(args, format);
-  vappendf(*lines, format, args);
-  va_end(args);
 }
 
 void output_capture_begin(output_capture* capture) {

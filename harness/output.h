@@ -23,8 +23,10 @@ void out_stdout(const std::string& text);
 // Writes text to standard output and flushes it, as a stream line ended by a
 // flushing end of line would be.
 void out_stdout_flush(const std::string& text);
-// printf-style line(s) to standard output, one call.
-void out_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The pieces (texts and whole numbers, see append_pieces) to standard output,
+// one call.
+template <typename... Pieces>
+void out_line(const Pieces&... pieces);
 // Writes text to standard error in one call.
 void out_stderr(const std::string& text);
 
@@ -42,7 +44,11 @@ class log_group {
   log_group& operator=(const log_group&) = delete;
 
   bool is_open() const { return open_; }
-  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Appends the pieces (texts and whole numbers, see append_pieces).
+  template <typename... Pieces>
+  void add(const Pieces&... pieces) {
+    if (open_) append_pieces(target(), pieces...);
+  }
   void append(const std::string& text);
   // Where the group's lines are collected, for appending to it directly;
   // null when the group is not open (its lines are dropped).
@@ -61,8 +67,12 @@ class log_group {
   std::string text_;
 };
 
-// A group of one printf-style line.
-void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A group of one line made of the pieces.
+template <typename... Pieces>
+void log_line(const Pieces&... pieces) {
+  log_group group;
+  group.add(pieces...);
+}
 
 // The four outputs of a piece of work, held in memory. While a capture is active
 // on a thread, that thread's stdout, stderr, log.txt and log_zero.txt writes go
@@ -122,6 +132,17 @@ void output_capture_begin(output_capture* capture);
 bool output_capturing();
 // The capture active on this thread, or nullptr.
 output_capture* output_capture_active();
+
+template <typename... Pieces>
+void out_line(const Pieces&... pieces) {
+  if (output_capture* capture = output_capture_active()) {
+    append_pieces(capture->out, pieces...);
+    return;
+  }
+  std::string text;
+  append_pieces(text, pieces...);
+  out_stdout(text);
+}
 
 // Writes a capture where this thread's output goes: standard output and
 // standard error interleaved as they were written (standard output flushed),

@@ -1,7 +1,5 @@
-// The output module: lines formatted as printf formats them, and captures
-// passed on with standard error kept where it fell.
-#include <climits>
-#include <cstdio>
+// The output module: captures passed on with standard error kept where it
+// fell, and log groups counted as written only when they end.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,35 +7,6 @@
 #include "output.h"
 
 namespace {
-
-TEST(Output, AppendfWritesWhatPrintfWrites) {
-  const std::string long_digits(5000, '7');
-  struct Case {
-    const char* format;
-    int number;
-    const char* text;
-  } cases[] = {
-      {"(i,j)(%d %s)\n", 0, "0"},
-      {"len:%d: %s, \n", -12345, long_digits.c_str()},
-      {"%d%s", INT_MIN, ""},
-      {"%s|%d", INT_MAX, ""},  // the text comes first
-      {"100%% of %d: %s%%", 7, "x"},
-      {"[%5d|%-3s]", 42, "ab"},  // widths: through vsnprintf
-      {"k = %d, %-4s|", 9, "ab"},  // the same after a plain conversion
-  };
-  for (const Case& c : cases) {
-    std::string expected(8000, '\0'), actual = "prefix:";
-    bool text_first = std::string(c.format).rfind("%s", 0) == 0;
-    int n = text_first ? std::snprintf(&expected[0], expected.size(), c.format, c.text, c.number)
-                       : std::snprintf(&expected[0], expected.size(), c.format, c.number, c.text);
-    expected.resize(static_cast<std::size_t>(n));
-    if (text_first)
-      appendf(actual, c.format, c.text, c.number);
-    else
-      appendf(actual, c.format, c.number, c.text);
-    EXPECT_EQ(actual, "prefix:" + expected) << c.format;
-  }
-}
 
 TEST(Output, EmittedCaptureKeepsWhereStandardErrorFell) {
   output_capture column, whole;
@@ -63,10 +32,10 @@ TEST(Output, EmittedCaptureKeepsWhereStandardErrorFell) {
 TEST(Output, CaptureKeepsEndedGroupsAndTheLibrarysLinesInPlace) {
   output_capture column;
   output_capture_begin(&column);
-  log_printf("whole\n");
+  log_line("whole\n");
   try {
     log_group group;
-    group.printf("cut short\n");
+    group.add("cut short\n");
     out_stdout("a\n");
     output_library_error_line("ERROR:no memory space", 21);
     output_library_out_of_memory();
