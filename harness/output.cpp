@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "decimal_output.h"
 #include "zero_log.h"
 
 namespace {
@@ -24,6 +25,25 @@ constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
 #endif
 
 thread_local output_capture* active_capture = nullptr;
+
+// The decimal library's lines while a capture is active: the library captures
+// them here (decimal_capture), and they are moved to the end of the capture's
+// standard output before anything else goes there and when the capture ends,
+// so that they keep their place among its lines.
+thread_local TraceBuffer library_lines;
+
+// Moves the library's lines so far to the end of capture's standard output.
+// Room that cannot be had for them marks the capture as short of memory
+// instead (its results are not kept).
+void take_library_lines(output_capture& capture) noexcept {
+  if (library_lines.size() == 0) return;
+  try {
+    capture.out.append(library_lines.data(), library_lines.size());
+  } catch (const std::bad_alloc&) {
+    capture.library_out_of_memory = true;
+  }
+  library_lines.clear();
+}
 
 // Opens a text file for appending, unbuffered: every group is written with one
 // call anyway, and an unbuffered stream needs no buffer of its own.
@@ -123,9 +143,15 @@ void write_log_groups(const output_capture& capture, column_log* log) {
 
 }  // namespace
 
+std::string* output_captured_stdout() {
+  if (!active_capture) return nullptr;
+  take_library_lines(*active_capture);
+  return &active_capture->out;
+}
+
 void out_stdout(const std::string& text) {
-  if (active_capture) {
-    active_capture->out += text;
+  if (std::string* out = output_captured_stdout()) {
+    *out += text;
     return;
   }
   write_stdout(text);
@@ -137,9 +163,9 @@ void out_stdout_flush(const std::string& text) {
 }
 
 void out_stderr(const std::string& text) {
-  if (active_capture) {
+  if (std::string* out = output_captured_stdout()) {
     active_capture->err += text;
-    active_capture->err_marks.emplace_back(active_capture->out.size(), active_capture->err.size());
+    active_capture->err_marks.emplace_back(out->size(), active_capture->err.size());
     return;
   }
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
@@ -188,7 +214,9 @@ void log_group::append(const std::string& text) {
 }
 
 void output_capture_begin(output_capture* capture) {
+  if (active_capture) take_library_lines(*active_capture);
   active_capture = capture;
+  decimal_capture(capture ? &library_lines : nullptr);
   zero_log_capture(capture ? &capture->zero : nullptr);
 }
 
@@ -231,6 +259,7 @@ void write_streams(const output_capture& capture) {
 
 void output_emit(const output_capture& capture, column_log* log) {
   if (active_capture) {
+    take_library_lines(*active_capture);
     append_capture(*active_capture, capture);
     return;
   }
@@ -281,14 +310,6 @@ void column_log::close() {
 }
 
 void output_library_error_line(const char* text, std::size_t size) {
-  if (output_capture* c = active_capture) {
-    try {
-      c->out.append(text, size).push_back('\n');
-    } catch (const std::bad_alloc&) {
-      c->library_out_of_memory = true;  // the column is not kept anyway
-    }
-    return;
-  }
   write_stdout(text, size);
   write_stdout("\n", 1);
   flush_stdout();

@@ -4,8 +4,9 @@
 // written with one call, so that a group is never interleaved with anything and
 // so that a column's output can be captured and written later in order.
 //
-// Standard output is written through C stdio, the decimal library's error
-// lines too once the program has made them ours (output_library_error_line).
+// Standard output is written through C stdio; the decimal library's error
+// lines go into the active capture like the rest, and without one through
+// output_library_error_line once the program has made that its hook.
 // Standard output is an output like the files: its
 // first failed write is said on standard error, and nothing more goes there.
 #include <cstdio>
@@ -77,7 +78,7 @@ void log_line(const Pieces&... pieces) {
 // The four outputs of a piece of work, held in memory. While a capture is active
 // on a thread, that thread's stdout, stderr, log.txt and log_zero.txt writes go
 // into it instead of their destinations, and so do the decimal library's error
-// lines once the program hands them to output_library_error_line.
+// lines, in their place among the standard output lines.
 struct output_capture {
   std::string out;
   std::string err;
@@ -93,7 +94,7 @@ struct output_capture {
   std::vector<std::pair<std::size_t, std::size_t>> err_marks;
   // Whether the decimal library said, while this capture was active, that a
   // digit string could not be had (output_library_out_of_memory), or its
-  // error line could not be kept: results computed then are not those of an
+  // lines could not be kept: results computed then are not those of an
   // unhindered run.
   bool library_out_of_memory = false;
 };
@@ -126,17 +127,22 @@ class column_log {
   bool tried_ = false;
 };
 
-// Starts capturing this thread's output into *capture; nullptr stops it.
+// Starts capturing this thread's output into *capture, the decimal library's
+// lines too (decimal_capture); nullptr stops it.
 void output_capture_begin(output_capture* capture);
 // Whether this thread's output is being captured.
 bool output_capturing();
 // The capture active on this thread, or nullptr.
 output_capture* output_capture_active();
 
+// The active capture's standard output text, the decimal library's lines so
+// far included, for appending to it; nullptr when no capture is active.
+std::string* output_captured_stdout();
+
 template <typename... Pieces>
 void out_line(const Pieces&... pieces) {
-  if (output_capture* capture = output_capture_active()) {
-    append_pieces(capture->out, pieces...);
+  if (std::string* out = output_captured_stdout()) {
+    append_pieces(*out, pieces...);
     return;
   }
   std::string text;
@@ -159,9 +165,9 @@ void output_emit(const output_capture& capture, column_log* log = nullptr);
 // fully written at some time in this process.
 bool output_files_failed();
 
-// The decimal library's error_line hook in the program: the line and its end
-// go where this thread's other standard output goes, into its capture while
-// one is active, else to standard output (flushed) in order with the rest.
+// The decimal library's error_line hook in the program, for a thread without
+// a capture: the line and its end go to standard output (flushed) in order
+// with the rest, and nowhere after standard output has failed.
 void output_library_error_line(const char* text, std::size_t size);
 // Its memory_exhausted hook: the active capture, if any, is marked as having
 // run short of memory.

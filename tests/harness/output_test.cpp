@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decimal_output.h"
 #include "output.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(Output, CaptureKeepsEndedGroupsAndTheLibrarysLinesInPlace) {
     log_group group;
     group.add("cut short\n");
     out_stdout("a\n");
-    output_library_error_line("ERROR:no memory space", 21);
+    decimal_error_line("ERROR:no memory space");
     output_library_out_of_memory();
     throw 1;
   } catch (int) {
