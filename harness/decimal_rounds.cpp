@@ -116,7 +116,8 @@ round_answer decimal_rounds::decimal_round(int /*k*/) {
                                      delta_II_.point_pos_r, real_II, approx_extra, &kept_);
   log_part_comparison(round_part::real, real_I, real_I_approx, real_II_approx);
   if (int code = checked(ref_, 1, real_II)) return round_ends_program(code);
-  if (int code = checked(ref_, 2, real_II_approx, length_of(real_II.digits), kept_)) return round_ends_program(code);
+  if (int code = checked(ref_, 2, real_II_approx, length_of(real_II.digits), kept_))
+    return round_ends_program(code);
 
   // Imaginary part.
   my_floatI imaginary_I = (two_I_ * zr_I_) * zi_I_ + y0I_;

@@ -319,7 +319,8 @@ column_result compute_column(const walk_config& config, int column, double delta
   try {
     const column_outcome outcome = walk_column(config, column, delta, ext, cancel);
     if (outcome.end == column_end::cancelled) result = {column_fate::cancelled, 0};
-    if (outcome.end == column_end::program_ends) result = {column_fate::walk_ends, outcome.exit_code};
+    if (outcome.end == column_end::program_ends)
+      result = {column_fate::walk_ends, outcome.exit_code};
   } catch (const program_ended_in_column& end) {
     result = {column_fate::process_ends, end.status};
   } catch (...) {
@@ -510,8 +511,8 @@ bool open_column_log(column_log& log, column_queue& queue) {
 // is log.txt as opened for the column (opened here when it has not been
 // tried). A stop signal during it ends the process with nothing of the column
 // written; memory that cannot be had answers short_of_memory, nothing written.
-column_result write_own_column(const walk_config& config, int column, own_walk& own, column_queue& queue,
-                     column_log& log) {
+column_result write_own_column(const walk_config& config, int column, own_walk& own,
+                               column_queue& queue, column_log& log) {
   const bool log_available = log.was_tried() ? log.is_open() : open_column_log(log, queue);
   column_slot slot;
   try {
@@ -532,9 +533,9 @@ column_result write_own_column(const walk_config& config, int column, own_walk& 
 }
 
 // Writes column, computed by a worker or by the writer; returns what it came
-// to. A
-// worker's column computed with its log groups counted otherwise than the
-// opening of log.txt for its writing finds is computed again by the writer.
+// to. A worker's column computed with its log groups counted otherwise than
+// the opening of log.txt for its writing finds is computed again by the
+// writer.
 column_result write_column(const walk_config& config, int column, own_walk& own,
                            column_queue& queue) {
   column_log log;
