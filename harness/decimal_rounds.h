@@ -30,7 +30,7 @@ class decimal_rounds : public walk_extensions {
   void row_advance() override;
   void column_advance() override;
   void point_start() override;
-  int decimal_round(int k) override;
+  round_answer decimal_round(int k) override;
   void release() override;
   // Every column start puts y back at the top, so a skipped column only has to
   // move x on.

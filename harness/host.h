@@ -13,9 +13,3 @@ void host_lower_thread_priority(int steps);
 
 // Makes every thread allocate from one malloc arena (where there are several).
 void host_share_one_malloc_arena();
-
-// Has handler called with the status when the process ends through exit().
-void host_on_exit(void (*handler)(int status, void*));
-
-// Blocks the calling thread until another one ends the process.
-[[noreturn]] void host_wait_forever();

@@ -1,7 +1,6 @@
 #include "host.h"
 
 #include <malloc.h>
-#include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,9 +26,3 @@ void host_lower_thread_priority(int steps) {
 }
 
 void host_share_one_malloc_arena() { mallopt(M_ARENA_MAX, 1); }
-
-void host_on_exit(void (*handler)(int status, void*)) { on_exit(handler, nullptr); }
-
-void host_wait_forever() {
-  for (;;) pause();
-}

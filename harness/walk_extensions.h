@@ -5,9 +5,22 @@
 // walk_extensions gives the machine-only walk.
 #include "lab_constants.h"
 
-// What a decimal round answers: go on, the point escaped, or (negative) the
-// exit code that ends the program.
-enum round_answer : int { round_go_on = 0, round_escaped = 1 };
+// What a decimal round answers: go on, the point escaped, or the program ends
+// with exit_code.
+enum class round_step { go_on, escaped, program_ends };
+struct round_answer {
+  round_step step = round_step::go_on;
+  int exit_code = 0;  // the program's, when step is program_ends
+};
+constexpr round_answer round_go_on{round_step::go_on, 0};
+constexpr round_answer round_escaped{round_step::escaped, 0};
+constexpr round_answer round_ends_program(int exit_code) {
+  return {round_step::program_ends, exit_code};
+}
+
+// The exit code of a walk that memory ended: a reference check without its
+// buffers, or a column that the writer alone cannot hold.
+constexpr int exit_out_of_memory = -2;
 
 class walk_extensions {
  public:
@@ -23,9 +36,8 @@ class walk_extensions {
   virtual void column_advance() {}
   // After the frame's point line and machine start.
   virtual void point_start() {}
-  // After the machine step of round k: round_go_on, round_escaped or a negative
-  // exit code.
-  virtual int decimal_round(int /*k*/) { return round_go_on; }
+  // After the machine step of round k.
+  virtual round_answer decimal_round(int /*k*/) { return round_go_on; }
   // After a complete walk.
   virtual void release() {}
 

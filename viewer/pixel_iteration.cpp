@@ -75,7 +75,7 @@ void log_part(PixelOutput& out, const char* name, const my_floatI& part_I,
                 sign_mark(part_I.minus), text(part_I.digits), ", \n");
   append_pieces(g, "my floatII approx: ", name, "_II(len:", length(part_II.digits), "): ",
                 sign_mark(part_II.minus), text(part_II.digits), ", \n");
-  appendf(g, "---ERROR---: %s_I_approx and %s_II_approx NOT consistent.\n\n", name, name);
+  append_pieces(g, "---ERROR---: ", name, "_I_approx and ", name, "_II_approx NOT consistent.\n\n");
   out.group_end();
   out.box(box_text);
 }
@@ -98,7 +98,7 @@ void log_z2(PixelOutput& out, const my_floatI& z2_I, const my_floatII& z2_II) {
   out.group_end();
   // The test's operands are built after the group's lines, as its trace shows.
   if (!is_consistent(z2_I, z2_II)) {
-    appendf(out.group_begin(), "---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n");
+    out.group_begin().append("---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n");
     out.group_end();
     out.box("ERROR: (approx of) z2_I and z2_II NOT consistent!");
   }

@@ -18,13 +18,13 @@
 
 #include "blocked_files.h"
 #include "child_process.h"
+#include "decimal_hooks.h"
 #include "decimal_rounds.h"
 #include "digit_alloc.h"
 #include "frame.h"
 #include "host_resources.h"
 #include "output.h"
 #include "pellinor.h"
-#include "quiet_stdout.h"
 
 namespace {
 
@@ -267,20 +267,19 @@ walk_config one_point(int column, int rows) {
   return c;
 }
 
+// The decimal library's error lines are captured with the rest of standard
+// output.
 struct walk_run {
   int code;
   output_capture output;
-  std::string library_lines;  // the decimal library's std::cout error lines
 };
 
 walk_run captured_walk(const walk_config& c, bool log_available = true) {
-  walk_run r{0, {}, {}};
+  walk_run r{0, {}};
   r.output.log_available = log_available;
-  quiet_stdout quiet;
   output_capture_begin(&r.output);
   r.code = run_pellinor(c);
   output_capture_begin(nullptr);
-  r.library_lines = quiet.text();
   return r;
 }
 
@@ -348,25 +347,33 @@ class faulted_rounds : public decimal_rounds {
 struct faulted_walk {
   walk_run run;
   long sites;
+  int shortages;  // what the decimal library said to the program's hook
 };
+
+int shortages_said = 0;
+void count_shortage() { ++shortages_said; }
 
 // Point (22, 100), which escapes in round 2 after three complete rounds with
 // every reference check, walked sequentially (the failure is per thread).
+// The shortages are counted where the library tells the program of them: the
+// work of skipped columns, whose lines are dropped, has them too.
 faulted_walk walk_with_fault(walk_phase where, long fail_at) {
   walk_config c = one_point(22, 101);
   c.first_row = 100;
   c.jobs = 1;
   faulted_rounds rounds(where, fail_at);
-  faulted_walk w{{0, {}, {}}, 0};
-  {
-    quiet_stdout quiet;
-    output_capture_begin(&w.run.output);
-    w.run.code = run_walk(c, rounds);
-    output_capture_begin(nullptr);
-    w.run.library_lines = quiet.text();
-  }
+  faulted_walk w{{0, {}}, 0, 0};
+  decimal_hooks hooks;
+  hooks.memory_exhausted = count_shortage;
+  set_decimal_hooks(hooks);
+  shortages_said = 0;
+  output_capture_begin(&w.run.output);
+  w.run.code = run_walk(c, rounds);
+  output_capture_begin(nullptr);
+  set_decimal_hooks(decimal_hooks{});
   decimal_fault::fail_nth_allocation(0);
   w.sites = rounds.sites();
+  w.shortages = shortages_said;
   return w;
 }
 
@@ -388,7 +395,8 @@ TEST_P(PellinorAllocationFault, EverySiteReportsAndEndsCleanly) {
   const faulted_walk clean = walk_with_fault(where, 0);
   ASSERT_EQ(clean.run.code, 0) << clean.run.output.err;
   ASSERT_NE(clean.run.output.out.find(" Iterate 2 rounds."), std::string::npos);
-  ASSERT_EQ(clean.run.library_lines, "");
+  ASSERT_EQ(clean.shortages, 0);
+  ASSERT_EQ(clean.run.output.out.find("ERROR:"), std::string::npos);
   ASSERT_GT(clean.sites, 0);
 
   const std::set<int> codes = {0, -2, -3, -4, -5, -7, -8};
@@ -396,7 +404,7 @@ TEST_P(PellinorAllocationFault, EverySiteReportsAndEndsCleanly) {
     SCOPED_TRACE("failing allocation " + std::to_string(n) + " of " + std::to_string(clean.sites));
     const faulted_walk w = walk_with_fault(where, n);
     EXPECT_EQ(codes.count(w.run.code), 1u) << w.run.code;
-    EXPECT_NE(w.run.library_lines.find("ERROR:no memory space"), std::string::npos);
+    EXPECT_GE(w.shortages, 1);
     if (w.run.code != 0) {
       EXPECT_NE(w.run.output.err, "");  // a failed check says which
     }
@@ -406,7 +414,7 @@ TEST_P(PellinorAllocationFault, EverySiteReportsAndEndsCleanly) {
   EXPECT_EQ(after.run.code, 0);
   EXPECT_EQ(after.run.output.out, clean.run.output.out);
   EXPECT_EQ(after.run.output.log, clean.run.output.log);
-  EXPECT_EQ(after.run.library_lines, "");
+  EXPECT_EQ(after.shortages, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
