@@ -31,7 +31,7 @@ my_floatI::my_floatI(const my_floatII& v) : minus(v.minus), digits(nullptr), poi
       static_cast<std::size_t>(len + zeros_after_point + trailing_zeros + (frac > 0 ? 1 : 0) + 1);
   digits = alloc_digit_string(bytes);
   if (!digits) {
-    decimal_error_line(kNoMemory);
+    decimal_no_memory_line(kNoMemory);
     return;
   }
 #if DECIMAL_HARNESS
@@ -67,7 +67,7 @@ my_floatII::my_floatII(const my_floatI& v) : minus(v.minus), digits(nullptr), po
   for (const char* c = source; *c; ++c) kept += (*c != '.');
   digits = alloc_digit_string(kept + 1);
   if (!digits) {
-    decimal_error_line(kNoMemory);
+    decimal_no_memory_line(kNoMemory);
     return;
   }
 #if DECIMAL_HARNESS

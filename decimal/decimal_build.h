@@ -12,6 +12,7 @@
 #define DECIMAL_HARNESS 0
 #endif
 
+#include "decimal_hooks.h"
 #include "decimal_output.h"
 
 // Prefixes of the allocation trace texts: the harness's variant carries "I " and

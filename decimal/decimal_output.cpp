@@ -8,6 +8,8 @@
 #include <iostream>
 #include <new>
 
+#include "decimal_hooks.h"
+
 namespace {
 
 std::atomic<bool> trace_switch{true};
@@ -110,6 +112,10 @@ void decimal_error_line(const std::string& text) {
     std::memcpy(at, text.data(), text.size());
     at[text.size()] = '\n';
     capture_sink->commit(at + text.size() + 1);
+    return;
+  }
+  if (auto program_line = installed_decimal_hooks().error_line) {
+    program_line(text.data(), text.size());
     return;
   }
   std::cout << text << std::endl;

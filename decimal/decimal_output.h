@@ -86,8 +86,9 @@ void decimal_trace_line(const Pieces&... pieces) {
   line_done(at);
 }
 
-// Writes text and an end of line to std::cout (flushed), or into this thread's
-// capture.
+// Writes text and an end of line into this thread's capture, or else where the
+// program's error_line hook writes it (decimal_hooks.h; by default std::cout,
+// flushed).
 void decimal_error_line(const std::string& text);
 
 // From now on this thread's trace and error lines are appended to *sink

@@ -59,7 +59,7 @@ bool well_formed(const my_floatII& a, const my_floatII& b) {
 char* owned_digits(const fast_result& r, const char* no_memory) {
   char* s = alloc_digit_string(r.digits.size() + 1);
   if (!s) {
-    decimal_error_line(no_memory);
+    decimal_no_memory_line(no_memory);
     return nullptr;
   }
   std::memcpy(s, r.digits.c_str(), r.digits.size() + 1);

@@ -6,16 +6,13 @@
 #include "fast_values.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
-#if DECIMAL_HARNESS
-#include "zero_log.h"
-#endif
 
 bool is_zero(const my_floatII& x) {
   const char* c = digits_of(x);
   while (*c == '0') ++c;
   const bool zero = (*c == '\0');
 #if DECIMAL_HARNESS
-  if (zero) zero_log_line(digits_of(x));
+  if (zero) decimal_zero_found(digits_of(x));
 #endif
   return zero;
 }
@@ -23,7 +20,7 @@ bool is_zero(const my_floatII& x) {
 bool operator==(const my_floatII& a, const my_floatII& b) { return is_zero(a + negate_float(b)); }
 
 #if DECIMAL_HARNESS
-void report_equal_comparison() { zero_log_line("0"); }
+void report_equal_comparison() { decimal_zero_found("0"); }
 #endif
 
 bool my_floatII::operator>(const my_floatII& rhs) const {

@@ -16,7 +16,7 @@ char* duplicate_digits(const char* s) {
   const std::size_t len = std::strlen(s);
   char* copy = alloc_digit_string(len + 1);
   if (!copy) {
-    decimal_error_line(kNoMemory);
+    decimal_no_memory_line(kNoMemory);
     return nullptr;
   }
   std::memcpy(copy, s, len + 1);
@@ -60,14 +60,14 @@ my_floatII::my_floatII(const char* literal) : minus(false), digits(nullptr), poi
 #if DECIMAL_HARNESS
   if (scanned == 0) {
     decimal_error_line(kFormatError);
-    std::exit(-1);
+    decimal_end_program(-1);
   }
 #endif
   point_pos_r = last_point ? static_cast<int>(body + scanned - last_point - 1) : 0;
 
   digits = alloc_digit_string(kept + 1);
   if (!digits) {
-    decimal_error_line(kNoMemory);
+    decimal_no_memory_line(kNoMemory);
     return;
   }
 #if DECIMAL_HARNESS
@@ -130,7 +130,7 @@ bool pad_in_place(my_floatII& x, int left, int right) {
   const int len = digit_count(x);
   char* padded = alloc_digit_string(padded_size(len, left, right));
   if (!padded) {
-    decimal_error_line(kNoMemory);
+    decimal_no_memory_line(kNoMemory);
     return false;
   }
   write_padded(padded, digits_of(x), len, left, right);

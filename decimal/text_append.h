@@ -1,22 +1,17 @@
 #pragma once
 // Text appended to the end of a std::string as printf would write it, for the
-// log lines both programs build in memory and write out later. The lines of
-// every round are put together from pieces (append_int, append_fixed32)
-// instead of a format: printf's format parsing and general conversion are a
-// large part of a light point's time.
-#include <cstdarg>
+// lines both programs build in memory and write out later. Every line is put
+// together from pieces (append_pieces, append_fixed32) instead of a format:
+// printf's format parsing and general conversion are a large part of a light
+// point's time.
 #include <string>
-
-// Appends format with its arguments as printf would write them.
-void vappendf(std::string& out, const char* format, std::va_list args);
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Appends the decimal text of n, as printf's %d writes it.
 void append_int(std::string& out, long long n);
 
 // Appends the pieces one after the other: texts as "%s" and whole numbers as
-// "%d" print them.
-inline void append_piece(std::string& out, const char* text) { out.append(text); }
+// "%d" print them (a null text as "(null)").
+inline void append_piece(std::string& out, const char* text) { out.append(text ? text : "(null)"); }
 inline void append_piece(std::string& out, int number) { append_int(out, number); }
 template <typename... Pieces>
 void append_pieces(std::string& out, const Pieces&... pieces) {

@@ -41,18 +41,18 @@ void take(my_floatII& to, my_floatII& from) {
 
 decimal_rounds::~decimal_rounds() { reference_release(ref_); }
 
-void decimal_rounds::startup(const size_steps& width, const size_steps& height) {
+void decimal_rounds::startup(const lab::size_step& width, const lab::size_step& height) {
   step_w_I_ = my_floatI(width.decimal_step);
   step_h_I_ = my_floatI(height.decimal_step);
   step_w_II_ = my_floatII(width.decimal_step);
   step_h_II_ = my_floatII(height.decimal_step);
 
-  log_printf("To calc delta...\n");
+  log_line("To calc delta...\n");
   dx_I_ = (x_max_I - x_min_I) * step_w_I_;
   dy_I_ = (y_max_I - y_min_I) * step_h_I_;
   dx_II_ = (x_max_II - x_min_II) * step_w_II_;
   dy_II_ = (y_max_II - y_min_II) * step_h_II_;
-  log_printf("Ended calc delta\n");
+  log_line("Ended calc delta\n");
 
   delta_I_ = dx_I_ > dy_I_ ? dx_I_ : dy_I_;
   delta_II_ = dx_II_ > dy_II_ ? dx_II_ : dy_II_;
@@ -66,7 +66,8 @@ void decimal_rounds::startup(const size_steps& width, const size_steps& height) 
   two_II_ = my_floatII("2");
   four_II_ = my_floatII("4.0");
 
-  reference_init(ref_, "-9/4", "9/4", "2", "-2", width.rational_step, height.rational_step);
+  reference_init(ref_, lab::x_min.rational, lab::x_max.rational, lab::y_max.rational, lab::y_min.rational,
+                 width.rational_step, height.rational_step);
 }
 
 void decimal_rounds::column_start() {
@@ -90,11 +91,10 @@ void decimal_rounds::column_advance() {
 void decimal_rounds::point_start() {
   {
     log_group log;
-    log.printf("(x0I y0I) is (%s%s,%s%s)\n", sign_mark(x0I_.minus), digits_or_empty(x0I_.digits),
-               sign_mark(y0I_.minus), digits_or_empty(y0I_.digits));
-    log.printf("(x0II y0II) is (%s%s,%s%s)\n", sign_mark(x0II_.minus),
-               digits_or_empty(x0II_.digits), sign_mark(y0II_.minus),
-               digits_or_empty(y0II_.digits));
+    log.add("(x0I y0I) is (", sign_mark(x0I_.minus), digits_or_empty(x0I_.digits), ",",
+            sign_mark(y0I_.minus), digits_or_empty(y0I_.digits), ")\n");
+    log.add("(x0II y0II) is (", sign_mark(x0II_.minus), digits_or_empty(x0II_.digits), ",",
+            sign_mark(y0II_.minus), digits_or_empty(y0II_.digits), ")\n");
   }
   zr_I_ = my_floatI("0");
   zi_I_ = my_floatI("0");
@@ -104,7 +104,7 @@ void decimal_rounds::point_start() {
   kept_ = 0;
 }
 
-int decimal_rounds::decimal_round(int /*k*/) {
+round_answer decimal_rounds::decimal_round(int /*k*/) {
   // Real part; the square of the imaginary part is formed first.
   my_floatI zi2_I = zi_I_ * zi_I_;
   my_floatI zr2_I = zr_I_ * zr_I_;
@@ -116,8 +116,9 @@ int decimal_rounds::decimal_round(int /*k*/) {
   my_floatII real_II_approx = approx(zr_II_.point_pos_r, zi_II_.point_pos_r,
                                      delta_II_.point_pos_r, real_II, approx_extra, &kept_);
   log_part_comparison(round_part::real, real_I, real_I_approx, real_II_approx);
-  if (int code = checked(ref_, 1, real_II)) return code;
-  if (int code = checked(ref_, 2, real_II_approx, length_of(real_II.digits), kept_)) return code;
+  if (int code = checked(ref_, 1, real_II)) return round_ends_program(code);
+  if (int code = checked(ref_, 2, real_II_approx, length_of(real_II.digits), kept_))
+    return round_ends_program(code);
 
   // Imaginary part.
   my_floatI imaginary_I = (two_I_ * zr_I_) * zi_I_ + y0I_;
@@ -127,9 +128,9 @@ int decimal_rounds::decimal_round(int /*k*/) {
                                           delta_II_.point_pos_r, imaginary_II, approx_extra,
                                           &kept_);
   log_part_comparison(round_part::imaginary, imaginary_I, imaginary_I_approx, imaginary_II_approx);
-  if (int code = checked(ref_, 3, imaginary_II)) return code;
+  if (int code = checked(ref_, 3, imaginary_II)) return round_ends_program(code);
   if (int code = checked(ref_, 4, imaginary_II_approx, length_of(imaginary_II.digits), kept_))
-    return code;
+    return round_ends_program(code);
 
   // z2 of the exact parts (the iteration's) and of the truncated ones (logged
   // and checked only).
@@ -154,8 +155,8 @@ int decimal_rounds::decimal_round(int /*k*/) {
       {length_of(real_II.digits), length_of(imaginary_II.digits), length_of(z2_II.digits)},
       {length_of(real_II_approx.digits), length_of(imaginary_II_approx.digits),
        length_of(z2_II_approx.digits)});
-  if (int code = checked(ref_, 5, z2_II)) return code;
-  if (int code = checked(ref_, 6, z2_II_approx)) return code;
+  if (int code = checked(ref_, 5, z2_II)) return round_ends_program(code);
+  if (int code = checked(ref_, 6, z2_II_approx)) return round_ends_program(code);
 
   if (reference_compare_z2(ref_) <= 0) reference_accept(ref_);
   // Type I escaping ends the point before either decimal z moves on.

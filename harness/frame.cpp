@@ -11,32 +11,28 @@ const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine dou
 
 namespace {
 
-constexpr double x_min = -2.25;
-constexpr double x_max = 2.25;
-constexpr double y_max = 2.0;
-constexpr double y_min = -2.0;
 constexpr double machine_escape_bound = 4.0;
 
-// Iterates point (i, j) until it escapes or has run all its rounds. Returns 0,
-// or the negative exit code with which a decimal round ended the program.
-int compute_point(int i, int j, double delta, walk_extensions& ext) {
-  log_printf("(i,j)(%d %d)\n", i, j);
-  out_printf("(i,j)(%d %d)\n", i, j);
-  machine_point p{i * delta + x_min, y_max - j * delta, 0.0, 0.0};
+// Iterates point (i, j) until it escapes or has run all its rounds. Returns
+// the answer of its last decimal round: the program ends when it says so.
+round_answer compute_point(int i, int j, double delta, walk_extensions& ext) {
+  log_line("(i,j)(", i, " ", j, ")\n");
+  out_line("(i,j)(", i, " ", j, ")\n");
+  machine_point p{i * delta + lab::x_min.value, lab::y_max.value - j * delta, 0.0, 0.0};
   ext.point_start();
   int k = 0;
-  while (k < rounds_per_point) {
-    out_printf("  -- k = %d\n", k);
+  while (k < lab::rounds_per_point) {
+    out_line("  -- k = ", k, "\n");
     machine_round(p, k);
-    int answer = ext.decimal_round(k);
-    if (answer < 0) return answer;
-    if (answer == round_escaped) break;
+    const round_answer answer = ext.decimal_round(k);
+    if (answer.step == round_step::program_ends) return answer;
+    if (answer.step == round_step::escaped) break;
     ++k;
   }
-  log_printf(" Iterate %d rounds.\n\n\n\n", k);
-  out_printf(" Iterate %d rounds.\n\n\n\n", k);
+  log_line(" Iterate ", k, " rounds.\n\n\n\n");
+  out_line(" Iterate ", k, " rounds.\n\n\n\n");
   ext.row_advance();
-  return 0;
+  return round_go_on;
 }
 
 }  // namespace
@@ -68,8 +64,8 @@ void machine_round(machine_point& p, int k) {
 
 int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
   out_stdout_flush(std::string(banner_text) + "\n");
-  const size_steps* steps_w = find_size_steps(config.width);
-  const size_steps* steps_h = find_size_steps(config.height);
+  const lab::size_step* steps_w = lab::find_size_step(config.width);
+  const lab::size_step* steps_h = lab::find_size_step(config.height);
   if (!steps_w || !steps_h) {
     out_stdout_flush("width and height not supported\n");
     return -1;
@@ -94,8 +90,8 @@ int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
     if (startup_output.library_out_of_memory) throw std::bad_alloc();
     output_emit(startup_output, &log);
   }
-  double dx = (x_max - x_min) / config.width;
-  double dy = (y_max - y_min) / config.height;
+  double dx = (lab::x_max.value - lab::x_min.value) / config.width;
+  double dy = (lab::y_max.value - lab::y_min.value) / config.height;
   *delta = dx > dy ? dx : dy;
   return 0;
 }
@@ -105,8 +101,8 @@ int walk_end_column(const walk_config& config) {
   return end_column < config.width ? end_column : config.width;
 }
 
-int walk_column(const walk_config& config, int i, double delta, walk_extensions& ext,
-                const std::atomic<bool>* cancel) {
+column_outcome walk_column(const walk_config& config, int i, double delta,
+                           walk_extensions& ext, const std::atomic<bool>* cancel) {
   int end_row = config.end_row < 0 ? config.height : config.end_row;
   ext.column_start();
   for (int j = 0; j < config.height; ++j) {
@@ -114,12 +110,13 @@ int walk_column(const walk_config& config, int i, double delta, walk_extensions&
       ext.row_advance();
       continue;
     }
-    if (cancel && cancel->load(std::memory_order_relaxed)) return walk_cancelled;
-    int code = compute_point(i, j, delta, ext);
-    if (code != 0) return code;
+    if (cancel && cancel->load(std::memory_order_relaxed)) return {column_end::cancelled, 0};
+    const round_answer answer = compute_point(i, j, delta, ext);
+    if (answer.step == round_step::program_ends)
+      return {column_end::program_ends, answer.exit_code};
   }
   ext.column_advance();
-  return 0;
+  return {};
 }
 
 int walk_end(const walk_config& config, walk_extensions& ext) {

@@ -3,17 +3,15 @@
 // the lines the frame writes itself, and the end prompt.
 #include <atomic>
 
+#include "lab_constants.h"
 #include "walk_extensions.h"
 
-constexpr int grid_width = 500;
-constexpr int grid_height = 250;
 constexpr int default_first_column = 22;
-constexpr int rounds_per_point = 10;
 
 // What one run walks. The defaults are the program's; tests narrow the range.
 struct walk_config {
-  int width = grid_width;
-  int height = grid_height;
+  int width = lab::grid_width;
+  int height = lab::grid_height;
   int first_column = default_first_column;
   // Columns from end_column on are not walked at all. Rows before first_row and
   // from end_row on are walked as skipped rows. -1 means the whole width / height.
@@ -43,13 +41,17 @@ int run_walk(const walk_config& config, walk_extensions& ext);
 // in *delta when the walk can go on. Memory that the start-up cannot have is
 // std::bad_alloc, with nothing of the start-up written.
 int walk_start(const walk_config& config, walk_extensions& ext, double* delta);
+// How a column's walk ended: all its points done, stopped by *cancel before a
+// point, or a decimal round ended the program with exit_code (the column stops
+// there).
+enum class column_end { complete, cancelled, program_ends };
+struct column_outcome {
+  column_end end = column_end::complete;
+  int exit_code = 0;  // the program's, when end is program_ends
+};
 // Column i as the walk runs it, from its column start to its column advance.
-// Returns 0, or the negative code that ended the program (the column stops
-// there). When *cancel becomes true the column stops before its next point
-// and walk_cancelled is returned.
-constexpr int walk_cancelled = 1;
-int walk_column(const walk_config& config, int i, double delta, walk_extensions& ext,
-                const std::atomic<bool>* cancel = nullptr);
+column_outcome walk_column(const walk_config& config, int i, double delta, walk_extensions& ext,
+                           const std::atomic<bool>* cancel = nullptr);
 // What follows a complete walk: the release, the prompt and the key wait
 // (any key, see console.h).
 int walk_end(const walk_config& config, walk_extensions& ext);

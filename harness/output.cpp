@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <exception>
 #include <new>
-#include <string_view>
 #include <vector>
 
+#include "decimal_output.h"
 #include "zero_log.h"
 
 namespace {
@@ -26,6 +25,25 @@ constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
 #endif
 
 thread_local output_capture* active_capture = nullptr;
+
+// The decimal library's lines while a capture is active: the library captures
+// them here (decimal_capture), and they are moved to the end of the capture's
+// standard output before anything else goes there and when the capture ends,
+// so that they keep their place among its lines.
+thread_local TraceBuffer library_lines;
+
+// Moves the library's lines so far to the end of capture's standard output.
+// Room that cannot be had for them marks the capture as short of memory
+// instead (its results are not kept).
+void take_library_lines(output_capture& capture) noexcept {
+  if (library_lines.size() == 0) return;
+  try {
+    capture.out.append(library_lines.data(), library_lines.size());
+  } catch (const std::bad_alloc&) {
+    capture.library_out_of_memory = true;
+  }
+  library_lines.clear();
+}
 
 // Opens a text file for appending, unbuffered: every group is written with one
 // call anyway, and an unbuffered stream needs no buffer of its own.
@@ -125,9 +143,15 @@ void write_log_groups(const output_capture& capture, column_log* log) {
 
 }  // namespace
 
+std::string* output_captured_stdout() {
+  if (!active_capture) return nullptr;
+  take_library_lines(*active_capture);
+  return &active_capture->out;
+}
+
 void out_stdout(const std::string& text) {
-  if (active_capture) {
-    active_capture->out += text;
+  if (std::string* out = output_captured_stdout()) {
+    *out += text;
     return;
   }
   write_stdout(text);
@@ -138,29 +162,20 @@ void out_stdout_flush(const std::string& text) {
   if (!active_capture) flush_stdout();
 }
 
-void out_printf(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  if (active_capture) {
-    vappendf(active_capture->out, format, args);
-  } else {
-    std::string text;
-    vappendf(text, format, args);
-    write_stdout(text);
-  }
-  va_end(args);
-}
-
 void out_stderr(const std::string& text) {
-  if (active_capture) {
+  if (std::string* out = output_captured_stdout()) {
     active_capture->err += text;
-    active_capture->err_marks.emplace_back(active_capture->out.size(), active_capture->err.size());
+    active_capture->err_marks.emplace_back(out->size(), active_capture->err.size());
     return;
   }
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) {
+log_group::log_group()
+    : capture_(active_capture),
+      file_(nullptr),
+      open_(false),
+      exceptions_at_start_(std::uncaught_exceptions()) {
   if (capture_) {
     open_ = capture_->log_available;
     // The group's end is marked where it begins until it ends, so that a
@@ -180,7 +195,10 @@ log_group::log_group() : capture_(active_capture), file_(nullptr), open_(false) 
 log_group::~log_group() {
   if (!open_) return;
   if (capture_) {
-    capture_->log_ends[end_mark_] = capture_->log.size();  // the lines went straight in
+    // The lines went straight in; left by an exception, the group keeps its
+    // end where it began.
+    if (std::uncaught_exceptions() == exceptions_at_start_)
+      capture_->log_ends[end_mark_] = capture_->log.size();
     return;
   }
   const bool written = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
@@ -195,26 +213,10 @@ void log_group::append(const std::string& text) {
   if (open_) target() += text;
 }
 
-void log_group::printf(const char* format, ...) {
-  if (!open_) return;
-  std::va_list args;
-  va_start(args, format);
-  vappendf(target(), format, args);
-  va_end(args);
-}
-
-void log_printf(const char* format, ...) {
-  log_group group;
-  std::string* lines = group.lines();
-  if (!lines) return;
-  std::va_list args;
-  va_start(args, format);
-  vappendf(*lines, format, args);
-  va_end(args);
-}
-
 void output_capture_begin(output_capture* capture) {
+  if (active_capture) take_library_lines(*active_capture);
   active_capture = capture;
+  decimal_capture(capture ? &library_lines : nullptr);
   zero_log_capture(capture ? &capture->zero : nullptr);
 }
 
@@ -257,6 +259,7 @@ void write_streams(const output_capture& capture) {
 
 void output_emit(const output_capture& capture, column_log* log) {
   if (active_capture) {
+    take_library_lines(*active_capture);
     append_capture(*active_capture, capture);
     return;
   }
@@ -306,46 +309,14 @@ void column_log::close() {
   fd_ = -1;
 }
 
-namespace {
+void output_library_error_line(const char* text, std::size_t size) {
+  write_stdout(text, size);
+  write_stdout("\n", 1);
+  flush_stdout();
+}
 
-// std::cout's buffer in the programs: each write goes to this thread's
-// capture while one is active, else straight to standard output.
-class routed_library_buf : public std::streambuf {
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const std::size_t size = static_cast<std::size_t>(n);
-    if (output_capture* c = active_capture) {
-      if (std::string_view(s, size).find("no memory") != std::string_view::npos)
-        c->library_out_of_memory = true;
-      try {
-        c->out.append(s, size);
-      } catch (const std::bad_alloc&) {
-        c->library_out_of_memory = true;  // the column is not kept anyway
-      }
-      return n;
-    }
-    write_stdout(s, size);
-    return n;
-  }
-  int_type overflow(int_type ch) override {
-    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-    const char c = traits_type::to_char_type(ch);
-    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
-  }
-  int sync() override {
-    if (!active_capture) flush_stdout();
-    return 0;
-  }
-};
-
-}  // namespace
-
-void output_route_library_lines() {
-  // Never destroyed: std::cout is flushed at exit, after static objects of
-  // this file would be gone.
-  static routed_library_buf* const buffer = new routed_library_buf;
-  std::cout.flush();
-  std::cout.rdbuf(buffer);
+void output_library_out_of_memory() {
+  if (output_capture* c = active_capture) c->library_out_of_memory = true;
 }
 
 bool log_file_available() {

@@ -4,9 +4,10 @@
 // written with one call, so that a group is never interleaved with anything and
 // so that a column's output can be captured and written later in order.
 //
-// Standard output is written through C stdio; the decimal library writes its
-// error lines through std::cout, and with stdio kept in sync (the default) both
-// land in program order. Standard output is an output like the files: its
+// Standard output is written through C stdio; the decimal library's error
+// lines go into the active capture like the rest, and without one through
+// output_library_error_line once the program has made that its hook.
+// Standard output is an output like the files: its
 // first failed write is said on standard error, and nothing more goes there.
 #include <cstdio>
 #include <string>
@@ -23,8 +24,10 @@ void out_stdout(const std::string& text);
 // Writes text to standard output and flushes it, as a stream line ended by a
 // flushing end of line would be.
 void out_stdout_flush(const std::string& text);
-// printf-style line(s) to standard output, one call.
-void out_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The pieces (texts and whole numbers, see append_pieces) to standard output,
+// one call.
+template <typename... Pieces>
+void out_line(const Pieces&... pieces);
 // Writes text to standard error in one call.
 void out_stderr(const std::string& text);
 
@@ -32,7 +35,8 @@ void out_stderr(const std::string& text);
 // the group starts; the lines are collected and written with one call, and the
 // file is closed, when the group ends. When the file does not open, is_open() is
 // false and the lines are dropped silently. Under a capture, a group counts as
-// written only once it has ended normally; its destructor never allocates.
+// written only once it has ended normally, not when an exception leaves it;
+// its destructor never allocates.
 class log_group {
  public:
   log_group();
@@ -41,7 +45,11 @@ class log_group {
   log_group& operator=(const log_group&) = delete;
 
   bool is_open() const { return open_; }
-  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Appends the pieces (texts and whole numbers, see append_pieces).
+  template <typename... Pieces>
+  void add(const Pieces&... pieces) {
+    if (open_) append_pieces(target(), pieces...);
+  }
   void append(const std::string& text);
   // Where the group's lines are collected, for appending to it directly;
   // null when the group is not open (its lines are dropped).
@@ -55,17 +63,22 @@ class log_group {
   output_capture* capture_;        // where the group goes when capturing
   std::FILE* file_;                 // the opened log.txt otherwise
   bool open_;
+  int exceptions_at_start_;         // std::uncaught_exceptions() when it began
   std::size_t end_mark_ = 0;        // the capture's log_ends entry of this group
   std::string text_;
 };
 
-// A group of one printf-style line.
-void log_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A group of one line made of the pieces.
+template <typename... Pieces>
+void log_line(const Pieces&... pieces) {
+  log_group group;
+  group.add(pieces...);
+}
 
 // The four outputs of a piece of work, held in memory. While a capture is active
 // on a thread, that thread's stdout, stderr, log.txt and log_zero.txt writes go
-// into it instead of their destinations. The decimal library's own std::cout
-// error lines are not captured.
+// into it instead of their destinations, and so do the decimal library's error
+// lines, in their place among the standard output lines.
 struct output_capture {
   std::string out;
   std::string err;
@@ -80,8 +93,9 @@ struct output_capture {
   // out[0, first) came err up to second, and so on, in the order written.
   std::vector<std::pair<std::size_t, std::size_t>> err_marks;
   // Whether the decimal library said, while this capture was active, that a
-  // digit string could not be had (or its line could not be kept): results
-  // computed then are not those of an unhindered run.
+  // digit string could not be had (output_library_out_of_memory), or its
+  // lines could not be kept: results computed then are not those of an
+  // unhindered run.
   bool library_out_of_memory = false;
 };
 
@@ -113,12 +127,28 @@ class column_log {
   bool tried_ = false;
 };
 
-// Starts capturing this thread's output into *capture; nullptr stops it.
+// Starts capturing this thread's output into *capture, the decimal library's
+// lines too (decimal_capture); nullptr stops it.
 void output_capture_begin(output_capture* capture);
 // Whether this thread's output is being captured.
 bool output_capturing();
 // The capture active on this thread, or nullptr.
 output_capture* output_capture_active();
+
+// The active capture's standard output text, the decimal library's lines so
+// far included, for appending to it; nullptr when no capture is active.
+std::string* output_captured_stdout();
+
+template <typename... Pieces>
+void out_line(const Pieces&... pieces) {
+  if (std::string* out = output_captured_stdout()) {
+    append_pieces(*out, pieces...);
+    return;
+  }
+  std::string text;
+  append_pieces(text, pieces...);
+  out_stdout(text);
+}
 
 // Writes a capture where this thread's output goes: standard output and
 // standard error interleaved as they were written (standard output flushed),
@@ -135,11 +165,13 @@ void output_emit(const output_capture& capture, column_log* log = nullptr);
 // fully written at some time in this process.
 bool output_files_failed();
 
-// From now on the decimal library's std::cout lines go where this thread's
-// other standard output goes: into its capture while one is active, else to
-// standard output in order with the rest. For the programs, not for tests
-// that collect those lines themselves.
-void output_route_library_lines();
+// The decimal library's error_line hook in the program, for a thread without
+// a capture: the line and its end go to standard output (flushed) in order
+// with the rest, and nowhere after standard output has failed.
+void output_library_error_line(const char* text, std::size_t size);
+// Its memory_exhausted hook: the active capture, if any, is marked as having
+// run short of memory.
+void output_library_out_of_memory();
 
 // Whether a log group opened now would find log.txt writable (it is opened
 // for appending and closed again; a capture answers its log_available).

@@ -1,7 +1,5 @@
 #include "parallel_walk.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -37,10 +35,17 @@ constexpr int max_window = 48;
 constexpr std::size_t lookahead_bytes = std::size_t{640} << 20;
 constexpr int max_ahead = 512;
 
-// A column's code when the process was ended from inside it (the decimal
-// library ends the program on an empty literal): its output is written and
-// the process ends with exit_status.
-constexpr int column_ended_process = 2;
+// What a column comes to for the writer: written and the walk goes on;
+// written and the walk ends with exit_code (a decimal round ended the
+// program); written and the process ends with exit_code at once (the decimal
+// library ended the program inside the column); nothing of it written, for
+// want of memory on the writer; or stopped before a point by the walk's end
+// (never written).
+enum class column_fate { go_on, walk_ends, process_ends, short_of_memory, cancelled };
+struct column_result {
+  column_fate fate = column_fate::go_on;
+  int exit_code = 0;  // with walk_ends and process_ends
+};
 
 // How long the writer waits for a column before it looks for a stop signal.
 constexpr std::chrono::milliseconds signal_poll{20};
@@ -52,8 +57,7 @@ constexpr std::chrono::milliseconds signal_poll{20};
 // the opening at its writing finds otherwise.
 struct column_slot {
   output_capture output;
-  int code = 0;
-  int exit_status = 0;
+  column_result result;
   bool ready = false;
   bool given_back = false;  // its worker could not compute it
   std::size_t bytes = 0;    // the output it holds, once ready
@@ -94,7 +98,9 @@ void begin_column(column_slot& slot, bool log_available) {
 // Whether a column's results may not be those of an unhindered run because
 // memory ran short while it was computed.
 bool hit_memory_limit(const column_slot& slot) {
-  return slot.code == -2 || slot.output.library_out_of_memory;
+  const bool reference_short = slot.result.fate == column_fate::walk_ends &&
+                               slot.result.exit_code == exit_out_of_memory;
+  return reference_short || slot.output.library_out_of_memory;
 }
 
 // What the writer and the workers share. Columns first..end are handed out in
@@ -133,12 +139,11 @@ class column_queue {
     ++live_workers_;
   }
 
-  // A worker has finished column (with code).
-  void finish(int column, int code, int exit_status = 0) {
+  // A worker has finished column.
+  void finish(int column, column_result result) {
     std::lock_guard<std::mutex> lock(mutex_);
     column_slot& s = slot(column);
-    s.code = code;
-    s.exit_status = exit_status;
+    s.result = result;
     s.ready = true;
     s.bytes = output_bytes(s.output);
     ready_bytes_ += s.bytes;
@@ -293,60 +298,41 @@ class column_queue {
   bool stop_ = false;
 };
 
-// The column this thread is computing, for the process's end from inside it.
-struct running_column {
-  column_queue* queue;  // null on the writer
-  int column;
-  column_slot* slot;
-  column_log* log;  // the writer's opening of log.txt for it
+// Whether this thread is computing a column: the decimal library's end of the
+// program then ends the column instead (walk_end_program).
+thread_local bool in_column = false;
+
+// Carries the library's end of the program out of the column it happened in.
+struct program_ended_in_column {
+  int status;
 };
-thread_local running_column* running = nullptr;
-
-// Called when the process ends through exit(). When that happens inside a
-// column (the decimal library's end of the program), everything before that
-// point is written first: on the writer at once, and from a worker by
-// handing the column to the writer, which writes the columns before it, this
-// one, and then ends the process.
-void on_process_exit(int status, void*) {
-  running_column* r = running;
-  if (!r) return;
-  running = nullptr;
-  output_capture_begin(nullptr);
-  if (!r->queue) {
-    output_emit(r->slot->output, r->log);
-    std::fflush(stdout);
-    std::_Exit(status);
-  }
-  r->queue->finish(r->column, column_ended_process, status);
-  host_wait_forever();  // the writer ends the process
-}
-
-void watch_process_exit() {
-  static std::once_flag once;
-  std::call_once(once, [] { host_on_exit(on_process_exit); });
-}
 
 // Computes column into slot on this thread with ext standing at the column.
-int compute_column(const walk_config& config, int column, double delta, walk_extensions& ext,
-                   column_slot& slot, const std::atomic<bool>* cancel, column_queue* queue,
-                   column_log* log = nullptr) {
-  running_column here{queue, column, &slot, log};
-  running = &here;
+// Returns what the column comes to, short of memory aside.
+column_result compute_column(const walk_config& config, int column, double delta,
+                             walk_extensions& ext, column_slot& slot,
+                             const std::atomic<bool>* cancel) {
   output_capture* outer = output_capture_active();
   output_capture_begin(&slot.output);
-  int code;
+  in_column = true;
+  column_result result;
   try {
-    code = walk_column(config, column, delta, ext, cancel);
+    const column_outcome outcome = walk_column(config, column, delta, ext, cancel);
+    if (outcome.end == column_end::cancelled) result = {column_fate::cancelled, 0};
+    if (outcome.end == column_end::program_ends)
+      result = {column_fate::walk_ends, outcome.exit_code};
+  } catch (const program_ended_in_column& end) {
+    result = {column_fate::process_ends, end.status};
   } catch (...) {
     output_capture_begin(outer);
-    running = nullptr;
+    in_column = false;
     throw;
   }
   output_capture_begin(outer);
-  running = nullptr;
+  in_column = false;
   last_out_size = slot.output.out.size();
   last_log_size = slot.output.log.size();
-  return code;
+  return result;
 }
 
 // Moves ext on from column *position to column, through skipped columns,
@@ -374,14 +360,15 @@ void compute_columns(const walk_config& config, walk_extensions& ext, double del
     try {
       catch_up(config, ext, &position, column);
       begin_column(slot, queue.log_opened.load());
-      int code = compute_column(config, column, delta, ext, slot, &queue.cancel, &queue);
+      const column_result result = compute_column(config, column, delta, ext, slot, &queue.cancel);
       position = column + 1;
-      if (hit_memory_limit(slot)) {
+      // A column that ends the process is written whatever memory it found.
+      if (result.fate != column_fate::process_ends && hit_memory_limit(slot)) {
         queue.give_back(column);
         return;
       }
-      queue.finish(column, code);
-      if (code != 0) return;  // the extensions ended the program: nothing more to compute
+      queue.finish(column, result);
+      if (result.fate != column_fate::go_on) return;  // nothing more to compute
     } catch (const std::bad_alloc&) {
       queue.give_back(column);
       return;
@@ -496,12 +483,8 @@ int out_of_memory_at(int column) {
   } catch (const std::bad_alloc&) {
     std::fputs(line, stderr);
   }
-  return -2;
+  return exit_out_of_memory;
 }
-
-// What write_own_column answers when memory ran short on the writer: nothing
-// of the column has been written.
-constexpr int column_short_of_memory = 3;
 
 // The writer's own extensions, for the columns it computes itself.
 struct own_walk {
@@ -512,8 +495,6 @@ struct own_walk {
   // found no memory counts as short of memory (the program's walk, which can
   // make fresh extensions), rather than being written as it came out.
   bool memory_checked;
-  // The status with which the process ends after a column that ended it.
-  int exit_status = 0;
 };
 
 // Opens log.txt for the column about to be written, unless the walk runs
@@ -526,33 +507,37 @@ bool open_column_log(column_log& log, column_queue& queue) {
   return log.is_open();
 }
 
-// Computes column on the writer and writes it; returns its code. log is
-// log.txt as opened for the column (opened here when it has not been tried).
-// A stop signal during it ends the process with nothing of the column
-// written; so does memory that cannot be had, with column_short_of_memory.
-int write_own_column(const walk_config& config, int column, own_walk& own, column_queue& queue,
-                     column_log& log) {
+// Computes column on the writer and writes it; returns what it came to. log
+// is log.txt as opened for the column (opened here when it has not been
+// tried). A stop signal during it ends the process with nothing of the column
+// written; memory that cannot be had answers short_of_memory, nothing written.
+column_result write_own_column(const walk_config& config, int column, own_walk& own,
+                               column_queue& queue, column_log& log) {
   const bool log_available = log.was_tried() ? log.is_open() : open_column_log(log, queue);
   column_slot slot;
-  int code;
   try {
     catch_up(config, *own.ext, &own.position, column);
     begin_column(slot, log_available);
-    code = compute_column(config, column, own.delta, *own.ext, slot, stop_flag(), nullptr, &log);
+    slot.result = compute_column(config, column, own.delta, *own.ext, slot, stop_flag());
     own.position = column + 1;
   } catch (const std::bad_alloc&) {
-    return column_short_of_memory;
+    return {column_fate::short_of_memory, 0};
   }
-  if (code == walk_cancelled) end_as_signalled();
-  if (own.memory_checked && hit_memory_limit(slot)) return column_short_of_memory;
+  if (slot.result.fate == column_fate::cancelled) end_as_signalled();
+  // A column that ends the process is written whatever memory it found.
+  if (slot.result.fate != column_fate::process_ends && own.memory_checked &&
+      hit_memory_limit(slot))
+    return {column_fate::short_of_memory, 0};
   output_emit(slot.output, &log);
-  return code;
+  return slot.result;
 }
 
-// Writes column, computed by a worker or by the writer; returns its code. A
-// worker's column computed with its log groups counted otherwise than the
-// opening of log.txt for its writing finds is computed again by the writer.
-int write_column(const walk_config& config, int column, own_walk& own, column_queue& queue) {
+// Writes column, computed by a worker or by the writer; returns what it came
+// to. A worker's column computed with its log groups counted otherwise than
+// the opening of log.txt for its writing finds is computed again by the
+// writer.
+column_result write_column(const walk_config& config, int column, own_walk& own,
+                           column_queue& queue) {
   column_log log;
   switch (queue.wait_for(column)) {
     case column_queue::wait_result::stop_signal:
@@ -566,30 +551,44 @@ int write_column(const walk_config& config, int column, own_walk& own, column_qu
   if (open_column_log(log, queue) != slot.output.log_available)
     return write_own_column(config, column, own, queue, log);
   output_emit(slot.output, &log);
-  own.exit_status = slot.exit_status;
-  return slot.code;
+  return slot.result;
 }
 
-// Writes columns from *column on, in order, until end or a column's nonzero
-// code, which it returns; *column is left at the column that ended it.
-int write_columns(const walk_config& config, int* column, int end, own_walk& own,
-                  column_queue& queue) {
+// Writes columns from *column on, in order, until end or a column after which
+// the walk does not go on, whose result it returns; *column is left at that
+// column. After a column that ends the process, the process ends here.
+column_result write_columns(const walk_config& config, int* column, int end, own_walk& own,
+                            column_queue& queue) {
   for (; *column < end; ++*column) {
     if (stop_requested()) end_as_signalled();
-    int code = write_column(config, *column, own, queue);
-    if (code != 0) {
+    const column_result result = write_column(config, *column, own, queue);
+    if (result.fate == column_fate::process_ends) {
+      // Everything up to the end is written; workers still computing are
+      // left to the process's end.
+      std::fflush(stdout);
+      std::_Exit(result.exit_code);
+    }
+    if (result.fate != column_fate::go_on) {
       queue.stop();
-      return code;
+      return result;
     }
     queue.written(*column);
   }
-  return 0;
+  return {};
+}
+
+// The exit code of a walk whose columns came to result, 0 when it goes on to
+// its end; a column short of memory here is one the writer alone cannot hold.
+int exit_code_after(const column_result& result, int column) {
+  if (result.fate == column_fate::short_of_memory) return out_of_memory_at(column);
+  return result.fate == column_fate::walk_ends ? result.exit_code : 0;
 }
 
 // The rest of the walk on this thread alone, from column on, after memory ran
 // short on the writer while workers held some, with fresh extensions (the
 // writer's own may have been left halfway by the failure). A column that
-// still does not fit ends the walk.
+// still does not fit ends the walk. Returns the walk's exit code, 0 when it
+// goes on to its end.
 int write_alone(const walk_config& config, int column, int end,
                 const extensions_factory& make_extensions, double delta, bool nested,
                 bool log_opened) {
@@ -597,8 +596,8 @@ int write_alone(const walk_config& config, int column, int end,
   if (!fresh) return out_of_memory_at(column);
   own_walk own{fresh.get(), delta, 0, true};
   column_queue queue(column, end, 1, 0, nested, log_opened);
-  const int code = write_columns(config, &column, end, own, queue);
-  return code == column_short_of_memory ? out_of_memory_at(column) : code;
+  const column_result result = write_columns(config, &column, end, own, queue);
+  return exit_code_after(result, column);
 }
 
 // The walk after its start-up: columns first to end written in order by this
@@ -611,7 +610,7 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   const bool nested = output_capturing();
   const int window = jobs < 1 ? 1 : 2 * jobs < max_window ? 2 * jobs : max_window;
   int column = first;
-  int code = 0;
+  column_result result;
   bool had_workers = false;
   bool log_opened = log_file_available();
   {
@@ -625,29 +624,23 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
     // Under a limit on the address space the room went to the workers.
     if (!workers.empty() && lookahead > 0) start_reader(workers, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
-    code = write_columns(config, &column, end, own, queue);
-    if (code == column_ended_process) {
-      // Everything before the end is written; the workers are left to it.
-      for (std::thread& worker : workers) worker.detach();
-      std::fflush(stdout);
-      std::_Exit(own.exit_status);
-    }
+    result = write_columns(config, &column, end, own, queue);
     queue.stop();
     for (std::thread& worker : workers) worker.join();
     log_opened = queue.log_opened.load();
   }
   // Memory ran short on the writer: with the workers' memory let go, the walk
   // goes on sequentially; without workers there is none to let go.
-  if (code == column_short_of_memory)
-    code = had_workers ? write_alone(config, column, end, make_extensions, delta, nested, log_opened)
-                       : out_of_memory_at(column);
+  const int code =
+      result.fate == column_fate::short_of_memory && had_workers
+          ? write_alone(config, column, end, make_extensions, delta, nested, log_opened)
+          : exit_code_after(result, column);
   if (code != 0) return code;
   return walk_end(config, ext);
 }
 
 int walk(const walk_config& config, walk_extensions& ext, const extensions_factory& make_extensions,
          int jobs) {
-  watch_process_exit();
   double delta = 0.0;
   try {
     if (int code = walk_start(config, ext, &delta)) return code;
@@ -658,6 +651,12 @@ int walk(const walk_config& config, walk_extensions& ext, const extensions_facto
 }
 
 }  // namespace
+
+void walk_end_program(int status) {
+  if (in_column) throw program_ended_in_column{status};
+  std::fflush(stdout);
+  std::exit(status);
+}
 
 int run_walk(const walk_config& config, walk_extensions& ext) {
   return walk(config, ext, nullptr, 0);

@@ -28,12 +28,19 @@ using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
 // check finding no space) hands its column back and stops; when the writer
 // itself runs short while workers ran, they are stopped and the writer goes
 // on alone with fresh extensions from make_extensions. A column that the
-// writer alone cannot compute ends the walk with -2 and "Pellinor: out of
-// memory in column N" on standard error, nothing of that column written:
-// every file then ends at the end of the column before it.
+// writer alone cannot compute ends the walk with exit_out_of_memory and
+// "Pellinor: out of memory in column N" on standard error, nothing of that
+// column written: every file then ends at the end of the column before it.
 //
 // Columns ahead of the writer hold no descriptor: log.txt is opened for each
 // column as it is written, so the descriptors a walk needs do not grow with
 // the workers.
 int run_walk_parallel(const walk_config& config, walk_extensions& ext,
                       const extensions_factory& make_extensions, int jobs);
+
+// The decimal library's end of the program (its end_program hook in the
+// program). Inside a column, the column stops there and is written up to that
+// point after every column before it; the process then ends with status,
+// nothing of a later column written. Elsewhere the process ends as the
+// library's default would.
+[[noreturn]] void walk_end_program(int status);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "console.h"
+#include "decimal_hooks.h"
 #include "decimal_rounds.h"
 #include "host.h"
 #include "jobs.h"
@@ -31,6 +32,17 @@ void* gmp_reallocate(void* p, std::size_t /*old_size*/, std::size_t size) {
 
 void gmp_free(void* p, std::size_t /*size*/) { std::free(p); }
 
+// The decimal library's lines go with the rest of the harness's output, its
+// shortage of memory marks the column it happened in, and its end of the
+// program ends the walk after everything before that point is written.
+void install_decimal_hooks() {
+  decimal_hooks hooks;
+  hooks.end_program = walk_end_program;
+  hooks.error_line = output_library_error_line;
+  hooks.memory_exhausted = output_library_out_of_memory;
+  set_decimal_hooks(hooks);
+}
+
 }  // namespace
 
 int run_pellinor(const walk_config& config) {
@@ -44,7 +56,7 @@ int run_pellinor(const walk_config& config) {
 int run_pellinor_program(const walk_config& config) {
   install_stop_signals();
   ignore_file_size_signal();
-  output_route_library_lines();
+  install_decimal_hooks();
   mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
   // Under a limit on the address space, each thread's own malloc arena would
   // reserve 64 MB of it: all threads share the one arena then.

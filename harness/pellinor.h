@@ -16,5 +16,6 @@ int run_pellinor(const walk_config& config);
 
 // run_pellinor as a program runs it: stop signals caught and a file-size
 // limit seen as a failed write (see console.h), and the decimal library's
-// lines kept in order with the rest of standard output.
+// hooks set (its lines kept in order with the rest of standard output, its
+// end of the program ending the walk after everything before it).
 int run_pellinor_program(const walk_config& config);

@@ -8,6 +8,7 @@
 #include "digit_alloc.h"
 #include "exact_equality.h"
 #include "output.h"
+#include "walk_extensions.h"
 
 namespace {
 
@@ -156,13 +157,12 @@ bool matches_fraction(const char* num, const char* den, const my_floatII& value)
   if (a == c) return true;
   const char* digits = digits_or_empty(value.digits);
   std::string err;
-  appendf(err, " fII result: %s, point_pos_r:  %d \n", digits, value.point_pos_r);
-  appendf(err, " GMP result: %s / %s \n", num, den);
+  append_pieces(err, " fII result: ", digits, ", point_pos_r:  ", value.point_pos_r, " \n",
+                " GMP result: ", num, " / ", den, " \n");
   out_stderr(err);
   log_group log;
-  log.printf("ERROR: MPFR calculation not consistent! \n");
-  log.printf("     GMP result: %s / %s \n", num, den);
-  log.printf(" but,fII result: %s, point_pos_r:  %d \n", digits, value.point_pos_r);
+  log.add("ERROR: MPFR calculation not consistent! \n", "     GMP result: ", num, " / ", den,
+          " \n", " but,fII result: ", digits, ", point_pos_r:  ", value.point_pos_r, " \n");
   return false;
 }
 
@@ -180,14 +180,12 @@ int run_reference_check(reference_state& ref, int check, const my_floatII& value
       !compute(ref, texts.operation, buffers, &exponent, length, kept)) {
     out_stderr(texts.no_space);
     reference_release(ref);
-    return -2;
+    return exit_out_of_memory;
   }
   {
     log_group log;
-    if (std::string* out = log.lines()) {
-      append_pieces(*out, texts.value_label, buffers.mpfr_text, ", exp:", exponent,
-                    ", [FRACTION: ", buffers.num, " / ", buffers.den, "]\n", texts.follow_line);
-    }
+    log.add(texts.value_label, buffers.mpfr_text, ", exp:", exponent, ", [FRACTION: ", buffers.num,
+            " / ", buffers.den, "]\n", texts.follow_line);
   }
   if (!matches_rendered(ref, exact_value(ref, texts.operation), buffers.num, buffers.den, value)) {
     reference_release(ref);

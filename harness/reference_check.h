@@ -18,6 +18,7 @@ bool matches_fraction(const char* num, const char* den, const my_floatII& value)
 // z2, z2 approx) on value; length and kept are used by checks 2 and 4 (the
 // digit count of the untruncated part and the kept_out of its approx).
 // Returns 0 when value matches; otherwise the reference is released and the
-// check's exit code is returned (-2 when a buffer could not be obtained).
+// check's exit code is returned (exit_out_of_memory when a buffer could not be
+// obtained).
 int run_reference_check(reference_state& ref, int check, const my_floatII& value, int length,
                         int kept);

@@ -95,8 +95,9 @@ TEST(FixedText, RandomDoublesOfEveryScaleMatchPrintf) {
 
 TEST(TextAppend, PiecesComeOutAsPrintfPrintsThem) {
   std::string out;
-  append_pieces(out, "(i,j)(", 0, " ", -17, ") ", 2147483647, " ", -2147483647 - 1);
-  EXPECT_EQ(out, "(i,j)(0 -17) 2147483647 -2147483648");
+  const char* no_text = nullptr;
+  append_pieces(out, "(i,j)(", 0, " ", -17, ") ", 2147483647, " ", -2147483647 - 1, " ", no_text);
+  EXPECT_EQ(out, "(i,j)(0 -17) 2147483647 -2147483648 (null)");
 }
 
 }  // namespace

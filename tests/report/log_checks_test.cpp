@@ -205,7 +205,7 @@ TEST(LogChecks, MachineTextsAreThoseOfPrintf) {
 TEST(LogChecks, KeptDenominatorsStayTheirTextsValues) {
   std::mt19937_64 rng(31);
   denominator_cache cache;
-  power_cache fives(5);
+  kept_powers fives(5);
   std::vector<std::string> texts;
   for (unsigned long a = 0; a < 20; ++a) {
     for (unsigned long b = 0; b < 20; ++b) {
@@ -243,7 +243,7 @@ TEST(LogChecks, KeptDenominatorsStayTheirTextsValues) {
 // many digits, and then its value is the text's, whatever digit was changed.
 TEST(LogChecks, TextsNearAReadNumberAreTheirOwnValues) {
   std::mt19937_64 rng(4242);
-  power_cache tens(10);
+  kept_powers tens(10);
   mpz_class below("1000000000000000000", 10);  // 10^18
   const char* lows[] = {"0", "1", "9", "10", "999", "123456789012345678", "999999999999999999",
                         "1000000000000000000", "1000000000000000001"};
