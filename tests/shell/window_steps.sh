@@ -41,7 +41,24 @@ fail() {
     echo "  the window manager (pid $wm_pid) is no longer running" >&2
   import -window root failure.png 2>/dev/null
   program_threads >&2
+  program_windows >&2
+  [ -f wm.log ] && tail -40 wm.log | sed 's/^/  window manager: /' >&2
   exit 1
+}
+
+# The program's X windows (by _NET_WM_PID): id, size, map state, parent (the
+# root, or a window manager's frame), and what the window manager set on them;
+# then the window manager's process state.
+program_windows() {
+  [ -n "$pid" ] || return 0
+  local w
+  for w in $(xdotool search --pid "$pid" 2>/dev/null); do
+    echo "  program window: $w $(xwininfo -id "$w" 2>/dev/null |
+      awk '/^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} /Map State:/ {m = $NF} END {print w "x" h, m}'
+    ) parent $(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id:/ {print $4}'
+    ) $(xprop -id "$w" WM_STATE _NET_FRAME_EXTENTS _NET_WM_STATE 2>/dev/null | tr '\n' ' ')"
+  done
+  [ -n "$wm_pid" ] && echo "  window manager process: $(ps -o stat= -p "$wm_pid")"
 }
 
 # Where a program that is still alive at a failure waits: each thread's stack,
@@ -277,7 +294,7 @@ start_server() {
   DISPLAY=$(cat "$work/xvfb/display")
   export DISPLAY
   if [ -n "$window_manager" ]; then
-    "$window_manager" >wm.log 2>&1 </dev/null &
+    "$window_manager" --debug >wm.log 2>&1 </dev/null &
     wm_pid=$!
     wait_for 600 window_manager_ready || fail "the window manager $window_manager did not start"
   fi
