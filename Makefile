@@ -26,7 +26,8 @@ win_configure = cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
 .DEFAULT_GOAL := help
 .PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
         build-sanitize test-under-load \
-        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge windows test-windows
+        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge windows test-windows \
+        test-windows-grid
 
 help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
@@ -34,7 +35,8 @@ help:
 	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
 	@echo "                  (REPORT_IN=folder: another run's folder)"
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
-	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
+	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan,"
+	@echo "                  then the Windows build's under Wine)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
 	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
 	@echo "make test-under-load  the window tests (release and ASan) while stress-ng keeps every processor busy"
@@ -44,6 +46,7 @@ help:
 	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
 	@echo "make windows      Pellinor.exe and Quorvane.exe (static) in $(WIN_DIST)/, cross-built with MinGW-w64"
 	@echo "make test-windows the Windows build's tests under Wine (unit suites, outputs, the window)"
+	@echo "make test-windows-grid  that, with Pellinor.exe's whole grid against the Linux build's"
 	@echo "make build        build everything (programs, tests) in $(BUILD)/"
 	@echo "make clean        remove the build folders (not out/)"
 	@echo "make help         this list"
@@ -85,7 +88,9 @@ report: configure-run
 	@$(call cmake_build,$(BUILD),--target pellinor-report)
 	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
 
-test: test-release test-sanitize test-tsan
+# The Windows stage comes last: on a fresh machine it first builds the Windows
+# libraries into their cache (scripts/windows-deps.sh), later runs reuse them.
+test: test-release test-sanitize test-tsan test-windows
 
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -162,6 +167,10 @@ windows: setup-run
 test-windows: setup windows build
 	@$(call cmake_build,$(WIN_BUILD))
 	@bash scripts/windows-test.sh $(WIN_BUILD) $(BUILD) $(JOBS)
+
+test-windows-grid: setup windows build
+	@$(call cmake_build,$(WIN_BUILD))
+	@WINDOWS_WHOLE_GRID=1 bash scripts/windows-test.sh $(WIN_BUILD) $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -52,22 +52,35 @@ same_text() {
   fi
 }
 
-# Pellinor from column 480 (PELLINOR_COLUMN), with no key to read.
-column=${PELLINOR_COLUMN:-480}
-mkdir -p "$scratch/pl" "$scratch/pw"
-linux_status=0
-(cd "$scratch/pl" && "$linux_build/harness/Pellinor" "$column" </dev/null >stdout.txt 2>stderr.txt) \
-  || linux_status=$?
-windows_status=0
-(cd "$scratch/pw" && "$wine" "$win_build/harness/Pellinor.exe" "$column" </dev/null >stdout.txt 2>stderr.txt) \
-  || windows_status=$?
-[ "$linux_status" = "$windows_status" ] && pass "Pellinor $column: status $linux_status" ||
-  fail "Pellinor $column: status $windows_status on Windows, $linux_status on Linux"
-for f in log.txt log_zero.txt stdout.txt stderr.txt; do
-  same_text "Pellinor $column: $f" "$scratch/pl/$f" "$scratch/pw/$f" || true
-done
-if grep -q $'\r$' "$scratch/pw/log.txt"; then pass "Pellinor: log.txt has CR LF line ends"
-else fail "Pellinor: log.txt has no CR LF line ends"; fi
+# Runs Pellinor on Linux and Pellinor.exe with the same arguments and no key to
+# read, each in a folder of its own under $scratch/$1, and compares their status
+# and files; the folders go afterwards (a whole run leaves 1.2 GB in each).
+pellinor_against_linux() {
+  local name=$1; shift
+  local what="Pellinor ${*:-(whole grid)}"
+  local dir=$scratch/$name
+  mkdir -p "$dir/linux" "$dir/windows"
+  local linux_status=0 windows_status=0 started=$SECONDS linux_seconds
+  (cd "$dir/linux" && "$linux_build/harness/Pellinor" "$@" </dev/null >stdout.txt 2>stderr.txt) \
+    || linux_status=$?
+  linux_seconds=$((SECONDS - started))
+  (cd "$dir/windows" && "$wine" "$win_build/harness/Pellinor.exe" "$@" </dev/null >stdout.txt 2>stderr.txt) \
+    || windows_status=$?
+  echo "windows-test: $what took $linux_seconds s on Linux, $((SECONDS - started - linux_seconds)) s under Wine"
+  [ "$linux_status" = "$windows_status" ] && pass "$what: status $linux_status" ||
+    fail "$what: status $windows_status on Windows, $linux_status on Linux"
+  for f in log.txt log_zero.txt stdout.txt stderr.txt; do
+    same_text "$what: $f" "$dir/linux/$f" "$dir/windows/$f" || true
+  done
+  if grep -q $'\r$' "$dir/windows/log.txt"; then pass "$what: log.txt has CR LF line ends"
+  else fail "$what: log.txt has no CR LF line ends"; fi
+  rm -rf "$dir"
+}
+
+# From column 480 (PELLINOR_COLUMN) in every run; the whole grid when
+# WINDOWS_WHOLE_GRID=1 (make test-windows-grid), for it takes minutes under Wine.
+pellinor_against_linux columns "${PELLINOR_COLUMN:-480}"
+if [ "${WINDOWS_WHOLE_GRID:-0}" = 1 ]; then pellinor_against_linux grid; fi
 
 # Ctrl-C on the console (tmux's terminal, which Wine makes the program's
 # console): the column being written is finished in every file, nothing more
