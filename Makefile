@@ -26,8 +26,7 @@ win_configure = cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
 .DEFAULT_GOAL := help
 .PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
         build-sanitize test-under-load \
-        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge windows test-windows \
-        test-windows-grid
+        bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge windows test-windows
 
 help:
 	@echo "make run          build Pellinor and walk the grid in a new folder out/pellinor-<date-time>/"
@@ -46,7 +45,6 @@ help:
 	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
 	@echo "make windows      Pellinor.exe and Quorvane.exe (static) in $(WIN_DIST)/, cross-built with MinGW-w64"
 	@echo "make test-windows the Windows build's tests under Wine (unit suites, outputs, the window)"
-	@echo "make test-windows-grid  that, with Pellinor.exe's whole grid against the Linux build's"
 	@echo "make build        build everything (programs, tests) in $(BUILD)/"
 	@echo "make clean        remove the build folders (not out/)"
 	@echo "make help         this list"
@@ -167,10 +165,6 @@ windows: setup-run
 test-windows: setup windows build
 	@$(call cmake_build,$(WIN_BUILD))
 	@bash scripts/windows-test.sh $(WIN_BUILD) $(BUILD) $(JOBS)
-
-test-windows-grid: setup windows build
-	@$(call cmake_build,$(WIN_BUILD))
-	@WINDOWS_WHOLE_GRID=1 bash scripts/windows-test.sh $(WIN_BUILD) $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

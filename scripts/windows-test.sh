@@ -20,10 +20,18 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 600 wineboot -i >/dev/null 2>&1
   timeout 120 wineserver -w
 fi
-# The menus and dialogs are Chinese: Wine finds Debian's CJK font in the prefix.
+# The menus and dialogs are Chinese: Debian's CJK font goes into the prefix's
+# Fonts folder, and the user interface's fonts link to it for the glyphs they
+# lack, as Windows links its own CJK fonts (without the link Wine draws boxes).
 cjk_font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
 if [ -f "$cjk_font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc" ]; then
   ln -s "$cjk_font" "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc"
+fi
+font_link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+if ! "$wine" reg query "$font_link" /v Tahoma 2>/dev/null | grep -q wqy-zenhei; then
+  for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
+    "$wine" reg add "$font_link" /v "$face" /t REG_MULTI_SZ /d "wqy-zenhei.ttc,WenQuanYi Zen Hei" /f >/dev/null
+  done
 fi
 
 failures=0
@@ -77,10 +85,9 @@ pellinor_against_linux() {
   rm -rf "$dir"
 }
 
-# From column 480 (PELLINOR_COLUMN) in every run; the whole grid when
-# WINDOWS_WHOLE_GRID=1 (make test-windows-grid), for it takes minutes under Wine.
+# From column 480 (PELLINOR_COLUMN), then the whole grid (half a minute under Wine).
 pellinor_against_linux columns "${PELLINOR_COLUMN:-480}"
-if [ "${WINDOWS_WHOLE_GRID:-0}" = 1 ]; then pellinor_against_linux grid; fi
+pellinor_against_linux grid
 
 # Ctrl-C on the console (tmux's terminal, which Wine makes the program's
 # console): the column being written is finished in every file, nothing more
