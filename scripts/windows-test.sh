@@ -7,6 +7,8 @@ win_build=$(realpath "$1")
 linux_build=$(realpath "$2")
 jobs=${3:-4}
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=../tests/shell/wait_for.sh
+source "$here/../tests/shell/wait_for.sh"
 
 # A Wine prefix of the project's own beside the libraries' cache, made once.
 deps=$(bash "$here/windows-deps.sh" --print)
@@ -103,11 +105,9 @@ some_points() {
   [ "${points:-0}" -gt 300 ]
 }
 stopped() { [ -s "$scratch/pc/status.txt" ]; }
-waited=0
-while ! some_points && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+wait_for 1200 some_points || true  # the checks below say what was missing
 tmux send-keys -t "$session" C-c
-waited=0
-while ! stopped && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+wait_for 1200 stopped || true
 tmux kill-session -t "$session" 2>/dev/null || true
 last_point=$(grep -a '^(i,j)' "$scratch/pc/log.txt" | tail -1 | tr -d '\r')
 if [ "$(cat "$scratch/pc/status.txt" 2>/dev/null)" = $((0xC000013A & 0xFF)) ] &&
@@ -126,11 +126,10 @@ session=pellinor-key-$$
 tmux new-session -d -s "$session" -x 120 -y 30 \
   "cd '$scratch/pk' && '$wine' '$win_build/harness/Pellinor.exe' 500 >stdout.txt; echo \$? >status.txt; sleep 600"
 prompted() { grep -q 'Hit any key to exit' "$scratch/pk/stdout.txt" 2>/dev/null; }
-waited=0
-while ! prompted && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+wait_for 1200 prompted || true
 tmux send-keys -t "$session" q
-waited=0
-while [ ! -s "$scratch/pk/status.txt" ] && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+key_taken() { [ -s "$scratch/pk/status.txt" ]; }
+wait_for 1200 key_taken || true
 tmux kill-session -t "$session" 2>/dev/null || true
 if prompted && [ "$(cat "$scratch/pk/status.txt" 2>/dev/null)" = 0 ]; then
   pass "Pellinor: one key from the console ends the prompt with status 0"
