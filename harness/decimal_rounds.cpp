@@ -41,7 +41,7 @@ void take(my_floatII& to, my_floatII& from) {
 
 decimal_rounds::~decimal_rounds() { reference_release(ref_); }
 
-void decimal_rounds::startup(const size_steps& width, const size_steps& height) {
+void decimal_rounds::startup(const lab::size_step& width, const lab::size_step& height) {
   step_w_I_ = my_floatI(width.decimal_step);
   step_h_I_ = my_floatI(height.decimal_step);
   step_w_II_ = my_floatII(width.decimal_step);
@@ -66,7 +66,8 @@ void decimal_rounds::startup(const size_steps& width, const size_steps& height) 
   two_II_ = my_floatII("2");
   four_II_ = my_floatII("4.0");
 
-  reference_init(ref_, "-9/4", "9/4", "2", "-2", width.rational_step, height.rational_step);
+  reference_init(ref_, lab::x_min.rational, lab::x_max.rational, lab::y_max.rational, lab::y_min.rational,
+                 width.rational_step, height.rational_step);
 }
 
 void decimal_rounds::column_start() {

@@ -11,7 +11,8 @@
 #include "reference.h"
 #include "walk_extensions.h"
 
-// The region bounds, built before the program's entry runs.
+// The region bounds (lab_constants.h) in both types, built before the
+// program's entry runs.
 extern const my_floatI x_min_I, x_max_I, y_max_I, y_min_I;
 extern const my_floatII x_min_II, x_max_II, y_max_II, y_min_II;
 
@@ -24,7 +25,7 @@ class decimal_rounds : public walk_extensions {
   decimal_rounds() = default;
   ~decimal_rounds() override;
 
-  void startup(const size_steps& width, const size_steps& height) override;
+  void startup(const lab::size_step& width, const lab::size_step& height) override;
   void column_start() override;
   void row_advance() override;
   void column_advance() override;

@@ -11,10 +11,6 @@ const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine dou
 
 namespace {
 
-constexpr double x_min = -2.25;
-constexpr double x_max = 2.25;
-constexpr double y_max = 2.0;
-constexpr double y_min = -2.0;
 constexpr double machine_escape_bound = 4.0;
 
 // Iterates point (i, j) until it escapes or has run all its rounds. Returns 0,
@@ -22,10 +18,10 @@ constexpr double machine_escape_bound = 4.0;
 int compute_point(int i, int j, double delta, walk_extensions& ext) {
   log_printf("(i,j)(%d %d)\n", i, j);
   out_printf("(i,j)(%d %d)\n", i, j);
-  machine_point p{i * delta + x_min, y_max - j * delta, 0.0, 0.0};
+  machine_point p{i * delta + lab::x_min.value, lab::y_max.value - j * delta, 0.0, 0.0};
   ext.point_start();
   int k = 0;
-  while (k < rounds_per_point) {
+  while (k < lab::rounds_per_point) {
     out_printf("  -- k = %d\n", k);
     machine_round(p, k);
     int answer = ext.decimal_round(k);
@@ -68,8 +64,8 @@ void machine_round(machine_point& p, int k) {
 
 int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
   out_stdout_flush(std::string(banner_text) + "\n");
-  const size_steps* steps_w = find_size_steps(config.width);
-  const size_steps* steps_h = find_size_steps(config.height);
+  const lab::size_step* steps_w = lab::find_size_step(config.width);
+  const lab::size_step* steps_h = lab::find_size_step(config.height);
   if (!steps_w || !steps_h) {
     out_stdout_flush("width and height not supported\n");
     return -1;
@@ -94,8 +90,8 @@ int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
     if (startup_output.library_out_of_memory) throw std::bad_alloc();
     output_emit(startup_output, &log);
   }
-  double dx = (x_max - x_min) / config.width;
-  double dy = (y_max - y_min) / config.height;
+  double dx = (lab::x_max.value - lab::x_min.value) / config.width;
+  double dy = (lab::y_max.value - lab::y_min.value) / config.height;
   *delta = dx > dy ? dx : dy;
   return 0;
 }

@@ -3,17 +3,15 @@
 // the lines the frame writes itself, and the end prompt.
 #include <atomic>
 
+#include "lab_constants.h"
 #include "walk_extensions.h"
 
-constexpr int grid_width = 500;
-constexpr int grid_height = 250;
 constexpr int default_first_column = 22;
-constexpr int rounds_per_point = 10;
 
 // What one run walks. The defaults are the program's; tests narrow the range.
 struct walk_config {
-  int width = grid_width;
-  int height = grid_height;
+  int width = lab::grid_width;
+  int height = lab::grid_height;
   int first_column = default_first_column;
   // Columns from end_column on are not walked at all. Rows before first_row and
   // from end_row on are walked as skipped rows. -1 means the whole width / height.

@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 #include <stdlib.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,34 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <thread>
-
-int host_processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    int count = CPU_COUNT(&set);
-    if (count > 0) return count;
-  }
-  unsigned hardware = std::thread::hardware_concurrency();
-  return hardware > 0 ? static_cast<int>(hardware) : 1;
-}
-
-long long host_address_space_limit() {
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
-  return static_cast<long long>(limit.rlim_cur);
-}
-
-long long host_address_space_used() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  long long pages = 0;
-  if (std::fscanf(f, "%lld", &pages) != 1) pages = 0;
-  std::fclose(f);
-  return pages * sysconf(_SC_PAGESIZE);
-}
 
 void host_prefer_huge_pages(void* begin, std::size_t size) {
   constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;

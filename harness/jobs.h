@@ -1,19 +1,9 @@
 #pragma once
-// How many workers compute columns at once.
+// How many workers compute columns at once: the count the laboratory's jobs
+// rule gives (lab/jobs_rule.h), within the room of the address space.
 
-// The processors this process may run on (its affinity mask), at least 1.
-int available_processors();
-
-// The worker count chosen by text, the value of PELLINOR_JOBS: a positive
-// decimal number (blanks around it allowed) is taken, capped at max_jobs; no
-// text, an empty one, anything else and numbers of 0 or less give
-// available_processors().
-int jobs_from_text(const char* text);
-
-// jobs_from_text applied to the environment's PELLINOR_JOBS.
+// The workers PELLINOR_JOBS asks for, by the jobs rule.
 int jobs_from_environment();
-
-constexpr int max_jobs = 256;
 
 // Whether the process runs under a limit on its address space (RLIMIT_AS).
 bool address_space_limited();

@@ -3,7 +3,7 @@
 // itself only iterates in machine double; an implementation of this interface
 // adds the other arithmetics. The defaults do nothing, so a bare
 // walk_extensions gives the machine-only walk.
-#include "size_table.h"
+#include "lab_constants.h"
 
 // What a decimal round answers: go on, the point escaped, or (negative) the
 // exit code that ends the program.
@@ -14,7 +14,7 @@ class walk_extensions {
   virtual ~walk_extensions() = default;
 
   // Once, after the size test, with the step literals of the width and height.
-  virtual void startup(const size_steps& /*width*/, const size_steps& /*height*/) {}
+  virtual void startup(const lab::size_step& /*width*/, const lab::size_step& /*height*/) {}
   // At the start of every column.
   virtual void column_start() {}
   // After every row, computed or skipped.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "power_cache.h"
+#include "kept_powers.h"
 
 // GMP integers one thread reuses for every comparison, so that no round allocates
 // anew. Not shared between threads.
@@ -18,7 +18,7 @@ class fraction_scratch {
   fraction_scratch& operator=(const fraction_scratch&) = delete;
 
   mpz_t num, den, m_num, m_den, a, b, t;
-  power_cache tens{10}, fives{5};
+  kept_powers tens{10}, fives{5};
 };
 
 // A fraction as the log writes it: numerator text with an optional leading '-',

@@ -74,7 +74,7 @@ double call_ratio(const round_detail& d, int f) {
 // The rounds of each point follow one another in the same walk order.
 void points_csv(std::FILE* f, const report_input& in) {
   std::string out = "i,j,x,y,escape_round,machine_escape_round,logged_rounds,agree_last";
-  for (int r = 0; r < rounds_per_point; ++r) out += ",agree_r" + std::to_string(r);
+  for (int r = 0; r < lab::rounds_per_point; ++r) out += ",agree_r" + std::to_string(r);
   out += ",agree_lived_min,closest_call_ratio,closest_call_round";
   for (int k = 0; k < format_count; ++k) out += std::string(",escape_round_") + format_file_names[k];
   out += '\n';
@@ -92,7 +92,7 @@ void points_csv(std::FILE* f, const report_input& in) {
     append_int(out, p.logged_rounds);
     out += ',';
     append_agreement(out, last_agreement(p));
-    for (int r = 0; r < rounds_per_point; ++r) {
+    for (int r = 0; r < lab::rounds_per_point; ++r) {
       out += ',';
       append_agreement(out, p.agree[r]);
     }
@@ -134,7 +134,7 @@ void wrong_csv(std::FILE* f, const report_input& in) {
 void survivors_csv(std::FILE* f, const report_input& in) {
   survivor_counts s = count_survivors(in.log.points);
   std::fprintf(f, "round,exact_survivors,machine_survivors,difference\n");
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::fprintf(f, "%d,%ld,%ld,%ld\n", r, s.exact[r], s.machine[r], s.machine[r] - s.exact[r]);
   }
 }
@@ -153,7 +153,7 @@ void agreement_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "round,points,exact,min,p1,p10,median,mean_inexact,max_inexact\n");
   auto a = agreement_by_round(in.log.points);
   const auto& d = in.findings.formats[format_double].by_round;
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::fprintf(f, "%d,%ld,%ld,%s,%s,%s,%s,", r, a[r].points, a[r].exact, agreement_cell(d[r].min).c_str(),
                  agreement_cell(d[r].p1).c_str(), agreement_cell(d[r].p10).c_str(),
                  agreement_cell(d[r].median).c_str());
@@ -183,7 +183,7 @@ void distribution_csv(std::FILE* f, const report_input& in) {
                    agreement_cell(d.min).c_str(), agreement_cell(d.p1).c_str(), agreement_cell(d.p10).c_str(),
                    agreement_cell(d.median).c_str());
     };
-    for (int r = 0; r < rounds_per_point; ++r) row(std::to_string(r), g.by_round[r]);
+    for (int r = 0; r < lab::rounds_per_point; ++r) row(std::to_string(r), g.by_round[r]);
     row("all", g.digits);
   }
 }
@@ -254,7 +254,7 @@ void components_csv(std::FILE* f, const report_input& in) {
     }
   }
   out += '\n';
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     const round_components& c = in.findings.components[r];
     if (c.z2.values == 0) continue;
     append_int(out, r);
@@ -361,7 +361,7 @@ void growth_csv(std::FILE* f, const report_input& in) {
   std::fprintf(f, "round,points");
   for (const char* name : length_series_names) std::fprintf(f, ",%s_mean,%s_max", name, name);
   std::fprintf(f, "\n");
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     const round_length_stats& s = in.log.lengths[r];
     if (s.points == 0) continue;
     std::fprintf(f, "%d,%ld", r, s.points);

@@ -11,23 +11,24 @@
 // parts and |z|², widened to __float128 (which holds every value of the four
 // formats exactly), and the first round whose |z|² exceeds 4.
 struct format_rounds {
-  std::array<__float128, rounds_per_point> re{}, im{}, z2{};
-  int escape_round = rounds_per_point;  // 10 for never
+  std::array<__float128, lab::rounds_per_point> re{}, im{}, z2{};
+  int escape_round = lab::rounds_per_point;  // 10 for never
 };
 
 // The harness's rounds in type T: an escaped z stays where it was, so later
 // rounds repeat its values.
 template <typename T>
 format_rounds iterate_in(int i, int j) {
-  const T x_min = T(-2.25), x_max = T(2.25), y_max = T(2.0), y_min = T(-2.0);
-  const T dx = (x_max - x_min) / T(grid_width);
-  const T dy = (y_max - y_min) / T(grid_height);
+  const T x_min = T(lab::x_min.value), x_max = T(lab::x_max.value), y_max = T(lab::y_max.value),
+          y_min = T(lab::y_min.value);
+  const T dx = (x_max - x_min) / T(lab::grid_width);
+  const T dy = (y_max - y_min) / T(lab::grid_height);
   const T delta = dx > dy ? dx : dy;
   const T x0 = T(i) * delta + x_min;
   const T y0 = y_max - T(j) * delta;
   format_rounds out;
   T zr = T(0), zi = T(0);
-  for (int k = 0; k < rounds_per_point; ++k) {
+  for (int k = 0; k < lab::rounds_per_point; ++k) {
     T real = zr * zr - zi * zi + x0;
     T imag = (T(2) * zr) * zi + y0;
     T z2 = real * real + imag * imag;
@@ -40,7 +41,7 @@ format_rounds iterate_in(int i, int j) {
     } else {
       // z stays where it was: every later round computes the same values.
       out.escape_round = k;
-      for (int later = k + 1; later < rounds_per_point; ++later) {
+      for (int later = k + 1; later < lab::rounds_per_point; ++later) {
         out.re[later] = out.re[k];
         out.im[later] = out.im[k];
         out.z2[later] = out.z2[k];

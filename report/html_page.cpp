@@ -168,7 +168,7 @@ std::string escape_section(const std::string& folder) {
   std::string s = "<h2>Escape map</h2>\n<p>Each grid point coloured by the round in which the exact |z|&sup2; first "
                   "exceeds 4, in the viewer's colours.</p>\n";
   s += map_of(folder, "escape_map.png", "escape map", 2.0) + "\n" + region_line() + "<p class=\"legend\">";
-  for (int r = 0; r < rounds_per_point; ++r) s += swatch(round_colour(r), "round " + std::to_string(r));
+  for (int r = 0; r < lab::rounds_per_point; ++r) s += swatch(round_colour(r), "round " + std::to_string(r));
   s += swatch(never_escapes_colour, "never") + swatch(not_computed_colour, "not computed") + "</p>\n";
   return s;
 }
@@ -205,11 +205,13 @@ std::string precision_section(const std::string& folder, const report_input& in,
        "that escapes in round 0 lived none, and its digits would only show how c is held in a double.</p>\n";
   s += map_of(folder, "precision_map.png", "fewest digits over the rounds lived", 2.0) + "\n" + region_line() +
        agreement_legend("escaped in round 0");
-  s += "<p>The points that never escape, at round 9 (the others in light grey):</p>\n";
-  s += map_of(folder, "precision_inside.png", "round 9 digits of the points that never escape", 2.0) + "\n" +
+  const std::string last_round = std::to_string(lab::rounds_per_point - 1);
+  s += "<p>The points that never escape, at round " + last_round + " (the others in light grey):</p>\n";
+  s += map_of(folder, "precision_inside.png", "round " + last_round + " digits of the points that never escape", 2.0) +
+       "\n" +
        region_line() + agreement_legend("escapes in some round", escaping_colour);
-  s += "<p>Rounds 0 to 9, each point at that round (dark grey: escaped before it):</p>\n<div>";
-  for (int r = 0; r < rounds_per_point; ++r) {
+  s += "<p>Rounds 0 to " + last_round + ", each point at that round (dark grey: escaped before it):</p>\n<div>";
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::string name = "precision_round_" + std::to_string(r) + ".png";
     s += "<figure>" + map_of(folder, name, "round " + std::to_string(r), 0.5) + "<figcaption>round " +
          std::to_string(r) + "</figcaption></figure>";
@@ -220,7 +222,7 @@ std::string precision_section(const std::string& folder, const report_input& in,
   if (charts) s += "<p>" + image(folder, "agreement.png", "chart", "agreement by round") + "</p>\n";
   s += "<table><tr>" + th("round") + th("points") + th("exact") + th("fewest") + th("1st percentile") +
        th("10th percentile") + th("median") + "</tr>\n";
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     if (d.by_round[r].values == 0) continue;
     s += "<tr>" + td(r) + distribution_cells(d.by_round[r]) + "</tr>\n";
   }
@@ -260,7 +262,7 @@ std::string components_section(const std::string& folder, const report_input& in
            th(std::string(part) + " median rel");
     }
     s += "</tr>\n";
-    for (int r = 0; r < rounds_per_point; ++r) {
+    for (int r = 0; r < lab::rounds_per_point; ++r) {
       const round_components& c = in.findings.components[r];
       if (c.z2.values == 0) continue;
       s += "<tr>" + td(r) + td(c.z2.values);
@@ -344,7 +346,7 @@ std::string survivors_section(const std::string& folder, const report_input& in,
   survivor_counts c = count_survivors(in.log.points);
   if (c.exact == c.machine) {
     s += "<p>Double and the exact values keep the same points inside after every round:";
-    for (int r = 0; r < rounds_per_point; ++r) {
+    for (int r = 0; r < lab::rounds_per_point; ++r) {
       s += std::string(r ? "," : "") + " " + std::to_string(c.exact[r]) + " after round " + std::to_string(r);
     }
     return s + " (survivors.csv). No chart: its two curves would be one.</p>\n";
@@ -361,7 +363,7 @@ std::string growth_section(const std::string& folder, const report_input& in, bo
   if (charts) s += "<p>" + image(folder, "growth.png", "chart", "growth of the digit lengths") + "</p>\n";
   s += "<table><tr><th>round</th><th>points</th><th>II z&sup2; mean</th><th>II z&sup2; largest</th>"
        "<th>II approx z&sup2; largest</th><th>I z&sup2; largest</th><th>I approx z&sup2; largest</th></tr>\n";
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     const round_length_stats& st = in.log.lengths[r];
     if (st.points == 0) continue;
     char mean[32];

@@ -266,7 +266,7 @@ bool chunk_parser::start_point(std::string_view text) {
   std::string_view rest = text.substr(6);
   int i = 0, j = 0;
   if (!take_int(rest, i) || !take_literal(rest, " ") || !take_int(rest, j) || rest != ")" ||
-      i < 0 || i >= grid_width || j < 0 || j >= grid_height) {
+      i < 0 || i >= lab::grid_width || j < 0 || j >= lab::grid_height) {
     return fault(line_, "malformed point line \"" + excerpt(text) + "\"");
   }
   open_ = true;
@@ -340,7 +340,7 @@ bool chunk_parser::next_in_round(rl l, std::string_view text) {
 bool chunk_parser::machine_line(std::string_view text) {
   std::string_view rest = text.substr(19);
   int k = 0;
-  if (!take_int(rest, k) || k != rounds_ || k >= rounds_per_point) {
+  if (!take_int(rest, k) || k != rounds_ || k >= lab::rounds_per_point) {
     return fault(line_, "round " + std::to_string(rounds_) + " of point " + point_name() +
                             " expected, found \"" + excerpt(text) + "\"");
   }
@@ -500,15 +500,15 @@ bool chunk_parser::lengths_line(rl l, std::string_view text) {
 bool chunk_parser::finish_point(std::string_view text) {
   std::string_view rest = text.substr(9);
   int k = 0;
-  if (!take_int(rest, k) || rest != " rounds." || k < 0 || k > rounds_per_point) {
+  if (!take_int(rest, k) || rest != " rounds." || k < 0 || k > lab::rounds_per_point) {
     return fault(line_, "malformed rounds summary \"" + excerpt(text) + "\"");
   }
-  int expected = k < rounds_per_point ? k + 1 : rounds_per_point;
+  int expected = k < lab::rounds_per_point ? k + 1 : lab::rounds_per_point;
   if (rounds_ != expected) {
     return fault(line_, "point " + point_name() + " says " + std::to_string(k) +
                             " rounds but logs " + std::to_string(rounds_));
   }
-  if (points_total_.fetch_add(1) >= static_cast<long>(grid_width) * grid_height) {
+  if (points_total_.fetch_add(1) >= static_cast<long>(lab::grid_width) * lab::grid_height) {
     return fault(line_, "more points than the grid has");
   }
   for (int r = 0; r < rounds_; ++r) {

@@ -23,7 +23,7 @@ constexpr std::size_t note_chars = 200;
 struct chunk_result {
   std::vector<point_record> points;
   std::vector<round_detail> rounds;
-  std::array<round_length_stats, rounds_per_point> lengths{};
+  std::array<round_length_stats, lab::rounds_per_point> lengths{};
   std::vector<source_note> notes;
   long notes_total = 0;
   std::vector<long> headers;   // lines of "To calc delta...", the first two
@@ -115,8 +115,8 @@ class chunk_parser {
   round_collector collector_;
   int rounds_ = 0;
   round_line last_ = round_line::none;
-  std::array<bool, rounds_per_point> exceeds_{};
-  std::array<std::array<int, length_series>, rounds_per_point> lengths_{};
+  std::array<bool, lab::rounds_per_point> exceeds_{};
+  std::array<std::array<int, length_series>, lab::rounds_per_point> lengths_{};
   // The round's decimal values, by the line that showed them.
   std::array<shown_decimal, static_cast<int>(round_line::count)> shown_{};
   std::uint64_t seen_ = 0;  // bit per round_line met in the current round

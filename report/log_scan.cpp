@@ -89,7 +89,7 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
     }
     sum.notes_total += c.notes_total;
     for (long h : c.headers) headers.push_back(h + base);
-    for (int r = 0; r < rounds_per_point; ++r) {
+    for (int r = 0; r < lab::rounds_per_point; ++r) {
       round_length_stats& s = sum.lengths[r];
       s.points += c.lengths[r].points;
       for (int n = 0; n < length_series; ++n) {
@@ -117,9 +117,9 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
 
 // A point computed twice is a fault: the grid holds each point once.
 void check_unique(const log_summary& sum, const std::string& path, input_fault& fault) {
-  std::vector<long> seen(static_cast<std::size_t>(grid_width) * grid_height, 0);
+  std::vector<long> seen(static_cast<std::size_t>(lab::grid_width) * lab::grid_height, 0);
   for (const point_record& p : sum.points) {
-    long& at = seen[static_cast<std::size_t>(p.i) * grid_height + p.j];
+    long& at = seen[static_cast<std::size_t>(p.i) * lab::grid_height + p.j];
     if (at != 0 && !fault.failed) {
       fault = {true, {path, p.line, "point (" + std::to_string(p.i) + "," + std::to_string(p.j) +
                                         ") again, first at line " + std::to_string(at)}};

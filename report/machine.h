@@ -6,8 +6,8 @@
 #include "report_data.h"
 
 struct machine_rounds {
-  std::array<double, rounds_per_point> real{}, imag{}, z2{};  // as each round logs them
-  int escape_round = rounds_per_point;        // first round with z² > 4, 10 for never
+  std::array<double, lab::rounds_per_point> real{}, imag{}, z2{};  // as each round logs them
+  int escape_round = lab::rounds_per_point;        // first round with z² > 4, 10 for never
 };
 
 // Runs the ten machine rounds of point (i, j) of the 500 x 250 grid the way the

@@ -4,12 +4,12 @@
 // writes index.html with its pictures and CSV files into <report folder>
 // (default <run folder>/report).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <system_error>
 
+#include "jobs_rule.h"
 #include "report_run.h"
 #include "standard_descriptors.h"
 
@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
   report_options o;
   int n = 1;
   if (n + 1 < argc && std::strcmp(argv[n], "--jobs") == 0) {
-    o.jobs = std::atoi(argv[n + 1]);
+    o.jobs = lab::jobs_from_setting("pellinor-report", "--jobs", argv[n + 1]);
     n += 2;
   }
-  if (argc - n < 1 || argc - n > 2 || o.jobs < 0) {
+  if (argc - n < 1 || argc - n > 2) {
     std::fprintf(stderr, "usage: %s [--jobs N] <run folder> [<report folder>]\n", argv[0]);
     return report_usage;
   }

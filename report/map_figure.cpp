@@ -21,6 +21,11 @@ double pitch() { return grid_pitch_thousandths / 1000.0; }
 double screen_x(double x, double scale) { return margin_left + ((x - x_min()) / pitch() + 0.5) * scale; }
 double screen_y(double y, double scale) { return margin_top + ((y_max() - y) / pitch() + 0.5) * scale; }
 
+// text with its leading hyphen written as the minus sign.
+std::string with_minus_sign(const std::string& text) {
+  return !text.empty() && text[0] == '-' ? "\u2212" + text.substr(1) : text;
+}
+
 std::string number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.10g", v);
@@ -39,19 +44,21 @@ std::vector<double> ticks(double lo, double hi, double first, double step) {
 }  // namespace
 
 std::string grid_region_text() {
-  std::string last_x = point_x(grid_width - 1), last_y = point_y(grid_height - 1);
-  return "Grid: " + std::to_string(grid_width) + " \u00d7 " + std::to_string(grid_height) +
-         " points, pitch 0.016 on both axes; column i at Re c = \u22122.25 + 0.016\u00a0i (i = 0 to " +
-         std::to_string(grid_width - 1) + ": \u22122.250 to " + last_x +
-         "), row j at Im c = 2 \u2212 0.016\u00a0j (j = 0 to " +
-         std::to_string(grid_height - 1) + ": 2.000 down to " + last_y + "). One pixel per point.";
+  const std::string pitch = short_decimal(grid_pitch_thousandths);
+  const std::string last_x = point_x(lab::grid_width - 1), last_y = point_y(lab::grid_height - 1);
+  return "Grid: " + std::to_string(lab::grid_width) + " \u00d7 " + std::to_string(lab::grid_height) + " points, pitch " +
+         pitch + " on both axes; column i at Re c = " + with_minus_sign(short_decimal(grid_x_min_thousandths)) +
+         " + " + pitch + "\u00a0i (i = 0 to " + std::to_string(lab::grid_width - 1) + ": " +
+         with_minus_sign(point_x(0)) + " to " + last_x + "), row j at Im c = " +
+         short_decimal(grid_y_max_thousandths) + " \u2212 " + pitch + "\u00a0j (j = 0 to " +
+         std::to_string(lab::grid_height - 1) + ": " + point_y(0) + " down to " + last_y + "). One pixel per point.";
 }
 
 std::string map_figure(const std::string& data_uri, const std::string& alt, double scale) {
-  int w = static_cast<int>(grid_width * scale), h = static_cast<int>(grid_height * scale);
+  int w = static_cast<int>(lab::grid_width * scale), h = static_cast<int>(lab::grid_height * scale);
   int total_w = margin_left + w + margin_right, total_h = margin_top + h + margin_bottom;
   bool large = scale >= 1.0;
-  double x_last = x_min() + pitch() * (grid_width - 1), y_last = y_max() - pitch() * (grid_height - 1);
+  double x_last = x_min() + pitch() * (lab::grid_width - 1), y_last = y_max() - pitch() * (lab::grid_height - 1);
   std::string s = "<div class=\"plot\" style=\"width:" + std::to_string(total_w) + "px;height:" +
                   std::to_string(total_h) + "px\">";
   s += "<img class=\"gridmap\" alt=\"" + html_escape(alt) + "\" style=\"left:" + std::to_string(margin_left) +

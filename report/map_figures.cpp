@@ -10,27 +10,36 @@
 #include "palette.h"
 #include "precision_analysis.h"
 #include "report_data.h"
+#include "report_stats.h"
 
 namespace {
 
 using legend = std::vector<std::pair<rgb, std::string>>;
 
+// The grid's last column and row, in thousandths.
+constexpr long last_x_thousandths = grid_x_min_thousandths + grid_pitch_thousandths * (lab::grid_width - 1);
+constexpr long last_y_thousandths = grid_y_max_thousandths - grid_pitch_thousandths * (lab::grid_height - 1);
+
 // Axes in the complex plane: each pixel's centre at its point, one pitch a
-// pixel on both axes.
-const char* const figure_setup = R"gp(set terminal pngcairo size 1150,600 font "Sans,10"
-set size ratio -1
-set xrange [-2.258:5.742]
-set yrange [-1.992:2.008]
-set xtics 1
+// pixel on both axes (the ranges reach half a pitch past the outer points).
+std::string figure_setup() {
+  const long half = grid_pitch_thousandths * 5;  // in ten-thousandths
+  return "set terminal pngcairo size 1150,600 font \"Sans,10\"\nset size ratio -1\nset xrange [" +
+         short_decimal(grid_x_min_thousandths * 10 - half, 4) + ":" + short_decimal(last_x_thousandths * 10 + half, 4) +
+         "]\nset yrange [" + short_decimal(last_y_thousandths * 10 - half, 4) + ":" +
+         short_decimal(grid_y_max_thousandths * 10 + half, 4) + "]\n" + R"gp(set xtics 1
 set ytics 0.5
 set xlabel "Re c"
 set ylabel "Im c"
 set key outside right top noenhanced
 )gp";
+}
 
 // The image of a map's PNG placed on those axes.
 std::string image_of(const std::string& png) {
-  return "\"" + png + "\" binary filetype=png dx=0.016 dy=0.016 origin=(-2.25,-1.984) with rgbimage notitle";
+  const std::string pitch = short_decimal(grid_pitch_thousandths);
+  return "\"" + png + "\" binary filetype=png dx=" + pitch + " dy=" + pitch + " origin=(" +
+         short_decimal(grid_x_min_thousandths) + "," + short_decimal(last_y_thousandths) + ") with rgbimage notitle";
 }
 
 std::string keyentries(const legend& entries) {
@@ -51,7 +60,7 @@ std::string figure(const std::string& png, const std::string& title, const std::
 
 legend escape_legend() {
   legend l;
-  for (int r = 0; r < rounds_per_point; ++r) l.push_back({round_colour(r), "round " + std::to_string(r)});
+  for (int r = 0; r < lab::rounds_per_point; ++r) l.push_back({round_colour(r), "round " + std::to_string(r)});
   l.push_back({never_escapes_colour, "never"});
   l.push_back({not_computed_colour, "not computed"});
   return l;
@@ -85,13 +94,13 @@ legend wrong_legend(const std::string& format) {
           {rgb{191, 191, 191}, "faded: the escape map"}};
 }
 
-// The ten round maps in one figure, two rows of five, with the scale once.
+// The round maps in one figure, in two rows, with the scale once.
 std::string rounds_figure() {
   std::string s = "set output \"precision_rounds_figure.png\"\nset terminal pngcairo size 1500,560 font \"Sans,9\"\n"
                   "unset key\nset xtics 2\nset ytics 1\n"
-                  "set multiplot layout 2,5 title \"Agreement digits of double's |z|^2 at each round "
+                  "set multiplot layout 2," + std::to_string((lab::rounds_per_point + 1) / 2) + " title \"Agreement digits of double's |z|^2 at each round "
                   "(dark grey: escaped before it; scale as in precision_map_figure.png)\" noenhanced\n";
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     s += "set title \"round " + std::to_string(r) + "\"\nplot " + image_of("precision_round_" + std::to_string(r) + ".png") +
          "\n";
   }
@@ -103,8 +112,10 @@ std::string rounds_figure() {
 bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, std::string& error) {
   // Two scripts, each for its own gnuplot, so that the figures are drawn side by
   // side: the ten small round maps cost about as much as four large maps.
-  std::string first = figure_setup, second = figure_setup;
-  first += figure("escape_map.png", "Exact escape round of each point (500 x 250 points, pitch 0.016)",
+  std::string first = figure_setup(), second = figure_setup();
+  first += figure("escape_map.png", "Exact escape round of each point (" + std::to_string(lab::grid_width) + " x " +
+                                        std::to_string(lab::grid_height) + " points, pitch " +
+                                        short_decimal(grid_pitch_thousandths) + ")",
                   "exact escape round", escape_legend());
   first += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
                   "digits", agreement_legend("escaped in round 0", round_not_logged_colour));

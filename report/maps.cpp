@@ -38,30 +38,30 @@ void ring(rgb_image& image, int x, int y) {
 }  // namespace
 
 rgb_image escape_map(const std::vector<point_record>& points) {
-  rgb_image image(grid_width, grid_height, not_computed_colour);
+  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
   for (const point_record& p : points) {
-    image.at(p.i, p.j) = p.escape_round < rounds_per_point ? round_colour(p.escape_round) : never_escapes_colour;
+    image.at(p.i, p.j) = p.escape_round < lab::rounds_per_point ? round_colour(p.escape_round) : never_escapes_colour;
   }
   return image;
 }
 
 rgb_image precision_map(const std::vector<point_record>& points, int round) {
-  rgb_image image(grid_width, grid_height, not_computed_colour);
+  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
   for (const point_record& p : points) image.at(p.i, p.j) = agreement_pixel(p.agree[round]);
   return image;
 }
 
 rgb_image lived_precision_map(const std::vector<point_record>& points) {
-  rgb_image image(grid_width, grid_height, not_computed_colour);
+  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
   for (const point_record& p : points) image.at(p.i, p.j) = agreement_pixel(lived_minimum(p));
   return image;
 }
 
 rgb_image inside_precision_map(const std::vector<point_record>& points) {
-  rgb_image image(grid_width, grid_height, not_computed_colour);
+  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
   for (const point_record& p : points) {
-    bool inside = p.escape_round == rounds_per_point && p.logged_rounds == rounds_per_point;
-    image.at(p.i, p.j) = inside ? agreement_pixel(p.agree[rounds_per_point - 1]) : escaping_colour;
+    bool inside = p.escape_round == lab::rounds_per_point && p.logged_rounds == lab::rounds_per_point;
+    image.at(p.i, p.j) = inside ? agreement_pixel(p.agree[lab::rounds_per_point - 1]) : escaping_colour;
   }
   return image;
 }
@@ -73,18 +73,18 @@ rgb call_colour(int c) {
 }
 
 rgb_image closest_call_map(const std::vector<point_record>& points, const std::vector<round_detail>& rounds) {
-  rgb_image image(grid_width, grid_height, not_computed_colour);
-  std::vector<double> ratio(static_cast<std::size_t>(grid_width) * grid_height,
+  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
+  std::vector<double> ratio(static_cast<std::size_t>(lab::grid_width) * lab::grid_height,
                             std::numeric_limits<double>::quiet_NaN());
   for (const round_detail& d : rounds) {
     double error = d.z2_error[format_double];
     if (d.agree[format_double] == agree_none) continue;
     double r = error == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / error);
-    double& at = ratio[static_cast<std::size_t>(d.j) * grid_width + d.i];
+    double& at = ratio[static_cast<std::size_t>(d.j) * lab::grid_width + d.i];
     if (std::isnan(at) || r < at) at = r;
   }
   for (const point_record& p : points) {
-    double r = ratio[static_cast<std::size_t>(p.j) * grid_width + p.i];
+    double r = ratio[static_cast<std::size_t>(p.j) * lab::grid_width + p.i];
     if (!std::isnan(r)) image.at(p.i, p.j) = call_colour(call_class(r));
   }
   return image;
@@ -99,7 +99,7 @@ rgb_image wrong_map(const std::vector<point_record>& points, int format) {
   }
   for (const point_record* p : wrong) ring(image, p->i, p->j);
   for (const point_record* p : wrong) {
-    image.at(p->i, p->j) = p->escape_round < rounds_per_point ? round_colour(p->escape_round) : never_escapes_colour;
+    image.at(p->i, p->j) = p->escape_round < lab::rounds_per_point ? round_colour(p->escape_round) : never_escapes_colour;
   }
   return image;
 }
@@ -119,7 +119,7 @@ bool write_maps(const std::string& folder, const log_summary& log, std::string& 
   if (!write_png(folder + "/escape_map.png", escape_map(points), error)) return false;
   if (!write_png(folder + "/precision_map.png", lived_precision_map(points), error)) return false;
   if (!write_png(folder + "/precision_inside.png", inside_precision_map(points), error)) return false;
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::string name = folder + "/precision_round_" + std::to_string(r) + ".png";
     if (!write_png(name, precision_map(points, r), error)) return false;
   }

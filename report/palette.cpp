@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+#include "lab_constants.h"
 
-// The viewer's round colours 0 to 9 in the 0x00BBGGRR layout.
-const std::uint32_t round_colourrefs[10] = {
-    0x0087B8DE, 0x00FFFF00, 0x00D4FF7F, 0x00FF0000, 0x002A2AA5,
-    0x00507FFF, 0x00ED9564, 0x00006400, 0x002F6B55, 0x007A96E9,
-};
+namespace {
 
 struct anchor {
   int digits;
@@ -32,7 +28,7 @@ std::uint8_t mix(std::uint8_t a, std::uint8_t b, int num, int den) {
 }  // namespace
 
 rgb round_colour(int k) {
-  std::uint32_t c = round_colourrefs[k];
+  const std::uint32_t c = lab::round_colour(k);
   return {static_cast<std::uint8_t>(c & 0xff), static_cast<std::uint8_t>((c >> 8) & 0xff),
           static_cast<std::uint8_t>((c >> 16) & 0xff)};
 }

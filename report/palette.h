@@ -12,7 +12,7 @@ constexpr rgb exact_colour{255, 255, 255};           // machine z² equals the e
 constexpr rgb wrong_marker_colour{255, 0, 255};      // a point where double escapes elsewhere
 constexpr rgb escaping_colour{224, 224, 224};        // a point left out because it escapes
 
-// The viewer's colour of escape round k (0 to 9), from its COLORREF table.
+// The viewer's colour of escape round k (0 to 9), from the laboratory's table.
 rgb round_colour(int k);
 
 // Agreement digits are shown in classes 0, 1, ..., top_digit_class (that many or more).

@@ -70,7 +70,7 @@ bool closer(const escape_call& a, const escape_call& b) {
 // The digits of every round of one format, per round and overall; its fewest
 // and its calls.
 void format_figures(const std::vector<round_detail>& rounds, int f, format_findings& out) {
-  std::array<std::vector<int>, rounds_per_point> per_round;
+  std::array<std::vector<int>, lab::rounds_per_point> per_round;
   std::vector<int> all;
   std::vector<escape_call> calls;  // the closest so far, a heap with the farthest of them on top
   bool first = true;
@@ -93,7 +93,7 @@ void format_figures(const std::vector<round_detail>& rounds, int f, format_findi
       }
     }
   }
-  for (int r = 0; r < rounds_per_point; ++r) out.by_round[r] = distribution_of(per_round[r]);
+  for (int r = 0; r < lab::rounds_per_point; ++r) out.by_round[r] = distribution_of(per_round[r]);
   out.digits = distribution_of(all);
   std::sort_heap(calls.begin(), calls.end(), closer);
   out.closest = std::move(calls);
@@ -127,7 +127,7 @@ std::vector<worst_point> worst_points(const std::vector<round_detail>& rounds) {
 }
 
 void component_figures(const std::vector<round_detail>& rounds, lab_findings& out) {
-  std::array<std::array<error_collector, 4>, rounds_per_point> c;
+  std::array<std::array<error_collector, 4>, lab::rounds_per_point> c;
   for (const round_detail& d : rounds) {
     if (!d.parts_logged) continue;
     auto& r = c[d.round];
@@ -136,7 +136,7 @@ void component_figures(const std::vector<round_detail>& rounds, lab_findings& ou
     r[2].add(d.z2_error[format_double], d.z2_exact);
     r[3].add_log(d.approx_log10, d.z2_exact);
   }
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     out.components[r] = {c[r][0].sizes(), c[r][1].sizes(), c[r][2].sizes(), c[r][3].sizes()};
   }
 }

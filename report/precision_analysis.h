@@ -74,7 +74,7 @@ struct wrong_escape {
 // Everything said of one format.
 struct format_findings {
   digits_distribution digits;               // over every round it was compared
-  std::array<digits_distribution, rounds_per_point> by_round{};
+  std::array<digits_distribution, lab::rounds_per_point> by_round{};
   worst_point fewest;                       // its fewest digits and where
   std::vector<escape_call> closest;         // its closest calls, closest first
   std::array<long, call_classes> calls{};   // its escape tests by class
@@ -89,7 +89,7 @@ struct lab_findings {
   std::array<format_findings, format_count> formats{};
   std::vector<worst_point> worst;                                  // double's worst points
   std::array<long, top_digit_class + 2> histogram{};               // double: digits 0..top (top and more), exact
-  std::array<round_components, rounds_per_point> components{};
+  std::array<round_components, lab::rounds_per_point> components{};
   long rounds = 0;                                                 // rounds compared
 };
 

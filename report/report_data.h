@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "lab_constants.h"
 #include "machine_formats.h"
 #include "round_detail.h"
-
-constexpr int grid_width = 500;
-constexpr int grid_height = 250;
-constexpr int rounds_per_point = 10;
 
 // Agreement digits of a round that was not logged for the point.
 constexpr std::int16_t agree_none = -1;
@@ -25,7 +22,7 @@ struct point_record {
   int escape_round = 0;           // exact escape round 0..9, 10 for never
   int machine_escape_round = 0;   // machine double's, 0..9, 10 for never
   int logged_rounds = 0;          // rounds the log holds for the point
-  std::array<std::int16_t, rounds_per_point> agree{};  // per round, agree_none when not logged
+  std::array<std::int16_t, lab::rounds_per_point> agree{};  // per round, agree_none when not logged
   std::array<std::int8_t, format_count> format_escape_round{};  // each format's, 10 for never
 };
 
@@ -52,7 +49,7 @@ struct source_note {
 struct log_summary {
   std::vector<point_record> points;                        // in walk order
   std::vector<round_detail> rounds;                        // every logged round, in walk order
-  std::array<round_length_stats, rounds_per_point> lengths{};
+  std::array<round_length_stats, lab::rounds_per_point> lengths{};
   std::vector<source_note> notes;                          // error and inconsistency lines
   long notes_total = 0;                                    // notes found, also those not kept
   long lines = 0;

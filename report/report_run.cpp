@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <vector>
 
 #include "charts.h"
 #include "csv_files.h"
+#include "host_resources.h"
 #include "html_page.h"
 #include "log_scan.h"
 #include "map_figures.h"
@@ -113,7 +113,7 @@ bool write_report(const std::string& folder, const report_input& in, std::string
 
 int run_report(const report_options& o) {
   handle_stop_signals();
-  int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = o.jobs > 0 ? o.jobs : lab::processors_available();
   std::string out = o.out_folder.empty() ? o.run_folder + "/report" : o.out_folder;
   std::string refusal = report_folder_refusal(o.run_folder, out);
   if (!refusal.empty()) {

@@ -5,7 +5,7 @@
 struct report_options {
   std::string run_folder;
   std::string out_folder;  // empty: <run_folder>/report
-  int jobs = 0;            // 0: one thread per core
+  int jobs = 0;            // 0: one thread per processor the process may run on
 };
 
 // Exit codes of pellinor-report.

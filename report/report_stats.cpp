@@ -6,7 +6,7 @@
 survivor_counts count_survivors(const std::vector<point_record>& points) {
   survivor_counts s;
   for (const point_record& p : points) {
-    for (int r = 0; r < rounds_per_point; ++r) {
+    for (int r = 0; r < lab::rounds_per_point; ++r) {
       if (p.escape_round > r) ++s.exact[r];
       if (p.machine_escape_round > r) ++s.machine[r];
     }
@@ -14,9 +14,9 @@ survivor_counts count_survivors(const std::vector<point_record>& points) {
   return s;
 }
 
-std::array<round_agreement, rounds_per_point> agreement_by_round(const std::vector<point_record>& points) {
-  std::array<round_agreement, rounds_per_point> out{};
-  std::array<double, rounds_per_point> sum{};
+std::array<round_agreement, lab::rounds_per_point> agreement_by_round(const std::vector<point_record>& points) {
+  std::array<round_agreement, lab::rounds_per_point> out{};
+  std::array<double, lab::rounds_per_point> sum{};
   for (const point_record& p : points) {
     for (int r = 0; r < p.logged_rounds; ++r) {
       round_agreement& a = out[r];
@@ -32,7 +32,7 @@ std::array<round_agreement, rounds_per_point> agreement_by_round(const std::vect
       sum[r] += d;
     }
   }
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     long counted = out[r].points - out[r].exact;
     out[r].mean = counted > 0 ? sum[r] / static_cast<double>(counted) : 0.0;
   }
@@ -65,6 +65,16 @@ std::string thousandths(long n) {
 }
 
 }  // namespace
+
+std::string short_decimal(long units, int fraction_digits) {
+  std::string digits = std::to_string(units < 0 ? -units : units);
+  if (digits.size() <= static_cast<std::size_t>(fraction_digits))
+    digits.insert(0, static_cast<std::size_t>(fraction_digits) + 1 - digits.size(), '0');
+  std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(fraction_digits));
+  std::string fraction = digits.substr(whole.size());
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return (units < 0 ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
 
 std::string point_x(int i) { return thousandths(grid_x_min_thousandths + grid_pitch_thousandths * i); }
 std::string point_y(int j) { return thousandths(grid_y_max_thousandths - grid_pitch_thousandths * j); }

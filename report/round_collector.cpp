@@ -59,7 +59,7 @@ void round_collector::start(int i, int j) {
   formats_[format_binary128] = iterate_in<__float128>(i, j);
   rounds_.fill(round_detail{});
   parts_seen_.fill(0);
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     rounds_[r].i = i;
     rounds_[r].j = j;
     rounds_[r].round = r;

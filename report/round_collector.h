@@ -55,8 +55,8 @@ class round_collector {
   std::int16_t narrow_digits(__float128 e, const fraction_text& f, __float128 m, double& error, fraction_scratch& s);
 
   std::array<format_rounds, format_count> formats_{};
-  std::array<round_detail, rounds_per_point> rounds_{};
-  std::array<int, rounds_per_point> parts_seen_{};
+  std::array<round_detail, lab::rounds_per_point> rounds_{};
+  std::array<int, lab::rounds_per_point> parts_seen_{};
   mpf_t re_, im_, z2_, value_, m_, tmp_;
   // 10^k for the small powers that scale most fractions' leading digits.
   static constexpr unsigned long tens_kept = 24;

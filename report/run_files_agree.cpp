@@ -8,7 +8,7 @@ namespace {
 // reference checks and three comparisons of the two types. A run that did not
 // end with its key prompt may have been stopped with one file a column ahead of
 // the other.
-constexpr long zero_tests_per_column = static_cast<long>(grid_height) * rounds_per_point * 9;
+constexpr long zero_tests_per_column = static_cast<long>(lab::grid_height) * lab::rounds_per_point * 9;
 
 std::string point_text(int i, int j) { return "(" + std::to_string(i) + "," + std::to_string(j) + ")"; }
 
@@ -38,7 +38,7 @@ bool stdout_agrees(const report_input& in, const std::string& out_path, const st
   long complete = static_cast<long>(shown.size()) - (!shown.empty() && shown.back().summary < 0 ? 1 : 0);
   long logged_count = static_cast<long>(logged.size());
   if (run_ended_whole(in) ? complete != logged_count || in.log.cut_off
-                          : complete > logged_count + grid_height || logged_count > complete + grid_height) {
+                          : complete > logged_count + lab::grid_height || logged_count > complete + lab::grid_height) {
     return bad(in.out.lines, "shows " + std::to_string(complete) + " complete points where " + log_path + " has " +
                                  std::to_string(logged_count) + ": the files are not of the same run");
   }

@@ -45,7 +45,7 @@ bool stdout_line(std::string_view line, const std::string& path, stdout_summary&
       return bad("malformed point line");
     }
     if (!s.points.empty() && s.points.back().summary < 0) return bad("point line inside a point");
-    if (s.points.size() >= static_cast<std::size_t>(grid_width) * grid_height) return bad("more points than the grid has");
+    if (s.points.size() >= static_cast<std::size_t>(lab::grid_width) * lab::grid_height) return bad("more points than the grid has");
     s.points.push_back({a, b, 0, -1, s.lines});
     return true;
   }

@@ -24,7 +24,7 @@ std::string column_range(const report_input& in, bool last) {
 std::string survivors_text(const report_input& in) {
   survivor_counts s = count_survivors(in.log.points);
   std::string text;
-  for (int r = 0; r < rounds_per_point; ++r) {
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
     text += (r ? ", " : "") + std::to_string(r) + ": " + std::to_string(s.exact[r]);
   }
   return text;
@@ -33,7 +33,7 @@ std::string survivors_text(const report_input& in) {
 // Points that run all ten rounds without escaping.
 long never_escaping(const report_input& in) {
   return std::count_if(in.log.points.begin(), in.log.points.end(),
-                       [](const point_record& p) { return p.escape_round == rounds_per_point; });
+                       [](const point_record& p) { return p.escape_round == lab::rounds_per_point; });
 }
 
 }  // namespace

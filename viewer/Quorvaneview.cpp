@@ -4,6 +4,7 @@
 
 #include "draw_pass.h"
 #include "file_report.h"
+#include "lab_constants.h"
 #include "viewer_constants.h"
 
 namespace {
@@ -59,19 +60,19 @@ void CQuorvaneView::OnDraw(CDC* pDC) {
   region.Format("Client region:origin:(%d,%d)w:%d,h:%d", static_cast<int>(rc.left),
                 static_cast<int>(rc.top), w, h);
 
-  const char* step_w = step_literal_for(w);
-  const char* step_h = step_literal_for(h);
-  if (!step_w || !step_h) {
+  const lab::size_step* steps_w = lab::find_size_step(w);
+  const lab::size_step* steps_h = lab::find_size_step(h);
+  if (!steps_w || !steps_h) {
     AfxMessageBox(region, MB_OK);
     AfxMessageBox("width and height not supported", MB_OK);
     return;
   }
   append_line("draw_coordinates.txt", region + "\n");
 
-  const my_floatI step_w_I(step_w);
-  const my_floatI step_h_I(step_h);
-  const my_floatII step_w_II(step_w);
-  const my_floatII step_h_II(step_h);
+  const my_floatI step_w_I(steps_w->decimal_step);
+  const my_floatI step_h_I(steps_h->decimal_step);
+  const my_floatII step_w_II(steps_w->decimal_step);
+  const my_floatII step_h_II(steps_h->decimal_step);
 
   append_line("log.txt", "To calc delta...\n");
   dx_I = (x_max_I - x_min_I) * step_w_I;
@@ -81,8 +82,8 @@ void CQuorvaneView::OnDraw(CDC* pDC) {
   append_line("log.txt", "Ended calc delta\n");
   assign_larger(delta_I, dx_I, dy_I);
   assign_larger(delta_II, dx_II, dy_II);
-  dx = (x_max - x_min) / w;
-  dy = (y_max - y_min) / h;
+  dx = (lab::x_max.value - lab::x_min.value) / w;
+  dy = (lab::y_max.value - lab::y_min.value) / h;
   delta = dx > dy ? dx : dy;
 
   // The decimal start values advance by exact addition of the pitch; the

@@ -10,6 +10,7 @@
 #include "decimal_output.h"
 #include "digit_alloc.h"
 #include "framework.h"
+#include "lab_constants.h"
 #include "pass_workers.h"
 #include "pixel_iteration.h"
 #include "stdout_writer.h"
@@ -126,8 +127,8 @@ class ColumnWalk {
       replay(*r, log_);
       if (has_box(*r)) check_pitches();
     } else {
-      const double x0 = static_cast<double>(i) * delta + x_min;
-      const double y0 = y_max - static_cast<double>(j) * delta;
+      const double x0 = static_cast<double>(i) * delta + lab::x_min.value;
+      const double y0 = lab::y_max.value - static_cast<double>(j) * delta;
       PixelOutput out(log_);
       rounds = compute_pixel(PixelInput{i, j, x0, y0, x0I, y0I, x0II, y0II, delta_I, delta_II,
                                         two_I_, four_I_, two_II_, four_II_},

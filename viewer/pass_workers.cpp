@@ -2,21 +2,18 @@
 
 #ifndef _WIN32
 #include <malloc.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <system_error>
 
 #include "decimal_output.h"
 #include "digit_alloc.h"
+#include "host_resources.h"
+#include "jobs_rule.h"
+#include "lab_constants.h"
 #include "pixel_iteration.h"
 #include "viewer_constants.h"
 
@@ -66,33 +63,10 @@ void without_trace(F&& f) {
   decimal_capture(previous);
 }
 
-int processors_available() {
-#ifndef _WIN32
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int n = CPU_COUNT(&set);
-    if (n > 0) return n;
-  }
-#endif
-  const unsigned n = std::thread::hardware_concurrency();
-  return n > 0 ? static_cast<int>(n) : 1;
-}
-
 // The address space left under a limit on it, or -1 without one.
 long long address_space_left() {
-#ifdef _WIN32
-  return -1;  // Windows sets no such limit on a process
-#else
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
-  long long pages = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%lld", &pages) != 1) pages = 0;
-    std::fclose(f);
-  }
-  return static_cast<long long>(limit.rlim_cur) - pages * sysconf(_SC_PAGESIZE);
-#endif
+  const long long limit = lab::address_space_limit();
+  return limit < 0 ? -1 : limit - lab::address_space_used();
 }
 
 // The threads to start for jobs workers, within an address-space limit.
@@ -160,23 +134,7 @@ std::unique_ptr<PassPlan> make_pass_plan(int first_column, int w, int h, double 
   return plan;
 }
 
-int pass_jobs() {
-  const int fallback = processors_available();
-  const char* text = std::getenv("QUORVANE_JOBS");
-  if (!text || !*text) return fallback;
-  errno = 0;
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  if (errno == 0 && *end == '\0' && n >= 1 && n <= 1024) return static_cast<int>(n);
-  static bool said = false;
-  if (!said) {
-    said = true;
-    std::fprintf(stderr,
-                 "Quorvane: QUORVANE_JOBS=\"%s\" is not a whole number from 1 to 1024; using %d\n",
-                 text, fallback);
-  }
-  return fallback;
-}
+int pass_jobs() { return lab::jobs_from_environment("Quorvane", "QUORVANE_JOBS"); }
 
 // The threads every pass under way shares, and the passes, innermost last.
 // One lock guards both and the passes' units.
@@ -384,8 +342,8 @@ PassWorkers::Outcome PassWorkers::compute(int unit, TraceChunkWriter& writer) {
     try {
       if (pass_workers_testing::WorkerPixelHook hook = g_worker_pixel_hook.load()) hook(i, j);
       PixelOutput out(r, p.log_available);
-      const double x0 = static_cast<double>(i) * p.delta + x_min;
-      const double y0 = y_max - static_cast<double>(j) * p.delta;
+      const double x0 = static_cast<double>(i) * p.delta + lab::x_min.value;
+      const double y0 = lab::y_max.value - static_cast<double>(j) * p.delta;
       const std::size_t col = static_cast<std::size_t>(column);
       const std::size_t row = static_cast<std::size_t>(j);
       r.rounds = compute_pixel(PixelInput{i, j, x0, y0, p.x_I[col], p.y_I[row], p.x_II[col],

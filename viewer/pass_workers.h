@@ -48,9 +48,8 @@ std::unique_ptr<PassPlan> make_pass_plan(int first_column, int w, int h, double 
                                          const my_floatI& four_I, const my_floatII& two_II,
                                          const my_floatII& four_II);
 
-// Worker threads the environment asks for: QUORVANE_JOBS, else one per
-// processor this process may run on. A value that is not a whole number from 1
-// to 1024 is said on standard error (once) and the default taken.
+// Worker threads QUORVANE_JOBS asks for, by the laboratory's jobs rule
+// (lab/jobs_rule.h).
 int pass_jobs();
 
 namespace pass_workers_testing {

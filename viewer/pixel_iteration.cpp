@@ -6,7 +6,7 @@
 #include "digit_alloc.h"
 #include "text_append.h"
 #include "framework.h"
-#include "viewer_constants.h"
+#include "lab_constants.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void PixelOutput::box(const char* box_text) {
 }
 
 COLORREF pixel_colour(int rounds) {
-  return rounds < kMaxRounds ? round_colours[rounds % kRoundColourCount] : RGB(0, 0, 0);
+  return rounds < lab::rounds_per_point ? lab::round_colour(rounds) : RGB(0, 0, 0);
 }
 
 int compute_pixel(const PixelInput& in, PixelOutput& out) {
@@ -161,7 +161,7 @@ int compute_pixel(const PixelInput& in, PixelOutput& out) {
   const pixel_iteration_testing::RealPartPerturbation perturb = g_real_part_perturbation.load();
   int k = 0;
 
-  while (k < kMaxRounds) {
+  while (k < lab::rounds_per_point) {
     // Machine double: traced, but it neither ends the loop nor counts; once
     // escaped, its z stays, so later rounds repeat the same values.
     const double real = zr * zr - zi * zi + in.x0;
@@ -225,23 +225,6 @@ int compute_pixel(const PixelInput& in, PixelOutput& out) {
   }
 
   log_end(out, k);
-  return k;
-}
-
-// The pass's pitches arrive as pitch_I and pitch_II (the program-wide
-// delta_I and delta_II, or whatever a caller passes).
-int iterate_pixel(HDC hdc, int i, int j, double x0, double y0, const my_floatI& x0I,
-                  const my_floatI& y0I, const my_floatII& x0II, const my_floatII& y0II,
-                  const my_floatI& pitch_I, const my_floatII& pitch_II, const my_floatI& two_I,
-                  const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II) {
-  ColumnLog log;
-  log.begin_column();
-  PixelOutput out(log);
-  const int k = compute_pixel(
-      PixelInput{i, j, x0, y0, x0I, y0I, x0II, y0II, pitch_I, pitch_II, two_I, four_I, two_II, four_II},
-      out);
-  log.write_out();
-  SetPixel(hdc, i, j, pixel_colour(k));
   return k;
 }
 

@@ -11,20 +11,9 @@
 #include "pixel_record.h"
 #include "win32.h"
 
-// Rounds a pixel gets at most; a pixel that survives all of them is black.
-constexpr int kMaxRounds = 10;
-
-// The colour of a pixel that escaped in round rounds (10: never).
+// The colour of a pixel that escaped in round rounds, black for
+// lab::rounds_per_point (never).
 COLORREF pixel_colour(int rounds);
-
-// Computes and paints pixel (i, j) of hdc for the point c given in the three
-// arithmetics, with the pass's pitches and its constants 2 and 4.0; returns
-// the escape round (0 to 9), or 10 when |z|^2 never exceeded 4. Leaves every
-// argument unchanged. Its log.txt groups go out with one opening.
-int iterate_pixel(HDC hdc, int i, int j, double x0, double y0, const my_floatI& x0I,
-                  const my_floatI& y0I, const my_floatII& x0II, const my_floatII& y0II,
-                  const my_floatI& delta_I, const my_floatII& delta_II, const my_floatI& two_I,
-                  const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II);
 
 // Everything a pixel's iteration reads.
 struct PixelInput {
@@ -64,7 +53,11 @@ class PixelOutput {
   bool available_;
 };
 
-// The iteration of one pixel, without painting: returns the escape round.
+// The iteration of pixel (in.i, in.j) for the point c given in the three
+// arithmetics, with the pass's pitches and its constants 2 and 4.0: its groups
+// and boxes go to out, and it returns the escape round (0 to 9), or 10 when
+// |z|^2 never exceeded 4; the caller paints pixel_colour of it. Leaves every
+// input unchanged.
 int compute_pixel(const PixelInput& in, PixelOutput& out);
 
 namespace pixel_iteration_testing {

@@ -78,14 +78,14 @@ TEST(DecimalRounds, WalkAcrossTheSetsEdgeEndsWithoutMismatch) {
   captured_run run = capture_run([&] { return run_pellinor(config); });
   ASSERT_EQ(run.code, 0) << run.output.err;
   EXPECT_EQ(run.output.err, "");
-  int by_rounds[rounds_per_point + 1] = {};
+  int by_rounds[lab::rounds_per_point + 1] = {};
   for (const std::string& line : split_lines(run.output.out)) {
     int k = -1;
     if (std::sscanf(line.c_str(), " Iterate %d rounds.", &k) == 1) ++by_rounds[k];
   }
   EXPECT_GT(by_rounds[10], 20);
   int escape_rounds_seen = 0;
-  for (int k = 0; k < rounds_per_point; ++k) escape_rounds_seen += by_rounds[k] > 0;
+  for (int k = 0; k < lab::rounds_per_point; ++k) escape_rounds_seen += by_rounds[k] > 0;
   EXPECT_GE(escape_rounds_seen, 5);
   EXPECT_EQ(run.output.log.find("NOT consistent"), std::string::npos);
   EXPECT_EQ(run.output.log.find("ERROR"), std::string::npos);

@@ -9,18 +9,18 @@ set -euo pipefail
 range_program=$1 expected=$2 scratch=$3
 
 # Every number of workers must give the same bytes: the sequential walk, two
-# workers (columns handed over one by one) and one per processor.
-for jobs in 1 2 0; do
-  folder="$scratch/jobs$jobs"
+# workers (columns handed over one by one) and one per processor (empty).
+for jobs in 1 2 ""; do
+  folder="$scratch/jobs${jobs:-all}"
   rm -rf "$folder" && mkdir -p "$folder"
   status=0
   (cd "$folder" && PELLINOR_JOBS=$jobs "$range_program" 98 102 >stdout.txt 2>stderr.txt) || status=$?
   if [ "$status" -ne 0 ]; then
-    echo "PELLINOR_JOBS=$jobs: the walk ended with $status" >&2
+    echo "PELLINOR_JOBS='$jobs': the walk ended with $status" >&2
     exit 1
   fi
   if ! (cd "$folder" && sha256sum --quiet -c "$expected"); then
-    echo "PELLINOR_JOBS=$jobs: outputs differ from the checked ones (kept in $folder)" >&2
+    echo "PELLINOR_JOBS='$jobs': outputs differ from the checked ones (kept in $folder)" >&2
     exit 1
   fi
   rm -rf "$folder"

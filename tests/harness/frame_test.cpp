@@ -1,52 +1,15 @@
-// The frame on its own: argument parsing, the size table, and the machine-only
-// walk (the walk_extensions defaults), captured in memory.
+// The frame on its own: the size test and the machine-only walk (the
+// walk_extensions defaults), captured in memory.
 #include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "arguments.h"
 #include "frame.h"
 #include "output.h"
 #include "test_support.h"
 
 namespace {
-
-TEST(Arguments, ParsesLikeAtoiAndSaturates) {
-  struct Case {
-    const char* text;
-    int expected;
-  } cases[] = {
-      {"480", 480},         {"  \t-12x", -12},   {"+7", 7},          {"abc", 0},
-      {"", 0},              {"-", 0},            {" 0022", 22},      {"12 34", 12},
-      {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX},
-      {"-2147483648", INT_MIN}, {"-99999999999999999999", INT_MIN},
-  };
-  for (const Case& c : cases) EXPECT_EQ(parse_int_like_atoi(c.text), c.expected) << c.text;
-}
-
-TEST(Arguments, OnlyASingleArgumentCounts) {
-  const char* none[] = {"Pellinor"};
-  const char* one[] = {"Pellinor", "480"};
-  const char* two[] = {"Pellinor", "480", "3"};
-  EXPECT_EQ(first_column_from_arguments(1, none), 22);
-  EXPECT_EQ(first_column_from_arguments(2, one), 480);
-  EXPECT_EQ(first_column_from_arguments(3, two), 22);
-}
-
-TEST(SizeTable, LooksUpStepsAndRefusesOtherSizes) {
-  const size_steps* w = find_size_steps(500);
-  const size_steps* h = find_size_steps(250);
-  ASSERT_NE(w, nullptr);
-  ASSERT_NE(h, nullptr);
-  EXPECT_STREQ(w->decimal_step, "0.002");
-  EXPECT_STREQ(w->rational_step, "1/500");
-  EXPECT_STREQ(h->decimal_step, "0.004");
-  EXPECT_STREQ(h->rational_step, "1/250");
-  ASSERT_NE(find_size_steps(1000), nullptr);
-  EXPECT_STREQ(find_size_steps(1000)->rational_step, "1/1000");
-  for (int size : {0, 199, 300, 501, -500}) EXPECT_EQ(find_size_steps(size), nullptr) << size;
-}
 
 TEST(Frame, UnsupportedSizeIsRefusedBeforeAnythingIsLogged) {
   walk_extensions machine_only;

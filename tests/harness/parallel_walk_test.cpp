@@ -272,21 +272,6 @@ TEST(ParallelWalk, WordKernelsAndDigitAlgorithmsWriteTheSame) {
   expect_same_output(fast, literal, "kernels");
 }
 
-TEST(Jobs, PellinorJobsTextChoosesTheWorkers) {
-  const int all = available_processors();
-  struct Case {
-    const char* text;
-    int jobs;
-  } cases[] = {
-      {"1", 1},      {"4", 4},     {" 12 ", 12}, {"256", max_jobs}, {"100000", max_jobs},
-      {nullptr, all}, {"", all},   {"0", all},   {"-3", all},       {"abc", all},
-      {"4x", all},   {"+4", all},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(jobs_from_text(c.text), c.jobs) << (c.text ? c.text : "(unset)");
-  EXPECT_GE(all, 1);
-}
-
 // Runs the built walk over columns 98 to 101 with PELLINOR_JOBS=jobs in a
 // fresh folder; returns its exit status and stdout, stderr, log.txt and
 // log_zero.txt, in that order, in files.

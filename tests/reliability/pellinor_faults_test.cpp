@@ -10,19 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "arguments.h"
 #include "blocked_files.h"
 #include "child_process.h"
 #include "decimal_rounds.h"
 #include "digit_alloc.h"
 #include "frame.h"
+#include "host_resources.h"
 #include "output.h"
 #include "pellinor.h"
 #include "quiet_stdout.h"
@@ -36,7 +35,11 @@ const std::string kPrompt = "Hit any key to exit...";
 std::string nothing_computed_output() { return std::string(banner_text) + "\n" + kPrompt + "\n"; }
 
 // ---------------------------------------------------------------------------
-// Arguments, end to end: read as atoi reads in-range text, saturated outside.
+// Arguments, end to end: the program starts where the parsed value says (the
+// parser's own rules are the table of tests/harness/arguments_test.cpp): from
+// column 0 for no number or a negative one, nothing computed from 500 on, and
+// a value past the range of int that would wrap to a column inside the grid
+// stays past it.
 
 struct argument_case {
   const char* argument;
@@ -88,42 +91,25 @@ TEST_P(PellinorArgument, StartsWhereAtoiWouldAndSaturates) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PellinorArgument,
     ::testing::Values(
-        argument_case{"abc", 0}, argument_case{"", 0}, argument_case{"-5", 0},
-        argument_case{" \t+498", 498}, argument_case{"499abc", 499}, argument_case{"-0", 0},
-        argument_case{"500", -1}, argument_case{"2147483647", -1},
-        // Past INT_MAX: saturates instead of wrapping (2^32 + 22 would wrap to 22).
-        argument_case{"2147483648", -1}, argument_case{"4294967318", -1},
-        argument_case{"99999999999999999999999999999999", -1},
-        // Below INT_MIN: saturates (-(2^32 - 499) would wrap to 499).
-        argument_case{"-2147483648", 0}, argument_case{"-4294966797", 0},
-        argument_case{"-99999999999999999999999999999999", 0}),
+        argument_case{"abc", 0}, argument_case{"-5", 0}, argument_case{" \t+498", 498},
+        argument_case{"500", -1},
+        // 2^32 + 22 would wrap to 22, -(2^32 - 499) to 499.
+        argument_case{"4294967318", -1}, argument_case{"-4294966797", 0}),
     [](const ::testing::TestParamInfo<argument_case>& p) { return test_name_of(p.param.argument); });
 
-// In-range texts of every shape atoi reads: the parser gives what atoi gives.
-TEST(PellinorArgumentParser, AgreesWithAtoiInRange) {
-  const char* texts[] = {"0",          "22",          "+22",          "-22",      "0000499",
-                         " \t\n\v\f\r7", "12abc",       "12 34",        "3.9",      "1e3",
-                         "+-5",        "-+5",         "- 5",          "+",        "-",
-                         "",           "x12",         "2147483647",   "-2147483648",
-                         "-0000000000002147483648",   "00000000000000000000000000000000000001"};
-  for (const char* t : texts) EXPECT_EQ(parse_int_like_atoi(t), std::atoi(t)) << "\"" << t << "\"";
-}
-
-// Texts of blanks, signs, digits and other characters, in and far out of range:
-// the parser gives strtol's value (same blanks, sign and digits) clamped to the
-// range of int, so in range it is atoi and beyond it saturates.
-TEST(PellinorArgumentParser, IsStrtolClampedToIntOnRandomTexts) {
-  const char alphabet[] = " \t\n+-0123456789x.";
-  std::mt19937 random(2024);
-  for (int n = 0; n < 20000; ++n) {
-    std::string text;
-    const int length = static_cast<int>(random() % 24);
-    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % (sizeof alphabet - 1)]);
-    long long expected = std::strtoll(text.c_str(), nullptr, 10);
-    if (expected > INT_MAX) expected = INT_MAX;
-    if (expected < INT_MIN) expected = INT_MIN;
-    ASSERT_EQ(parse_int_like_atoi(text.c_str()), expected) << "\"" << text << "\"";
-  }
+// A PELLINOR_JOBS the jobs rule does not take is named on standard error, and
+// the run goes on with a worker per processor.
+TEST(PellinorJobs, ValueNotTakenIsSaidAndTheDefaultTaken) {
+  fs::path dir = child::fresh_folder();
+  ::setenv("PELLINOR_JOBS", "many", 1);
+  child::result r = child::run(PELLINOR_PATH, {"500"}, dir);
+  ::unsetenv("PELLINOR_JOBS");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out, nothing_computed_output());
+  EXPECT_EQ(r.err, "Pellinor: PELLINOR_JOBS=\"many\" is not a whole number from 1 to 256; using " +
+                       std::to_string(lab::processors_available()) + "\n");
+  fs::remove_all(dir);
 }
 
 // ---------------------------------------------------------------------------
@@ -309,7 +295,7 @@ class faulted_rounds : public decimal_rounds {
  public:
   faulted_rounds(walk_phase where, long fail_at) : where_(where), fail_at_(fail_at) {}
 
-  void startup(const size_steps& w, const size_steps& h) override {
+  void startup(const lab::size_step& w, const lab::size_step& h) override {
     enter(walk_phase::startup);
     decimal_rounds::startup(w, h);
     leave(walk_phase::startup);

@@ -15,6 +15,8 @@
 #include "digit_alloc.h"
 #include "framework.h"
 #include "headless_backend.h"
+#include "lab_constants.h"
+#include "paint_pixel.h"
 #include "pixel_iteration.h"
 #include "quiet_stdout.h"
 #include "trace_text.h"
@@ -63,8 +65,8 @@ class QuorvaneAllocationFault : public ::testing::Test {
     CClientDC dc(&frame_);
     const long before = decimal_fault::allocations_made();
     decimal_fault::fail_nth_allocation(fail_at);
-    r.rounds = iterate_pixel(dc, 3, 4, -1.898, 0.4, x0I, y0I, x0II, y0II, delta_I, delta_II, two_I,
-                             four_I, two_II, four_II);
+    r.rounds = test_support::paint_pixel(
+        dc, PixelInput{3, 4, -1.898, 0.4, x0I, y0I, x0II, y0II, delta_I, delta_II, two_I, four_I, two_II, four_II});
     decimal_fault::fail_nth_allocation(0);
     r.sites = decimal_fault::allocations_made() - before;
     r.library_lines = quiet.text();
@@ -93,7 +95,7 @@ TEST_F(QuorvaneAllocationFault, EverySiteOfAPixelReportsAndGoesOn) {
     SCOPED_TRACE("failing allocation " + std::to_string(n) + " of " + std::to_string(sites));
     const pixel_run r = iterate(n);
     EXPECT_GE(r.rounds, 0);
-    EXPECT_LE(r.rounds, kMaxRounds);
+    EXPECT_LE(r.rounds, lab::rounds_per_point);
     EXPECT_NE(r.library_lines.find("ERROR:no memory space"), std::string::npos);
   }
 

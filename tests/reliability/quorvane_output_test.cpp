@@ -99,12 +99,12 @@ TEST(QuorvaneOutput, PixelsComputedAheadWriteWhatTheSingleThreadWrites) {
 TEST(QuorvaneOutput, JobCountThatIsNotANumberIsSaidOnceAndTheDefaultTaken) {
   const shell_run single = run_in_folder("_single", cut_pass("1"), ">/dev/null");
   ASSERT_EQ(single.status, 0);
-  for (const char* jobs : {"0", "many", "4x", "100000"}) {
+  for (const char* jobs : {"0", "many", "4x", "257"}) {
     SCOPED_TRACE(jobs);
     const shell_run r = run_in_folder("_bad", cut_pass(jobs), ">/dev/null");
     EXPECT_EQ(r.status, 0);
     const std::string said = std::string("Quorvane: QUORVANE_JOBS=\"") + jobs +
-                             "\" is not a whole number from 1 to 1024; using ";
+                             "\" is not a whole number from 1 to 256; using ";
     ASSERT_EQ(r.err.compare(0, said.size(), said), 0) << r.err.substr(0, 200);
     const std::size_t rest = r.err.find('\n') + 1;
     EXPECT_TRUE(r.err.compare(rest, std::string::npos, single.err) == 0) << "said more than once";

@@ -107,7 +107,7 @@ TEST(Agreement, IteratedValuesMatchThePlainComputation) {
     mpq_set_si(cy, 2000 - 16 * p[1], 1000);
     mpq_canonicalize(cy);
     double dx = p[0] * 0.016 - 2.25, dy = 2.0 - p[1] * 0.016, dzr = 0, dzi = 0;
-    for (int k = 0; k < rounds_per_point; ++k) {
+    for (int k = 0; k < lab::rounds_per_point; ++k) {
       mpq_mul(re, zr, zr);
       mpq_mul(t, zi, zi);
       mpq_sub(re, re, t);

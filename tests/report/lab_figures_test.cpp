@@ -62,8 +62,8 @@ mpq_class rounded(const mpq_class& q, int bits) {
 // The rounds of point (i, j) in a format of `bits` bits (0: exact), the way the
 // harness computes them in double; an escaped z stays where it was.
 struct rounds_of {
-  std::array<mpq_class, rounds_per_point> re, im, z2;
-  int escape = rounds_per_point;
+  std::array<mpq_class, lab::rounds_per_point> re, im, z2;
+  int escape = lab::rounds_per_point;
 };
 
 rounds_of iterate(int i, int j, int bits) {
@@ -74,7 +74,7 @@ rounds_of iterate(int i, int j, int bits) {
   mpq_class x0 = r(r(i * delta) + x_min), y0 = r(y_max - r(j * delta));
   rounds_of out;
   mpq_class zr = 0, zi = 0;
-  for (int k = 0; k < rounds_per_point; ++k) {
+  for (int k = 0; k < lab::rounds_per_point; ++k) {
     mpq_class re = r(r(r(zr * zr) - r(zi * zi)) + x0);
     mpq_class im = r(r(r(2 * zr) * zi) + y0);
     mpq_class z2 = r(r(re * re) + r(im * im));
@@ -82,7 +82,7 @@ rounds_of iterate(int i, int j, int bits) {
     out.im[k] = im;
     out.z2[k] = z2;
     if (z2 > 4) {
-      if (out.escape == rounds_per_point) out.escape = k;
+      if (out.escape == lab::rounds_per_point) out.escape = k;
     } else {
       zr = re;
       zi = im;
@@ -152,17 +152,17 @@ TEST(LabFigures, MatchAnIndependentExactComputationOfEveryFormat) {
   auto approx = approx_fractions(dir / "log.txt");
 
   // Per format: digits per round, every escape test's margin / error.
-  std::array<std::array<std::vector<int>, rounds_per_point>, format_count_here> per_round;
+  std::array<std::array<std::vector<int>, lab::rounds_per_point>, format_count_here> per_round;
   std::array<std::vector<double>, format_count_here> ratios;
   struct part_errors {
     std::vector<double> abs_lg, rel_lg;
   };
-  std::array<std::array<part_errors, 4>, rounds_per_point> parts;  // re, im, z2 of double; approx cut
+  std::array<std::array<part_errors, 4>, lab::rounds_per_point> parts;  // re, im, z2 of double; approx cut
   std::map<std::pair<int, int>, std::array<int, format_count_here>> escapes;
   for (int i = block[0]; i < block[1]; ++i) {
     for (int j = block[2]; j < block[3]; ++j) {
       rounds_of exact = iterate(i, j, 0);
-      int logged = std::min(exact.escape + 1, rounds_per_point);
+      int logged = std::min(exact.escape + 1, lab::rounds_per_point);
       for (int f = 0; f < format_count_here; ++f) {
         rounds_of m = iterate(i, j, formats[f].bits);
         escapes[{i, j}][f] = m.escape;
@@ -243,7 +243,7 @@ TEST(LabFigures, MatchAnIndependentExactComputationOfEveryFormat) {
       }
     }
   }
-  EXPECT_EQ(comp.size(), static_cast<std::size_t>(rounds_per_point));
+  EXPECT_EQ(comp.size(), static_cast<std::size_t>(lab::rounds_per_point));
   fs::remove_all(dir);
 }
 

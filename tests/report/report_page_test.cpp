@@ -76,7 +76,7 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
   // numbers are checked against an exact computation elsewhere).
   int fewest = agree_exact;
   for (const csv_row& p : read_csv(dir / "report/points.csv")) {
-    for (int k = 0; k < rounds_per_point; ++k) {
+    for (int k = 0; k < lab::rounds_per_point; ++k) {
       const std::string& c = p.at("agree_r" + std::to_string(k));
       if (!c.empty() && c != "exact") fewest = std::min(fewest, std::stoi(c));
     }
@@ -157,7 +157,7 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
   EXPECT_GT(pixels_of(px, not_computed_colour), 100000);
   EXPECT_GT(pixels_of(px, never_escapes_colour), 500);
   int rounds_seen = 0;
-  for (int k = 1; k < rounds_per_point; ++k) rounds_seen += pixels_of(px, round_colour(k)) >= 8;
+  for (int k = 1; k < lab::rounds_per_point; ++k) rounds_seen += pixels_of(px, round_colour(k)) >= 8;
   EXPECT_GE(rounds_seen, 4);
   // The precision map: doubles agree on 14 to 17 digits here.
   long precise = 0;

@@ -47,8 +47,8 @@ class ReportOfAShortRun : public ::testing::Test {
 fs::path* ReportOfAShortRun::run_dir_ = nullptr;
 
 struct expected_point {
-  int escape = rounds_per_point, machine_escape = rounds_per_point, logged = 0;
-  std::array<int, rounds_per_point> agree{};
+  int escape = lab::rounds_per_point, machine_escape = lab::rounds_per_point, logged = 0;
+  std::array<int, lab::rounds_per_point> agree{};
 };
 
 // Point (i, j) iterated in GMP rationals from c = -9/4 + 2i/125 + (2 - 2j/125) i
@@ -56,13 +56,13 @@ struct expected_point {
 expected_point expect_point(int i, int j) {
   expected_point e;
   double delta = 4.0 / 250, x0 = i * delta - 2.25, y0 = 2.0 - j * delta;
-  std::array<double, rounds_per_point> mz2{};
+  std::array<double, lab::rounds_per_point> mz2{};
   double zr = 0, zi = 0;
-  for (int k = 0; k < rounds_per_point; ++k) {
+  for (int k = 0; k < lab::rounds_per_point; ++k) {
     double re = zr * zr - zi * zi + x0, im = 2.0 * zr * zi + y0;
     mz2[k] = re * re + im * im;
     if (mz2[k] > 4.0) {
-      if (e.machine_escape == rounds_per_point) e.machine_escape = k;
+      if (e.machine_escape == lab::rounds_per_point) e.machine_escape = k;
     } else {
       zr = re;
       zi = im;
@@ -74,7 +74,7 @@ expected_point expect_point(int i, int j) {
   mpq_canonicalize(cx);
   mpq_set_si(cy, 2000 - 16 * j, 1000);
   mpq_canonicalize(cy);
-  for (int k = 0; k < rounds_per_point; ++k) {
+  for (int k = 0; k < lab::rounds_per_point; ++k) {
     mpq_mul(re, qr, qr);
     mpq_mul(t, qi, qi);
     mpq_sub(re, re, t);
@@ -106,7 +106,7 @@ TEST_F(ReportOfAShortRun, CsvNumbersMatchAnIndependentComputation) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<csv_row> points = read_csv(dir / "report/points.csv");
   ASSERT_EQ(points.size(), static_cast<std::size_t>((block[1] - block[0]) * (block[3] - block[2])));
-  std::array<long, rounds_per_point> survivors{};
+  std::array<long, lab::rounds_per_point> survivors{};
   for (const csv_row& p : points) {
     int i = std::stoi(p.at("i")), j = std::stoi(p.at("j"));
     expected_point e = expect_point(i, j);
@@ -115,21 +115,21 @@ TEST_F(ReportOfAShortRun, CsvNumbersMatchAnIndependentComputation) {
     EXPECT_EQ(p.at("machine_escape_round"), std::to_string(e.machine_escape));
     EXPECT_EQ(p.at("logged_rounds"), std::to_string(e.logged));
     EXPECT_EQ(p.at("agree_last"), agree_cell(e.agree[e.logged - 1]));
-    for (int k = 0; k < rounds_per_point; ++k) {
+    for (int k = 0; k < lab::rounds_per_point; ++k) {
       EXPECT_EQ(p.at("agree_r" + std::to_string(k)), k < e.logged ? agree_cell(e.agree[k]) : "");
       if (e.escape > k) ++survivors[k];
     }
   }
   std::vector<csv_row> surv = read_csv(dir / "report/survivors.csv");
-  ASSERT_EQ(surv.size(), static_cast<std::size_t>(rounds_per_point));
-  for (int k = 0; k < rounds_per_point; ++k) EXPECT_EQ(surv[k].at("exact_survivors"), std::to_string(survivors[k]));
+  ASSERT_EQ(surv.size(), static_cast<std::size_t>(lab::rounds_per_point));
+  for (int k = 0; k < lab::rounds_per_point; ++k) EXPECT_EQ(surv[k].at("exact_survivors"), std::to_string(survivors[k]));
 }
 
 // The lengths lines of the log read the plain way: per round, the count of points
 // and each series' sum and largest value.
 struct plain_lengths {
-  std::array<long, rounds_per_point> points{};
-  std::array<std::array<long, length_series>, rounds_per_point> sum{}, max{};
+  std::array<long, lab::rounds_per_point> points{};
+  std::array<std::array<long, length_series>, lab::rounds_per_point> sum{}, max{};
 };
 
 plain_lengths read_lengths(const fs::path& log) {
@@ -158,10 +158,10 @@ TEST_F(ReportOfAShortRun, GrowthMatchesTheLengthsOfTheLog) {
   ASSERT_EQ(run_report({dir.string()}, dir).status, 0);
   plain_lengths plain = read_lengths(dir / "log.txt");
   std::vector<csv_row> growth = read_csv(dir / "report/growth.csv");
-  ASSERT_EQ(growth.size(), static_cast<std::size_t>(rounds_per_point));
+  ASSERT_EQ(growth.size(), static_cast<std::size_t>(lab::rounds_per_point));
   const char* names[length_series] = {"I_real",  "I_imag",  "I_z2",  "I_approx_real",  "I_approx_imag",  "I_approx_z2",
                                       "II_real", "II_imag", "II_z2", "II_approx_real", "II_approx_imag", "II_approx_z2"};
-  for (int k = 0; k < rounds_per_point; ++k) {
+  for (int k = 0; k < lab::rounds_per_point; ++k) {
     const csv_row& row = growth[k];
     EXPECT_EQ(row.at("points"), std::to_string(plain.points[k]));
     for (int n = 0; n < length_series; ++n) {

@@ -37,8 +37,19 @@ fail() {
   [ -f draw_coordinates.txt ] && sed 's/^/  draw_coordinates.txt: /' draw_coordinates.txt | tail -8 >&2
   [ -f stderr.txt ] && grep -v 'dconf' stderr.txt | sed 's/^/  program stderr: /' | tail -20 >&2
   "$list_windows" 2>/dev/null | sed 's/^/  on the screen: /' >&2
+  [ -n "$wm_pid" ] && ! kill -0 "$wm_pid" 2>/dev/null &&
+    echo "  the window manager (pid $wm_pid) is no longer running" >&2
   import -window root failure.png 2>/dev/null
+  program_threads >&2
   exit 1
+}
+
+# Where a program that is still alive at a failure waits: each thread's stack,
+# when gdb is there and may attach.
+program_threads() {
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && command -v gdb >/dev/null || return 0
+  timeout 120 gdb -p "$pid" -batch -ex "thread apply all bt 30" </dev/null 2>&1 |
+    grep -E '^(Thread|#)' | sed 's/^/  program thread: /'
 }
 
 # shellcheck source=wait_for.sh

@@ -11,6 +11,7 @@
 
 #include "digit_alloc.h"
 #include "expected_logs.h"
+#include "lab_constants.h"
 #include "pass_workers.h"
 #include "pixel_iteration.h"
 #include "same_text.h"
@@ -24,14 +25,6 @@ using DrawPassTest = ViewerTest;
 
 // The pass thread alone, and pixels computed ahead by four workers.
 const int kJobCounts[] = {1, 4};
-
-TEST_F(DrawPassTest, EveryStepLiteralIsExactlyOneOverItsSize) {
-  for (const ClientSizeStep& s : client_size_steps) {
-    EXPECT_EQ(model_literal(s.step).value * s.size, 1) << s.size;
-    EXPECT_STREQ(step_literal_for(s.size), s.step);
-  }
-  for (int unsupported : {0, -200, 199, 300, 1001}) EXPECT_EQ(step_literal_for(unsupported), nullptr);
-}
 
 TEST_F(DrawPassTest, UnsupportedSizeShowsTwoBoxesAndChangesNothing) {
   dx_I = my_floatI("7.5");
@@ -408,7 +401,7 @@ TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
       for (int j = 72; j < 88; ++j) {
         const int rounds = model_rounds(i, j, pitch);
         ++seen[rounds];
-        const COLORREF expected = rounds < 10 ? round_colours[rounds] : RGB(0, 0, 0);
+        const COLORREF expected = rounds < lab::rounds_per_point ? lab::round_colour(rounds) : RGB(0, 0, 0);
         ASSERT_EQ(image.get(i, j), expected) << "pixel (" << i << ", " << j << "), " << rounds << " rounds";
       }
     }

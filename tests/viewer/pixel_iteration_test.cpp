@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lab_constants.h"
+#include "paint_pixel.h"
 #include "pixel_iteration.h"
 #include "viewer_constants.h"
 #include "expected_logs.h"
@@ -38,8 +40,8 @@ class PixelIterationTest : public ViewerTest {
   int run(int i, int j, const PixelArgs& a) {
     QuietStdout quiet;
     CClientDC dc(view_);
-    return iterate_pixel(dc, i, j, a.x0, a.y0, a.x0I, a.y0I, a.x0II, a.y0II, a.delta_I, a.delta_II,
-                         a.two_I, a.four_I, a.two_II, a.four_II);
+    return test_support::paint_pixel(dc, PixelInput{i, j, a.x0, a.y0, a.x0I, a.y0I, a.x0II, a.y0II, a.delta_I,
+                                                     a.delta_II, a.two_I, a.four_I, a.two_II, a.four_II});
   }
   COLORREF pixel(int i, int j) const { return backend_.surface(view_->m_hWnd)->get(i, j); }
 
@@ -196,7 +198,7 @@ TEST_F(PixelIterationTest, RoundsFollowTypeIIAloneAndAnEscapedTypeIStaysFrozen) 
     replaced_round = c.round;
     replacement = c.real_II;
     EXPECT_EQ(run(0, 0, c.args), c.rounds);
-    EXPECT_EQ(pixel(0, 0), round_colours[c.rounds]);
+    EXPECT_EQ(pixel(0, 0), lab::round_colour(c.rounds));
   }
   // In the second case type I repeats round 0 in round 1: its z stayed 0.
   const auto real_I = lines_starting(read_file("log.txt"), "my floatI approx: real_I(");

@@ -1,7 +1,8 @@
 #pragma once
 // The powers of one base that a thread met last, kept so that each is formed
-// once: the reference's values have a few denominators and points, met again
-// in every round and point. Not for sharing between threads.
+// once: the harness's reference and the report's checks meet a few
+// denominators and points again in every round and line. At most entry_count
+// powers are kept, whatever exponents come. Not for sharing between threads.
 #include <gmp.h>
 
 #include <cstddef>
