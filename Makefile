@@ -34,7 +34,8 @@ help:
 	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
 	@echo "                  (REPORT_IN=folder: another run's folder)"
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
-	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan)"
+	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan,"
+	@echo "                  then the Windows build's under Wine)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
 	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
 	@echo "make test-under-load  the window tests (release and ASan) while stress-ng keeps every processor busy"
@@ -85,7 +86,9 @@ report: configure-run
 	@$(call cmake_build,$(BUILD),--target pellinor-report)
 	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
 
-test: test-release test-sanitize test-tsan
+# The Windows stage comes last: on a fresh machine it first builds the Windows
+# libraries into their cache (scripts/windows-deps.sh), later runs reuse them.
+test: test-release test-sanitize test-tsan test-windows
 
 test-release: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

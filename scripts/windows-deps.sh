@@ -10,7 +10,7 @@
 set -euo pipefail
 
 # Bump when a configure line below changes: the old cache no longer fits.
-recipe=1
+recipe=2
 host=x86_64-w64-mingw32
 jobs=${WINDOWS_DEPS_JOBS:-4}
 cache_root=${PRECISION_LAB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/precision-lab}
@@ -125,7 +125,9 @@ build_gmp() {
     printf 'all install install-data install-exec check installcheck clean distclean mostlyclean maintainer-clean uninstall info dvi pdf ps html install-info install-dvi install-html install-pdf install-ps install-strip tags ctags distdir:\n\t@:\n' >"$dir/doc/Makefile.in"
   fi
   cd "$dir"
-  step gmp-configure ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static
+  # gmpxx too: the viewer's suite checks against an exact model in GMP's C++ classes.
+  step gmp-configure ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static \
+       --enable-cxx
   step gmp-make make -j "$jobs"
   step gmp-install make install
 }

@@ -7,6 +7,8 @@ win_build=$(realpath "$1")
 linux_build=$(realpath "$2")
 jobs=${3:-4}
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=../tests/shell/wait_for.sh
+source "$here/../tests/shell/wait_for.sh"
 
 # A Wine prefix of the project's own beside the libraries' cache, made once.
 deps=$(bash "$here/windows-deps.sh" --print)
@@ -20,10 +22,18 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 600 wineboot -i >/dev/null 2>&1
   timeout 120 wineserver -w
 fi
-# The menus and dialogs are Chinese: Wine finds Debian's CJK font in the prefix.
+# The menus and dialogs are Chinese: Debian's CJK font goes into the prefix's
+# Fonts folder, and the user interface's fonts link to it for the glyphs they
+# lack, as Windows links its own CJK fonts (without the link Wine draws boxes).
 cjk_font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
 if [ -f "$cjk_font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc" ]; then
   ln -s "$cjk_font" "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc"
+fi
+font_link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+if ! "$wine" reg query "$font_link" /v Tahoma 2>/dev/null | grep -q wqy-zenhei; then
+  for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
+    "$wine" reg add "$font_link" /v "$face" /t REG_MULTI_SZ /d "wqy-zenhei.ttc,WenQuanYi Zen Hei" /f >/dev/null
+  done
 fi
 
 failures=0
@@ -52,22 +62,34 @@ same_text() {
   fi
 }
 
-# Pellinor from column 480 (PELLINOR_COLUMN), with no key to read.
-column=${PELLINOR_COLUMN:-480}
-mkdir -p "$scratch/pl" "$scratch/pw"
-linux_status=0
-(cd "$scratch/pl" && "$linux_build/harness/Pellinor" "$column" </dev/null >stdout.txt 2>stderr.txt) \
-  || linux_status=$?
-windows_status=0
-(cd "$scratch/pw" && "$wine" "$win_build/harness/Pellinor.exe" "$column" </dev/null >stdout.txt 2>stderr.txt) \
-  || windows_status=$?
-[ "$linux_status" = "$windows_status" ] && pass "Pellinor $column: status $linux_status" ||
-  fail "Pellinor $column: status $windows_status on Windows, $linux_status on Linux"
-for f in log.txt log_zero.txt stdout.txt stderr.txt; do
-  same_text "Pellinor $column: $f" "$scratch/pl/$f" "$scratch/pw/$f" || true
-done
-if grep -q $'\r$' "$scratch/pw/log.txt"; then pass "Pellinor: log.txt has CR LF line ends"
-else fail "Pellinor: log.txt has no CR LF line ends"; fi
+# Runs Pellinor on Linux and Pellinor.exe with the same arguments and no key to
+# read, each in a folder of its own under $scratch/$1, and compares their status
+# and files; the folders go afterwards (a whole run leaves 1.2 GB in each).
+pellinor_against_linux() {
+  local name=$1; shift
+  local what="Pellinor ${*:-(whole grid)}"
+  local dir=$scratch/$name
+  mkdir -p "$dir/linux" "$dir/windows"
+  local linux_status=0 windows_status=0 started=$SECONDS linux_seconds
+  (cd "$dir/linux" && "$linux_build/harness/Pellinor" "$@" </dev/null >stdout.txt 2>stderr.txt) \
+    || linux_status=$?
+  linux_seconds=$((SECONDS - started))
+  (cd "$dir/windows" && "$wine" "$win_build/harness/Pellinor.exe" "$@" </dev/null >stdout.txt 2>stderr.txt) \
+    || windows_status=$?
+  echo "windows-test: $what took $linux_seconds s on Linux, $((SECONDS - started - linux_seconds)) s under Wine"
+  [ "$linux_status" = "$windows_status" ] && pass "$what: status $linux_status" ||
+    fail "$what: status $windows_status on Windows, $linux_status on Linux"
+  for f in log.txt log_zero.txt stdout.txt stderr.txt; do
+    same_text "$what: $f" "$dir/linux/$f" "$dir/windows/$f" || true
+  done
+  if grep -q $'\r$' "$dir/windows/log.txt"; then pass "$what: log.txt has CR LF line ends"
+  else fail "$what: log.txt has no CR LF line ends"; fi
+  rm -rf "$dir"
+}
+
+# From column 480 (PELLINOR_COLUMN), then the whole grid (half a minute under Wine).
+pellinor_against_linux columns "${PELLINOR_COLUMN:-480}"
+pellinor_against_linux grid
 
 # Ctrl-C on the console (tmux's terminal, which Wine makes the program's
 # console): the column being written is finished in every file, nothing more
@@ -83,11 +105,9 @@ some_points() {
   [ "${points:-0}" -gt 300 ]
 }
 stopped() { [ -s "$scratch/pc/status.txt" ]; }
-waited=0
-while ! some_points && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+wait_for 1200 some_points || true  # the checks below say what was missing
 tmux send-keys -t "$session" C-c
-waited=0
-while ! stopped && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+wait_for 1200 stopped || true
 tmux kill-session -t "$session" 2>/dev/null || true
 last_point=$(grep -a '^(i,j)' "$scratch/pc/log.txt" | tail -1 | tr -d '\r')
 if [ "$(cat "$scratch/pc/status.txt" 2>/dev/null)" = $((0xC000013A & 0xFF)) ] &&
@@ -106,11 +126,10 @@ session=pellinor-key-$$
 tmux new-session -d -s "$session" -x 120 -y 30 \
   "cd '$scratch/pk' && '$wine' '$win_build/harness/Pellinor.exe' 500 >stdout.txt; echo \$? >status.txt; sleep 600"
 prompted() { grep -q 'Hit any key to exit' "$scratch/pk/stdout.txt" 2>/dev/null; }
-waited=0
-while ! prompted && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+wait_for 1200 prompted || true
 tmux send-keys -t "$session" q
-waited=0
-while [ ! -s "$scratch/pk/status.txt" ] && [ $waited -lt 1200 ]; do sleep 0.1; waited=$((waited + 1)); done
+key_taken() { [ -s "$scratch/pk/status.txt" ]; }
+wait_for 1200 key_taken || true
 tmux kill-session -t "$session" 2>/dev/null || true
 if prompted && [ "$(cat "$scratch/pk/status.txt" 2>/dev/null)" = 0 ]; then
   pass "Pellinor: one key from the console ends the prompt with status 0"

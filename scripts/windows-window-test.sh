@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Quorvane.exe's window under Wine on a private Xvfb, driven by real input
-# (xdotool): the first pass's pixels against the headless image, the About box
-# from the Help menu, and closing the window with Alt+F4 (status 0).
+# (xdotool) and checked by screenshots: the first pass's pixels against the
+# headless image; the menu titles drawn in the CJK font, not as the boxes of
+# missing glyphs; the File, View and Help menus with their items, the view
+# as it was once each is closed; hiding the toolbar gives the two size boxes,
+# OK closes each, showing it again draws the pass again; the About box; Alt+F4
+# ends the program with status 0.
 #   windows-window-test.sh QUORVANE_EXE HEADLESS_PNG
 # Wine's environment (WINEPREFIX, WINEDEBUG, ...) and $wine come from the caller.
 set -euo pipefail
 exe=$1
 expected=$2
 wine=${wine:-wine}
+here=$(dirname "$(realpath "$0")")
+# shellcheck source=../tests/shell/wait_for.sh
+source "$here/../tests/shell/wait_for.sh"
 scratch=$(mktemp -d)
 xvfb_pid=
 app_pid=
@@ -22,14 +29,6 @@ fail() { echo "windows-window-test: FAIL  $*"; import -window root "$scratch/fai
          cp "$scratch/failure.png" "${TMPDIR:-/tmp}/windows-window-failure.png" || true; exit 1; }
 ok() { echo "windows-window-test: ok    $*"; }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1 i
-  shift
-  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
 # A display of our own: Xvfb names a free one.
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
@@ -42,11 +41,13 @@ export DISPLAY=:$display
 (cd "$scratch" && exec "$wine" "$exe" >/dev/null 2>"$scratch/stderr.txt") &
 app_pid=$!
 
+screenshot() { import -window root "$scratch/screen.png" 2>/dev/null; }
+
 # The view's origin: the topmost, then leftmost, escape-colour pixel near the
 # screen's top-left corner (the frame is placed there); then whether the
-# first pass has drawn its last column.
+# pass has drawn its last column.
 view_origin() {
-  import -window root "$scratch/screen.png" 2>/dev/null || return 1
+  screenshot || return 1
   local origin
   origin=$(convert "$scratch/screen.png" -crop 60x300+0+0 txt:- | grep -i -m1 "#DEB887" | cut -d: -f1)
   [ -n "$origin" ] || return 1
@@ -54,34 +55,162 @@ view_origin() {
   VY=${origin#*,}
 }
 last_column_drawn() {
-  kill -0 "$app_pid" 2>/dev/null || fail "Quorvane.exe ended before its first pass"
+  kill -0 "$app_pid" 2>/dev/null || fail "Quorvane.exe ended before its pass was drawn"
   view_origin || return 1
   [ "$(convert "$scratch/screen.png" -crop "1x250+$((VX + 499))+$VY" txt:- | grep -ci '#DEB887')" -eq 250 ]
 }
+# Whether the view on the last screenshot holds exactly the headless image.
+view_is_the_headless_image() {
+  convert "$scratch/screen.png" -crop "500x250+$VX+$VY" +repage "$scratch/view.png"
+  [ "$(compare -metric AE "$scratch/view.png" "$expected" null: 2>&1 || true)" = 0 ]
+}
 wait_for 3000 last_column_drawn || fail "the first pass did not finish within 300 s"
-convert "$scratch/screen.png" -crop "500x250+$VX+$VY" +repage "$scratch/view.png"
-differing=$(compare -metric AE "$scratch/view.png" "$expected" null: 2>&1 || true)
-[ "$differing" = 0 ] || fail "the first pass differs from the headless image in $differing pixels"
+view_is_the_headless_image ||
+  fail "the first pass differs from the headless image in $(compare -metric AE "$scratch/view.png" "$expected" null: 2>&1) pixels"
 ok "first pass identical to the headless image (view at $VX,$VY)"
 
-main=$(xdotool search --name "Quorvane" | head -1)
+main=$(xdotool search --name " - Quorvane$" | head -1)
 [ -n "$main" ] || fail "no main window"
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+read -r MX MY MH < <(xwininfo -id "$main" |
+  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Height:/ {h=$2} END {print x, y, h}')
 
-# Help > About: the box comes and OK (Enter, its default button) closes it.
-xdotool key --clearmodifiers alt+h
-sleep 0.5
+# Ink (pixels darker than 60 % grey) of a part of the last screenshot, as
+# one digit per column (across 1) or per row (down 1): 1 where it has ink.
+ink_profile() {
+  local geometry=$1 across=$2
+  local size=${geometry%%+*}
+  local scale=$([ "$across" = 1 ] && echo "${size%x*}x1!" || echo "1x${size#*x}!")
+  convert "$scratch/screen.png" -crop "$geometry" +repage -colorspace gray -threshold 60% -negate \
+    -scale "$scale" -depth 8 txt:- | awk -F'[,: ]+' 'NR > 1 { printf "%d", ($4 + 0 > 0) }'
+}
+# Runs of 1 in a profile, apart by more than $2 0s, at least $3 long: "start length" each.
+ink_runs() {
+  awk -v gap="$2" -v least="$3" '{
+    n = split($0, c, ""); start = -1; last = -1
+    for (i = 1; i <= n; i++) if (c[i] == "1") {
+      if (start < 0) start = i
+      else if (i - last - 1 > gap) { if (last - start + 1 >= least) print start - 1, last - start + 1; start = i }
+      last = i
+    }
+    if (start >= 0 && last - start + 1 >= least) print start - 1, last - start + 1
+  }' <<<"$1"
+}
+
+# The menu bar: its first 19 rows (Wine's menu height) across the window. Its
+# four titles are "文件(F)", "编辑(E)", "查看(V)" and "帮助(H)": a font without
+# those glyphs draws each as the same box, so the titles' first halves (the
+# Chinese part) would be identical pixel for pixel.
+menu_bar="480x19+$MX+$MY"
+mapfile -t titles < <(ink_runs "$(ink_profile "$menu_bar" 1)" 5 1)
+[ "${#titles[@]}" -eq 4 ] || fail "the menu bar shows ${#titles[@]} titles, not 4"
+half=$(printf '%s\n' "${titles[@]}" | awk 'NR == 1 || $2 < m { m = $2 } END { print int(m / 2) }')
+for i in 0 1 2 3; do
+  read -r start _ <<<"${titles[$i]}"
+  convert "$scratch/screen.png" -crop "${half}x19+$((MX + start))+$MY" +repage "$scratch/title$i.png"
+done
+for pair in "0 1" "0 2" "0 3" "1 2" "1 3" "2 3"; do
+  read -r a b <<<"$pair"
+  [ "$(compare -metric AE "$scratch/title$a.png" "$scratch/title$b.png" null: 2>&1 || true)" != 0 ] ||
+    fail "menu titles $a and $b begin with the same pixels: the Chinese glyphs are missing (boxes)"
+done
+ok "the menu titles are drawn in the CJK font (no two alike)"
+
+# The menu that is open: Wine's popup, a viewable window of the program without a name.
+menu_geometry() {
+  local id
+  for id in $(xwininfo -root -children | awk '/\(has no name\): \("quorvane.exe"/ { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | awk '
+      /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+      /Map State: IsViewable/ {v=1}
+      END { if (v && w > 20 && h > 20) { printf "%dx%d+%d+%d\n", w, h, x, y; found=1 } exit !found }' && return 0
+  done
+  return 1
+}
+menu_open() { MENU=$(menu_geometry); }
+menu_closed() { ! menu_geometry >/dev/null; }
+# Clicks the centre of menu title $1 (0 = File) and waits for its menu.
+open_menu() {
+  local start width
+  read -r start width <<<"${titles[$1]}"
+  xdotool mousemove "$((MX + start + width / 2))" "$((MY + 9))" click 1
+  wait_for 600 menu_open || fail "menu $1 did not open"
+}
+# Whether the open menu shows $1 lines of text: runs of ink rows at least 5
+# high (separators are thinner); SHOWN is what it shows.
+menu_shows() {
+  menu_open && screenshot || return 1
+  SHOWN=$(ink_runs "$(ink_profile "$MENU" 0)" 0 5 | wc -l)
+  [ "$SHOWN" -eq "$1" ]
+}
+view_restored() { view_origin && view_is_the_headless_image; }
+
+# Each menu shows its items; Escape closes it and the view is as it was.
+for menu in "0 9 File" "2 2 View" "3 1 Help"; do
+  read -r index items name <<<"$menu"
+  open_menu "$index"
+  wait_for 600 menu_shows "$items" || fail "the $name menu shows $SHOWN lines of items, not $items"
+  xdotool key Escape
+  wait_for 600 menu_closed || fail "Escape did not close the $name menu"
+  xdotool key Escape  # and this one ends the menu bar's keyboard mode
+  wait_for 600 view_restored || fail "the view is not as it was after the $name menu closed"
+  ok "the $name menu shows its $items items; closed, the view is as it was"
+done
+
+# The program's boxes: viewable windows named "Quorvane" alone; "W X" each.
+boxes() {
+  local id
+  for id in $(xdotool search --name '^Quorvane$' 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '/Width:/ {w=$2} /Map State: IsViewable/ {v=1}
+      END { if (v) print id, w }'
+  done
+}
+one_box() { BOX=$(boxes); [ -n "$BOX" ] && [ "$(wc -l <<<"$BOX")" -eq 1 ]; }
+no_box() { [ -z "$(boxes)" ]; }
+# Answers the box on the screen with Enter (OK, its default button); its
+# width in WIDTH.
+answer_box() {
+  wait_for 600 one_box || fail "no box came ($1)"
+  local id
+  read -r id WIDTH <<<"$BOX"
+  xdotool key Return
+  gone() { ! xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+  wait_for 600 gone || fail "OK did not close the box ($1)"
+}
+
+# View > Toolbar hides the toolbar: the view is then 500 x 275, a size that is
+# refused with two boxes, its size first, then "width and height not supported".
+open_menu 2
+xdotool key t
+answer_box "the size"
+first=$WIDTH
+answer_box "width and height not supported"
+second=$WIDTH
+[ "$first" -gt "$second" ] || fail "the size boxes came in the wrong order (widths $first, $second)"
+ok "hiding the toolbar gives the two size boxes, OK closes each"
+
+# Showing it again brings back a drawable size: a new pass draws the same image.
+open_menu 2
+xdotool key t
+wait_for 3000 last_column_drawn || fail "no pass after the toolbar came back"
+view_is_the_headless_image || fail "the pass after the toolbar came back differs from the headless image"
+ok "showing the toolbar again draws the first pass's image"
+
+# Help > About: the box comes and OK (Enter, its default button) closes it;
+# no size box is left behind it.
+open_menu 3
 xdotool key a
 about_shown() { xdotool search --name "关于 Quorvane" >/dev/null 2>&1; }
 wait_for 600 about_shown || fail "Help > About showed no About box"
+no_box || fail "a box is up beside the About box"
 ok "the About box opens from the Help menu"
 xdotool key Return
 about_gone() { ! about_shown; }
 wait_for 600 about_gone || fail "OK did not close the About box"
 ok "OK closes the About box"
 
-# Alt+F4 closes the frame and the program ends with status 0.
-xdotool windowactivate --sync "$main" 2>/dev/null || true
+# Alt+F4 closes the frame (given the keyboard by a click on its status bar)
+# and the program ends with status 0.
+xdotool mousemove "$((MX + 100))" "$((MY + MH - 8))" click 1
 xdotool key --clearmodifiers alt+F4
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 wait_for 1200 ended || fail "Quorvane.exe did not end after Alt+F4"

@@ -126,6 +126,7 @@ TEST_F(DrawPassTest, PassStartsWithThePitchesAndWalksDownTheFirstColumn) {
     if (frame_.m_hWnd) frame_.DestroyWindow();
     CQuorvaneView* view = make_view(c.w, c.h);
     EXPECT_EXIT(paint_then_quit(view, 2), ::testing::ExitedWithCode(0), "");
+    if (rerun_for_a_death_test()) continue;
 
     EXPECT_EQ(read_file("draw_coordinates.txt"), "No input file yet\nClient region:origin:(0,0)w:" +
                                                      std::to_string(c.w) + ",h:" +
@@ -156,6 +157,7 @@ TEST_F(DrawPassTest, ClosingTheMainWindowDuringAPassEndsTheProcessWithStatusZero
           view->SendMessage(WM_PAINT);
         },
         ::testing::ExitedWithCode(0), "");
+    if (rerun_for_a_death_test()) continue;
     // The close came with the first pixel's pump, WM_QUIT with the second's.
     const std::string log = read_file("log.txt");
     EXPECT_EQ(lines_starting(log, "(i,j)"), (std::vector<std::string>{"(i,j)(0 0)"}));
@@ -203,6 +205,7 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
           view->SendMessage(WM_PAINT);
         },
         ::testing::ExitedWithCode(0), "");
+    if (rerun_for_a_death_test()) continue;
 
     const std::string log = read_file("log.txt");
     EXPECT_EQ(lines_starting(log, "To calc delta...").size(), 2u);
@@ -245,6 +248,7 @@ TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
           view->SendMessage(WM_PAINT);
         },
         ::testing::ExitedWithCode(0), "");
+    if (rerun_for_a_death_test()) continue;
 
     // The resize asks for a repaint of its own, so the nested pass runs one
     // more inside it: two whole 250 x 250 passes, then the outer pass's last
