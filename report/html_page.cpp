@@ -22,6 +22,9 @@ namespace {
 // Wrong points listed on the page; wrong.csv has them all.
 constexpr std::size_t wrong_rows_shown = 300;
 
+// The number of the last round, as the page writes it.
+std::string last_round_text() { return std::to_string(lab::rounds_per_point - 1); }
+
 const char* const page_style = R"(body{font-family:sans-serif;margin:2em;max-width:1100px;color:#222}
 h1{margin-bottom:0.2em} h2{border-bottom:1px solid #ccc;padding-bottom:0.2em;margin-top:1.6em}
 table{border-collapse:collapse} td,th{border:1px solid #ccc;padding:2px 8px;text-align:left}
@@ -205,7 +208,7 @@ std::string precision_section(const std::string& folder, const report_input& in,
        "that escapes in round 0 lived none, and its digits would only show how c is held in a double.</p>\n";
   s += map_of(folder, "precision_map.png", "fewest digits over the rounds lived", 2.0) + "\n" + region_line() +
        agreement_legend("escaped in round 0");
-  const std::string last_round = std::to_string(lab::rounds_per_point - 1);
+  const std::string last_round = last_round_text();
   s += "<p>The points that never escape, at round " + last_round + " (the others in light grey):</p>\n";
   s += map_of(folder, "precision_inside.png", "round " + last_round + " digits of the points that never escape", 2.0) +
        "\n" +
@@ -395,7 +398,7 @@ std::string zero_section(const report_input& in) {
 }
 
 // What each file of the report holds, by its name or the beginning of its name.
-const std::pair<const char*, const char*> file_descriptions[] = {
+const std::pair<std::string, std::string> file_descriptions[] = {
     {report_marker, "the list of the files this program wrote here, so that a later report replaces them and nothing else"},
     {"index.html", "this page"},
     {"points.csv", "one row per point: escape rounds (exact, double as logged, each format), agreement digits per "
@@ -407,7 +410,7 @@ const std::pair<const char*, const char*> file_descriptions[] = {
     {"distribution.csv", "the same per format and round, and over all rounds"},
     {"histogram.csv", "double's rounds by agreement digits"},
     {"escape_calls.csv", "escape tests by margin / error, per format"},
-    {"closest_calls.csv", "the ten closest calls of each format"},
+    {"closest_calls.csv", "the " + std::to_string(closest_kept) + " closest calls of each format"},
     {"worst_points.csv", "the points where double kept the fewest digits"},
     {"components.csv", "per round, log10 of double's errors of the real part, imaginary part and |z|\u00b2 and of the "
                        "approx cut's error"},
@@ -420,11 +423,13 @@ const std::pair<const char*, const char*> file_descriptions[] = {
     {"summary.csv", "the summary table"},
     {"escape_map.png", "map, one pixel per point: exact escape round"},
     {"precision_map.png", "map, one pixel per point: fewest digits over the rounds lived"},
-    {"precision_inside.png", "map, one pixel per point: round 9 digits of the points that never escape"},
-    {"precision_round_", "map, one pixel per point: the digits of every point at that round (0 to 9); "
-                         "all ten with axes and legend in precision_rounds_figure.png"},
-    {"precision_rounds_figure.png", "figure: the ten round maps on Re/Im axes (legend as in "
-                                    "precision_map_figure.png)"},
+    {"precision_inside.png",
+     "map, one pixel per point: round " + last_round_text() + " digits of the points that never escape"},
+    {"precision_round_", "map, one pixel per point: the digits of every point at that round (0 to " +
+                         last_round_text() + "); all " + std::to_string(lab::rounds_per_point) +
+                         " with axes and legend in precision_rounds_figure.png"},
+    {"precision_rounds_figure.png", "figure: the " + std::to_string(lab::rounds_per_point) +
+                                    " round maps on Re/Im axes (legend as in precision_map_figure.png)"},
     {"closest_call_map.png", "map, one pixel per point: each point's closest call of double"},
     {"wrong_map_", "map, one pixel per point: the points where that format escapes in another round"},
     {"wrong_map.png", "map, one pixel per point: the points where double escapes in another round"},
@@ -453,7 +458,7 @@ std::string file_description(const std::string& name) {
   std::string best;
   std::size_t best_length = 0;
   for (const auto& [key, text] : file_descriptions) {
-    std::string k = key;
+    const std::string& k = key;
     if (name == k) return text;
     bool prefix = k.back() == '_' && name.rfind(k, 0) == 0;
     if (prefix && k.size() > best_length) {

@@ -110,7 +110,7 @@ std::string rounds_figure() {
 }  // namespace
 
 bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, std::string& error) {
-  // Two scripts, each drawn by two gnuplot processes: the ten small round maps
+  // Two scripts, each drawn by two gnuplot processes: the small round maps
   // (maps_2's last figure) cost about as much as the four large maps together.
   std::string first = figure_setup(), second = figure_setup();
   first += figure("escape_map.png", "Exact escape round of each point (" + std::to_string(lab::grid_width) + " x " +
@@ -119,7 +119,8 @@ bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_f
                   "exact escape round", escape_legend());
   first += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
                   "digits", agreement_legend("escaped in round 0", round_not_logged_colour));
-  first += figure("precision_inside.png", "Round 9 agreement digits of the points that never escape", "digits",
+  first += figure("precision_inside.png",
+                  "Round " + std::to_string(lab::rounds_per_point - 1) + " agreement digits of the points that never escape", "digits",
                   agreement_legend("escapes in some round", escaping_colour));
   first += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
                    "margin / error", call_legend());
