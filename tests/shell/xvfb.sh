@@ -32,7 +32,8 @@ start() {
     # and a program connecting during that reset is refused.
     Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset </dev/null >"$state/xvfb.log" 2>&1 &
     pid=$!
-    for i in $(seq 1 100); do
+    # A minute at most: a busy machine can take long to start a server.
+    for i in $(seq 1 600); do
       # Ours only when the lock names our server: another one may have
       # started on the same number at the same moment and answer instead.
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && owns_display "$n" "$pid"; then
