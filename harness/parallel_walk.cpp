@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -189,67 +188,18 @@ class column_queue {
     }
   }
 
-  // The column has been written: its slot is emptied for a later one, once a
-  // worker reading it ahead is done with it. Its texts are let go by the
-  // reader when there is one (the writer goes on to the next column at once),
-  // or else here, after the lock.
+  // The column has been written: its slot is emptied for a later one. Its
+  // texts are let go after the lock, so that workers are not kept waiting
+  // for it meanwhile.
   void written(int column) {
     column_slot done;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      space_.wait(lock, [&] { return reading_ != column; });
+      std::lock_guard<std::mutex> lock(mutex_);
       std::swap(done, slot(column));
       ready_bytes_ -= done.bytes;
       written_ = column + 1;
-      if (reader_present_) {
-        try {
-          to_free_.push_back(std::move(done));
-        } catch (const std::bad_alloc&) {
-          // done is still whole and goes below
-        }
-      }
       space_.notify_all();
     }
-  }
-
-  // Whether the calling thread is the one that reads columns ahead of the
-  // writer (the first one asking is).
-  bool become_reader() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (reader_present_) return false;
-    reader_present_ = true;
-    return true;
-  }
-
-  // For the reader: the finished column that the writer writes after the one
-  // it is at, marked as being read until done_reading, so that its output is
-  // in the shared cache when the writer copies it out; -1 when the walk is
-  // over. Written columns handed over meanwhile are let go first.
-  int next_to_read() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      if (!to_free_.empty()) {
-        std::vector<column_slot> freed;
-        freed.swap(to_free_);
-        lock.unlock();
-        freed.clear();
-        lock.lock();
-        continue;
-      }
-      if (stop_ || written_ >= end_) return -1;
-      const int column = written_ + 1;
-      if (column < end_ && column > read_ahead_ && slot(column).ready) {
-        read_ahead_ = reading_ = column;
-        return column;
-      }
-      space_.wait_for(lock, std::chrono::milliseconds(2));
-    }
-  }
-
-  void done_reading() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    reading_ = -1;
-    space_.notify_all();
   }
 
   // Ends the walk: no more columns are handed out, columns under way stop.
@@ -284,7 +234,6 @@ class column_queue {
   std::mutex mutex_;
   std::condition_variable space_, done_;
   std::vector<column_slot> slots_;
-  std::vector<column_slot> to_free_;  // written columns for the reader to let go
   const int window_;
   const std::size_t lookahead_;
   int next_, written_, end_;
@@ -292,9 +241,6 @@ class column_queue {
   int under_way_ = 0;            // handed out, neither finished nor given back
   std::size_t ready_bytes_ = 0;  // held by finished columns not yet written
   std::size_t largest_ = 0;      // the largest column finished so far
-  int reading_ = -1;             // the column a worker reads ahead, or -1
-  int read_ahead_ = -1;          // the last column read ahead
-  bool reader_present_ = false;  // a worker reads columns ahead
   bool stop_ = false;
 };
 
@@ -408,27 +354,6 @@ void yield_to_writer() {
   host_lower_thread_priority(steps_below_writer);
 }
 
-// Reads one byte of every cache line of text.
-std::uint64_t touch(const std::string& text) {
-  std::uint64_t sum = 0;
-  for (std::size_t k = 0; k < text.size(); k += 64) sum += static_cast<unsigned char>(text[k]);
-  return sum;
-}
-
-// Reads each finished column just before the writer writes it: the writer's
-// copy into the files, which the whole walk waits for, then finds the text in
-// the shared cache instead of memory. One thread does it, started beside the
-// workers, or else the first worker with nothing left to compute.
-void read_ahead_of_writer(column_queue& queue) {
-  if (!queue.become_reader()) return;
-  volatile std::uint64_t sink = 0;
-  for (int column = queue.next_to_read(); column >= 0; column = queue.next_to_read()) {
-    const output_capture& output = queue.slot_of(column).output;
-    sink = sink + touch(output.log) + touch(output.zero);
-    queue.done_reading();
-  }
-}
-
 // A worker's life: its own extensions, started with the output thrown away,
 // then its columns. Memory that cannot be had ends the worker, not the walk.
 void work(const walk_config& config, const extensions_factory& make_extensions,
@@ -442,7 +367,6 @@ void work(const walk_config& config, const extensions_factory& make_extensions,
     output_capture_begin(nullptr);
   }
   queue.worker_left();
-  read_ahead_of_writer(queue);
 }
 
 // Starts up to jobs workers; returns those that run.
@@ -461,17 +385,6 @@ std::vector<std::thread> start_workers(int jobs, const walk_config& config,
     }
   }
   return workers;
-}
-
-// Adds the thread that reads each finished column ahead of the writer from
-// the start; without it (no thread to be had), the first worker with nothing
-// left to compute takes that over.
-void start_reader(std::vector<std::thread>& workers, column_queue& queue) {
-  try {
-    workers.reserve(workers.size() + 1);
-    workers.emplace_back(read_ahead_of_writer, std::ref(queue));
-  } catch (const std::exception&) {
-  }
 }
 
 // Says that the walk ends for want of memory; returns its exit code.
@@ -621,8 +534,6 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
     std::vector<std::thread> workers;
     if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
     had_workers = !workers.empty();
-    // Under a limit on the address space the room went to the workers.
-    if (!workers.empty() && lookahead > 0) start_reader(workers, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
     result = write_columns(config, &column, end, own, queue);
     queue.stop();
