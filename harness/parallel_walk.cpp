@@ -1,6 +1,5 @@
 #include "parallel_walk.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -10,11 +9,11 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console.h"
 #include "host.h"
-#include "jobs.h"
 #include "output.h"
 
 namespace {
@@ -24,15 +23,6 @@ namespace {
 // (the densest columns hold some 15 MB of output each), whatever the number
 // of workers.
 constexpr int max_window = 48;
-
-// Beyond that window, workers go on with later columns while the output held
-// for the writer (finished columns, and the columns under way counted at the
-// size of the largest column so far) stays within this many bytes: while the
-// writer is busy with a stretch of dense columns, the light ones after them
-// are computed meanwhile instead of after it. Never more than max_ahead
-// columns ahead of the writer, nor more than the window under way at once.
-constexpr std::size_t lookahead_bytes = std::size_t{640} << 20;
-constexpr int max_ahead = 512;
 
 // What a column comes to for the writer: written and the walk goes on;
 // written and the walk ends with exit_code (a decimal round ended the
@@ -59,13 +49,7 @@ struct column_slot {
   column_result result;
   bool ready = false;
   bool given_back = false;  // its worker could not compute it
-  std::size_t bytes = 0;    // the output it holds, once ready
 };
-
-// The bytes a column's output holds.
-std::size_t output_bytes(const output_capture& output) {
-  return output.out.size() + output.err.size() + output.log.size() + output.zero.size();
-}
 
 // The sizes of the last column this thread computed: the next one's texts get
 // room after them at once (neighbouring columns differ by less than that),
@@ -103,31 +87,23 @@ bool hit_memory_limit(const column_slot& slot) {
 }
 
 // What the writer and the workers share. Columns first..end are handed out in
-// increasing order; column c lives in slot c % slots.size() until written.
+// increasing order, at most window of them ahead of the writer; column c
+// lives in slot c % window until written.
 class column_queue {
  public:
-  // window: the columns handed out at once at most; lookahead: the bytes
-  // beyond the window that the held output may reach (0: none).
-  column_queue(int first, int end, int window, std::size_t lookahead, bool in_capture,
-               bool log_opens)
-      : nested(in_capture),
-        log_opened(log_opens),
-        window_(window),
-        lookahead_(lookahead),
-        next_(first),
-        written_(first),
-        end_(end) {
-    const int ahead = lookahead > 0 ? std::min(max_ahead, end - first) : 0;
-    slots_.resize(static_cast<std::size_t>(std::max(window, ahead)));
+  column_queue(int first, int end, int window, bool in_capture, bool log_opens)
+      : nested(in_capture), log_opened(log_opens), next_(first), written_(first), end_(end) {
+    slots_.resize(static_cast<std::size_t>(window));
   }
 
-  // The next column for a worker, waiting while the window is full and the
-  // lookahead has no room; -1 when there is none left or the walk has stopped.
+  // The next column for a worker, waiting while the window is full; -1 when
+  // there is none left or the walk has stopped.
   int take() {
     std::unique_lock<std::mutex> lock(mutex_);
-    space_.wait(lock, [&] { return stop_ || next_ >= end_ || may_take(next_); });
+    space_.wait(lock, [&] {
+      return stop_ || next_ >= end_ || next_ < written_ + static_cast<int>(slots_.size());
+    });
     if (stop_ || next_ >= end_) return -1;
-    ++under_way_;
     return next_++;
   }
 
@@ -144,10 +120,6 @@ class column_queue {
     column_slot& s = slot(column);
     s.result = result;
     s.ready = true;
-    s.bytes = output_bytes(s.output);
-    ready_bytes_ += s.bytes;
-    largest_ = std::max(largest_, s.bytes);
-    --under_way_;
     done_.notify_all();
   }
 
@@ -157,7 +129,6 @@ class column_queue {
     std::lock_guard<std::mutex> lock(mutex_);
     slot(column) = column_slot();
     slot(column).given_back = true;
-    --under_way_;
     done_.notify_all();
   }
 
@@ -196,7 +167,6 @@ class column_queue {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       std::swap(done, slot(column));
-      ready_bytes_ -= done.bytes;
       written_ = column + 1;
       space_.notify_all();
     }
@@ -221,26 +191,11 @@ class column_queue {
  private:
   column_slot& slot(int column) { return slots_[static_cast<std::size_t>(column) % slots_.size()]; }
 
-  // Whether column may be handed out now (the lock held): within the window
-  // of the writer, or beyond it while the held output leaves room for one
-  // more column as large as the largest so far.
-  bool may_take(int column) const {
-    if (column < written_ + window_) return true;
-    if (column >= written_ + static_cast<int>(slots_.size()) || under_way_ >= window_) return false;
-    const std::size_t under_way_bytes = static_cast<std::size_t>(under_way_ + 1) * largest_;
-    return ready_bytes_ + under_way_bytes <= lookahead_;
-  }
-
   std::mutex mutex_;
   std::condition_variable space_, done_;
-  std::vector<column_slot> slots_;
-  const int window_;
-  const std::size_t lookahead_;
+  std::vector<column_slot> slots_;  // one per column of the window
   int next_, written_, end_;
   int live_workers_ = 0;
-  int under_way_ = 0;            // handed out, neither finished nor given back
-  std::size_t ready_bytes_ = 0;  // held by finished columns not yet written
-  std::size_t largest_ = 0;      // the largest column finished so far
   bool stop_ = false;
 };
 
@@ -508,7 +463,7 @@ int write_alone(const walk_config& config, int column, int end,
   std::unique_ptr<walk_extensions> fresh = fresh_extensions(config, make_extensions);
   if (!fresh) return out_of_memory_at(column);
   own_walk own{fresh.get(), delta, 0, true};
-  column_queue queue(column, end, 1, 0, nested, log_opened);
+  column_queue queue(column, end, 1, nested, log_opened);
   const column_result result = write_columns(config, &column, end, own, queue);
   return exit_code_after(result, column);
 }
@@ -527,10 +482,7 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   bool had_workers = false;
   bool log_opened = log_file_available();
   {
-    // Under a limit on the address space, the workers were counted for the
-    // window alone: nothing is computed beyond it then.
-    const std::size_t lookahead = address_space_limited() ? 0 : lookahead_bytes;
-    column_queue queue(first, end, window, lookahead, nested, log_opened);
+    column_queue queue(first, end, window, nested, log_opened);
     std::vector<std::thread> workers;
     if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
     had_workers = !workers.empty();
