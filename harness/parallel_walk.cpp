@@ -299,21 +299,10 @@ std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
   }
 }
 
-// Lowers this worker thread's priority a few steps below the writer's. The
-// walk waits for the writer's copies into the files, and with as many
-// workers as processors the writer would otherwise wait its turn for one;
-// the workers lose nothing the writer does not use. Left as it is when the
-// system refuses.
-void yield_to_writer() {
-  constexpr int steps_below_writer = 5;
-  host_lower_thread_priority(steps_below_writer);
-}
-
 // A worker's life: its own extensions, started with the output thrown away,
 // then its columns. Memory that cannot be had ends the worker, not the walk.
 void work(const walk_config& config, const extensions_factory& make_extensions,
           column_queue& queue) {
-  yield_to_writer();
   try {
     double delta = 0.0;
     std::unique_ptr<walk_extensions> ext = fresh_extensions(config, make_extensions, &delta);
