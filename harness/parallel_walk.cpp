@@ -1,21 +1,18 @@
 #include "parallel_walk.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console.h"
-#include "host.h"
-#include "jobs.h"
 #include "output.h"
 
 namespace {
@@ -25,15 +22,6 @@ namespace {
 // (the densest columns hold some 15 MB of output each), whatever the number
 // of workers.
 constexpr int max_window = 48;
-
-// Beyond that window, workers go on with later columns while the output held
-// for the writer (finished columns, and the columns under way counted at the
-// size of the largest column so far) stays within this many bytes: while the
-// writer is busy with a stretch of dense columns, the light ones after them
-// are computed meanwhile instead of after it. Never more than max_ahead
-// columns ahead of the writer, nor more than the window under way at once.
-constexpr std::size_t lookahead_bytes = std::size_t{640} << 20;
-constexpr int max_ahead = 512;
 
 // What a column comes to for the writer: written and the walk goes on;
 // written and the walk ends with exit_code (a decimal round ended the
@@ -60,24 +48,12 @@ struct column_slot {
   column_result result;
   bool ready = false;
   bool given_back = false;  // its worker could not compute it
-  std::size_t bytes = 0;    // the output it holds, once ready
 };
-
-// The bytes a column's output holds.
-std::size_t output_bytes(const output_capture& output) {
-  return output.out.size() + output.err.size() + output.log.size() + output.zero.size();
-}
 
 // The sizes of the last column this thread computed: the next one's texts get
 // room after them at once (neighbouring columns differ by less than that),
 // sparing the copies of texts that grow by doubling.
 thread_local std::size_t last_out_size = 0, last_log_size = 0;
-
-// Asks for text's room to be backed by huge pages where whole ones fit in it:
-// a column's megabytes of lines then fill a few pages, each zeroed at its
-// first touch, instead of hundreds of small ones with a page fault each. A
-// hint only: without it the text is the same, only slower to fill.
-void prefer_huge_pages(std::string& text) { host_prefer_huge_pages(text.data(), text.capacity()); }
 
 // Starts a column's output, with its log groups counted as opened or not. The
 // log's room is twice the last column's: a denser column then still fits, and
@@ -90,9 +66,7 @@ void begin_column(column_slot& slot, bool log_available) {
     slot.output.out.reserve(last_out_size + last_out_size / 4);
     slot.output.log.reserve(2 * last_log_size);
   } catch (const std::bad_alloc&) {
-    return;
   }
-  prefer_huge_pages(slot.output.log);
 }
 
 // Whether a column's results may not be those of an unhindered run because
@@ -104,31 +78,23 @@ bool hit_memory_limit(const column_slot& slot) {
 }
 
 // What the writer and the workers share. Columns first..end are handed out in
-// increasing order; column c lives in slot c % slots.size() until written.
+// increasing order, at most window of them ahead of the writer; column c
+// lives in slot c % window until written.
 class column_queue {
  public:
-  // window: the columns handed out at once at most; lookahead: the bytes
-  // beyond the window that the held output may reach (0: none).
-  column_queue(int first, int end, int window, std::size_t lookahead, bool in_capture,
-               bool log_opens)
-      : nested(in_capture),
-        log_opened(log_opens),
-        window_(window),
-        lookahead_(lookahead),
-        next_(first),
-        written_(first),
-        end_(end) {
-    const int ahead = lookahead > 0 ? std::min(max_ahead, end - first) : 0;
-    slots_.resize(static_cast<std::size_t>(std::max(window, ahead)));
+  column_queue(int first, int end, int window, bool in_capture, bool log_opens)
+      : nested(in_capture), log_opened(log_opens), next_(first), written_(first), end_(end) {
+    slots_.resize(static_cast<std::size_t>(window));
   }
 
-  // The next column for a worker, waiting while the window is full and the
-  // lookahead has no room; -1 when there is none left or the walk has stopped.
+  // The next column for a worker, waiting while the window is full; -1 when
+  // there is none left or the walk has stopped.
   int take() {
     std::unique_lock<std::mutex> lock(mutex_);
-    space_.wait(lock, [&] { return stop_ || next_ >= end_ || may_take(next_); });
+    space_.wait(lock, [&] {
+      return stop_ || next_ >= end_ || next_ < written_ + static_cast<int>(slots_.size());
+    });
     if (stop_ || next_ >= end_) return -1;
-    ++under_way_;
     return next_++;
   }
 
@@ -145,10 +111,6 @@ class column_queue {
     column_slot& s = slot(column);
     s.result = result;
     s.ready = true;
-    s.bytes = output_bytes(s.output);
-    ready_bytes_ += s.bytes;
-    largest_ = std::max(largest_, s.bytes);
-    --under_way_;
     done_.notify_all();
   }
 
@@ -158,7 +120,6 @@ class column_queue {
     std::lock_guard<std::mutex> lock(mutex_);
     slot(column) = column_slot();
     slot(column).given_back = true;
-    --under_way_;
     done_.notify_all();
   }
 
@@ -189,67 +150,17 @@ class column_queue {
     }
   }
 
-  // The column has been written: its slot is emptied for a later one, once a
-  // worker reading it ahead is done with it. Its texts are let go by the
-  // reader when there is one (the writer goes on to the next column at once),
-  // or else here, after the lock.
+  // The column has been written: its slot is emptied for a later one. Its
+  // texts are let go after the lock, so that workers are not kept waiting
+  // for it meanwhile.
   void written(int column) {
     column_slot done;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      space_.wait(lock, [&] { return reading_ != column; });
+      std::lock_guard<std::mutex> lock(mutex_);
       std::swap(done, slot(column));
-      ready_bytes_ -= done.bytes;
       written_ = column + 1;
-      if (reader_present_) {
-        try {
-          to_free_.push_back(std::move(done));
-        } catch (const std::bad_alloc&) {
-          // done is still whole and goes below
-        }
-      }
       space_.notify_all();
     }
-  }
-
-  // Whether the calling thread is the one that reads columns ahead of the
-  // writer (the first one asking is).
-  bool become_reader() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (reader_present_) return false;
-    reader_present_ = true;
-    return true;
-  }
-
-  // For the reader: the finished column that the writer writes after the one
-  // it is at, marked as being read until done_reading, so that its output is
-  // in the shared cache when the writer copies it out; -1 when the walk is
-  // over. Written columns handed over meanwhile are let go first.
-  int next_to_read() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      if (!to_free_.empty()) {
-        std::vector<column_slot> freed;
-        freed.swap(to_free_);
-        lock.unlock();
-        freed.clear();
-        lock.lock();
-        continue;
-      }
-      if (stop_ || written_ >= end_) return -1;
-      const int column = written_ + 1;
-      if (column < end_ && column > read_ahead_ && slot(column).ready) {
-        read_ahead_ = reading_ = column;
-        return column;
-      }
-      space_.wait_for(lock, std::chrono::milliseconds(2));
-    }
-  }
-
-  void done_reading() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    reading_ = -1;
-    space_.notify_all();
   }
 
   // Ends the walk: no more columns are handed out, columns under way stop.
@@ -271,30 +182,11 @@ class column_queue {
  private:
   column_slot& slot(int column) { return slots_[static_cast<std::size_t>(column) % slots_.size()]; }
 
-  // Whether column may be handed out now (the lock held): within the window
-  // of the writer, or beyond it while the held output leaves room for one
-  // more column as large as the largest so far.
-  bool may_take(int column) const {
-    if (column < written_ + window_) return true;
-    if (column >= written_ + static_cast<int>(slots_.size()) || under_way_ >= window_) return false;
-    const std::size_t under_way_bytes = static_cast<std::size_t>(under_way_ + 1) * largest_;
-    return ready_bytes_ + under_way_bytes <= lookahead_;
-  }
-
   std::mutex mutex_;
   std::condition_variable space_, done_;
-  std::vector<column_slot> slots_;
-  std::vector<column_slot> to_free_;  // written columns for the reader to let go
-  const int window_;
-  const std::size_t lookahead_;
+  std::vector<column_slot> slots_;  // one per column of the window
   int next_, written_, end_;
   int live_workers_ = 0;
-  int under_way_ = 0;            // handed out, neither finished nor given back
-  std::size_t ready_bytes_ = 0;  // held by finished columns not yet written
-  std::size_t largest_ = 0;      // the largest column finished so far
-  int reading_ = -1;             // the column a worker reads ahead, or -1
-  int read_ahead_ = -1;          // the last column read ahead
-  bool reader_present_ = false;  // a worker reads columns ahead
   bool stop_ = false;
 };
 
@@ -398,42 +290,10 @@ std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
   }
 }
 
-// Lowers this worker thread's priority a few steps below the writer's. The
-// walk waits for the writer's copies into the files, and with as many
-// workers as processors the writer would otherwise wait its turn for one;
-// the workers lose nothing the writer does not use. Left as it is when the
-// system refuses.
-void yield_to_writer() {
-  constexpr int steps_below_writer = 5;
-  host_lower_thread_priority(steps_below_writer);
-}
-
-// Reads one byte of every cache line of text.
-std::uint64_t touch(const std::string& text) {
-  std::uint64_t sum = 0;
-  for (std::size_t k = 0; k < text.size(); k += 64) sum += static_cast<unsigned char>(text[k]);
-  return sum;
-}
-
-// Reads each finished column just before the writer writes it: the writer's
-// copy into the files, which the whole walk waits for, then finds the text in
-// the shared cache instead of memory. One thread does it, started beside the
-// workers, or else the first worker with nothing left to compute.
-void read_ahead_of_writer(column_queue& queue) {
-  if (!queue.become_reader()) return;
-  volatile std::uint64_t sink = 0;
-  for (int column = queue.next_to_read(); column >= 0; column = queue.next_to_read()) {
-    const output_capture& output = queue.slot_of(column).output;
-    sink = sink + touch(output.log) + touch(output.zero);
-    queue.done_reading();
-  }
-}
-
 // A worker's life: its own extensions, started with the output thrown away,
 // then its columns. Memory that cannot be had ends the worker, not the walk.
 void work(const walk_config& config, const extensions_factory& make_extensions,
           column_queue& queue) {
-  yield_to_writer();
   try {
     double delta = 0.0;
     std::unique_ptr<walk_extensions> ext = fresh_extensions(config, make_extensions, &delta);
@@ -442,7 +302,6 @@ void work(const walk_config& config, const extensions_factory& make_extensions,
     output_capture_begin(nullptr);
   }
   queue.worker_left();
-  read_ahead_of_writer(queue);
 }
 
 // Starts up to jobs workers; returns those that run.
@@ -461,17 +320,6 @@ std::vector<std::thread> start_workers(int jobs, const walk_config& config,
     }
   }
   return workers;
-}
-
-// Adds the thread that reads each finished column ahead of the writer from
-// the start; without it (no thread to be had), the first worker with nothing
-// left to compute takes that over.
-void start_reader(std::vector<std::thread>& workers, column_queue& queue) {
-  try {
-    workers.reserve(workers.size() + 1);
-    workers.emplace_back(read_ahead_of_writer, std::ref(queue));
-  } catch (const std::exception&) {
-  }
 }
 
 // Says that the walk ends for want of memory; returns its exit code.
@@ -595,7 +443,7 @@ int write_alone(const walk_config& config, int column, int end,
   std::unique_ptr<walk_extensions> fresh = fresh_extensions(config, make_extensions);
   if (!fresh) return out_of_memory_at(column);
   own_walk own{fresh.get(), delta, 0, true};
-  column_queue queue(column, end, 1, 0, nested, log_opened);
+  column_queue queue(column, end, 1, nested, log_opened);
   const column_result result = write_columns(config, &column, end, own, queue);
   return exit_code_after(result, column);
 }
@@ -614,15 +462,10 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   bool had_workers = false;
   bool log_opened = log_file_available();
   {
-    // Under a limit on the address space, the workers were counted for the
-    // window alone: nothing is computed beyond it then.
-    const std::size_t lookahead = address_space_limited() ? 0 : lookahead_bytes;
-    column_queue queue(first, end, window, lookahead, nested, log_opened);
+    column_queue queue(first, end, window, nested, log_opened);
     std::vector<std::thread> workers;
     if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
     had_workers = !workers.empty();
-    // Under a limit on the address space the room went to the workers.
-    if (!workers.empty() && lookahead > 0) start_reader(workers, queue);
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
     result = write_columns(config, &column, end, own, queue);
     queue.stop();
