@@ -25,6 +25,13 @@ constexpr std::size_t wrong_rows_shown = 300;
 // The number of the last round, as the page writes it.
 std::string last_round_text() { return std::to_string(lab::rounds_per_point - 1); }
 
+// A count as prose writes it: in words up to twelve, in digits beyond.
+std::string count_text(int n) {
+  static const char* const words[] = {"no",    "one",  "two", "three",  "four",   "five",  "six",
+                                      "seven", "eight", "nine", "ten", "eleven", "twelve"};
+  return n >= 0 && n <= 12 ? words[n] : std::to_string(n);
+}
+
 const char* const page_style = R"(body{font-family:sans-serif;margin:2em;max-width:1100px;color:#222}
 h1{margin-bottom:0.2em} h2{border-bottom:1px solid #ccc;padding-bottom:0.2em;margin-top:1.6em}
 table{border-collapse:collapse} td,th{border:1px solid #ccc;padding:2px 8px;text-align:left}
@@ -410,7 +417,7 @@ const std::pair<std::string, std::string> file_descriptions[] = {
     {"distribution.csv", "the same per format and round, and over all rounds"},
     {"histogram.csv", "double's rounds by agreement digits"},
     {"escape_calls.csv", "escape tests by margin / error, per format"},
-    {"closest_calls.csv", "the " + std::to_string(closest_kept) + " closest calls of each format"},
+    {"closest_calls.csv", "the " + count_text(static_cast<int>(closest_kept)) + " closest calls of each format"},
     {"worst_points.csv", "the points where double kept the fewest digits"},
     {"components.csv", "per round, log10 of double's errors of the real part, imaginary part and |z|\u00b2 and of the "
                        "approx cut's error"},
@@ -426,9 +433,9 @@ const std::pair<std::string, std::string> file_descriptions[] = {
     {"precision_inside.png",
      "map, one pixel per point: round " + last_round_text() + " digits of the points that never escape"},
     {"precision_round_", "map, one pixel per point: the digits of every point at that round (0 to " +
-                         last_round_text() + "); all " + std::to_string(lab::rounds_per_point) +
+                         last_round_text() + "); all " + count_text(lab::rounds_per_point) +
                          " with axes and legend in precision_rounds_figure.png"},
-    {"precision_rounds_figure.png", "figure: the " + std::to_string(lab::rounds_per_point) +
+    {"precision_rounds_figure.png", "figure: the " + count_text(lab::rounds_per_point) +
                                     " round maps on Re/Im axes (legend as in precision_map_figure.png)"},
     {"closest_call_map.png", "map, one pixel per point: each point's closest call of double"},
     {"wrong_map_", "map, one pixel per point: the points where that format escapes in another round"},
