@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console.h"
+#include "host.h"
 #include "output.h"
 
 namespace {
@@ -55,6 +56,12 @@ struct column_slot {
 // sparing the copies of texts that grow by doubling.
 thread_local std::size_t last_out_size = 0, last_log_size = 0;
 
+// Asks for text's room to be backed by huge pages where whole ones fit in it:
+// a column's megabytes of lines then fill a few pages, each zeroed at its
+// first touch, instead of hundreds of small ones with a page fault each. A
+// hint only: without it the text is the same, only slower to fill.
+void prefer_huge_pages(std::string& text) { host_prefer_huge_pages(text.data(), text.capacity()); }
+
 // Starts a column's output, with its log groups counted as opened or not. The
 // log's room is twice the last column's: a denser column then still fits, and
 // one that outgrows it is copied once, not at every doubling from a smaller
@@ -66,7 +73,9 @@ void begin_column(column_slot& slot, bool log_available) {
     slot.output.out.reserve(last_out_size + last_out_size / 4);
     slot.output.log.reserve(2 * last_log_size);
   } catch (const std::bad_alloc&) {
+    return;
   }
+  prefer_huge_pages(slot.output.log);
 }
 
 // Whether a column's results may not be those of an unhindered run because
