@@ -46,21 +46,22 @@ inline constexpr size_step size_steps[] = {
     {500, "0.002", "1/500"},     {800, "0.00125", "1/800"}, {1000, "0.001", "1/1000"},
 };
 
+// The index of size's row in size_steps, or -1 when the size is not supported.
+// An index, not a pointer, so that the grid's check below is a constant in
+// every build (sanitizer builds do not fold a comparison of these pointers).
+constexpr int size_step_index(int size) {
+  for (int n = 0; n < static_cast<int>(sizeof size_steps / sizeof size_steps[0]); ++n)
+    if (size_steps[n].size == size) return n;
+  return -1;
+}
+
 // The row of size_steps for size, or nullptr when the size is not supported.
 constexpr const size_step* find_size_step(int size) {
-  for (const size_step& row : size_steps)
-    if (row.size == size) return &row;
-  return nullptr;
+  const int n = size_step_index(size);
+  return n < 0 ? nullptr : &size_steps[n];
 }
 
-// Whether size is one of size_steps.
-constexpr bool is_supported_size(int size) {
-  for (const size_step& row : size_steps)
-    if (row.size == size) return true;
-  return false;
-}
-
-static_assert(is_supported_size(grid_width) && is_supported_size(grid_height),
+static_assert(size_step_index(grid_width) >= 0 && size_step_index(grid_height) >= 0,
               "the grid must be a supported size");
 
 // The colour of a point that escapes in round k, in the Windows COLORREF
