@@ -12,7 +12,7 @@
 // formats exactly), and the first round whose |z|² exceeds 4.
 struct format_rounds {
   std::array<__float128, lab::rounds_per_point> re{}, im{}, z2{};
-  int escape_round = lab::rounds_per_point;  // 10 for never
+  int escape_round = lab::rounds_per_point;  // rounds_per_point for never
 };
 
 // The harness's rounds in type T: an escaped z stays where it was, so later

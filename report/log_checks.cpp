@@ -40,11 +40,6 @@ long check_precision(long point_pos_r) { return 53 * (point_pos_r / 15 + 2); }
 
 namespace {
 
-// True when `text` and `exponent` are what Pellinor's rendering of num / den at
-// `precision` bits gives: q = num / den rounded toward zero to `precision` bits,
-// then its first mpfr_get_str_ndigits digits, cut toward zero (MPFR rounds
-// correctly, so they are exactly the digits of |q| scaled to that length). The
-// digits are checked with products instead of being printed.
 // |q| = z.a * 2^e2 for q = num / den rounded toward zero to `precision` bits,
 // by an integer division, when num (not zero) and den fit that precision: then
 // MPFR takes both as they are, and its quotient is this truncation. False, with
@@ -71,6 +66,11 @@ bool quotient_by_integers(fraction_scratch& z, long precision, long& e2) {
   return true;
 }
 
+// True when `text` and `exponent` are what Pellinor's rendering of num / den at
+// `precision` bits gives: q = num / den rounded toward zero to `precision` bits,
+// then its first mpfr_get_str_ndigits digits, cut toward zero (MPFR rounds
+// correctly, so they are exactly the digits of |q| scaled to that length). The
+// digits are checked with products instead of being printed.
 bool rendering_is(fraction_scratch& z, rendering_scratch& r, long precision, std::string_view text,
                   long exponent, const read_claim* near) {
   long e2 = 0;

@@ -37,8 +37,6 @@ long check_precision(long point_pos_r);
 // checks below need to know of den (its denominators kept, so each is read once).
 void load_fraction(const fraction_text& f, fraction_scratch& z);
 
-
-
 // A decimal value as a log line shows it: its sign mark, its digit string or the
 // first characters of it, and the full string's length.
 struct shown_decimal {

@@ -7,9 +7,9 @@
 
 struct machine_rounds {
   std::array<double, lab::rounds_per_point> real{}, imag{}, z2{};  // as each round logs them
-  int escape_round = lab::rounds_per_point;        // first round with z² > 4, 10 for never
+  int escape_round = lab::rounds_per_point;  // first round with z² > 4, rounds_per_point for never
 };
 
-// Runs the ten machine rounds of point (i, j) of the 500 x 250 grid the way the
+// Runs the machine rounds of point (i, j) of the laboratory's grid the way the
 // harness does: an escaped z stays where it was, so later rounds repeat its z².
 machine_rounds machine_iterate(int i, int j);

@@ -19,11 +19,11 @@ constexpr std::int16_t agree_exact = 30000;
 struct point_record {
   int i = 0, j = 0;
   long line = 0;                  // line of its "(i,j)" line in log.txt
-  int escape_round = 0;           // exact escape round 0..9, 10 for never
-  int machine_escape_round = 0;   // machine double's, 0..9, 10 for never
+  int escape_round = 0;           // exact escape round, rounds_per_point for never
+  int machine_escape_round = 0;   // machine double's, rounds_per_point for never
   int logged_rounds = 0;          // rounds the log holds for the point
   std::array<std::int16_t, lab::rounds_per_point> agree{};  // per round, agree_none when not logged
-  std::array<std::int8_t, format_count> format_escape_round{};  // each format's, 10 for never
+  std::array<std::int8_t, format_count> format_escape_round{};  // each format's, rounds_per_point for never
 };
 
 // The twelve digit-string lengths a round logs: type I exact, I approx, II exact,

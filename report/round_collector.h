@@ -34,7 +34,7 @@ class round_collector {
   void z2_line(int r, long line, const fraction_text& f, std::int16_t double_agree, fraction_scratch& s);
   // The point is whole with `rounds` logged rounds: appends their records.
   void finish(int rounds, std::vector<round_detail>& out);
-  // The escape round (10 for never) of each format at the open point.
+  // The escape round (rounds_per_point for never) of each format at the open point.
   int escape_round(int format) const { return formats_[format].escape_round; }
 
  private:

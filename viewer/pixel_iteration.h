@@ -55,8 +55,8 @@ class PixelOutput {
 
 // The iteration of pixel (in.i, in.j) for the point c given in the three
 // arithmetics, with the pass's pitches and its constants 2 and 4.0: its groups
-// and boxes go to out, and it returns the escape round (0 to 9), or 10 when
-// |z|^2 never exceeded 4; the caller paints pixel_colour of it. Leaves every
+// and boxes go to out, and it returns the escape round, or lab::rounds_per_point
+// when |z|^2 never exceeded 4; the caller paints pixel_colour of it. Leaves every
 // input unchanged.
 int compute_pixel(const PixelInput& in, PixelOutput& out);
 

@@ -10,7 +10,7 @@
 namespace test_support {
 
 // Computes pixel (i, j) of `in` as the draw pass does, writes its log.txt
-// groups, paints it into hdc and returns its escape round (10: never).
+// groups, paints it into hdc and returns its escape round (rounds_per_point: never).
 inline int paint_pixel(HDC hdc, const PixelInput& in) {
   ColumnLog log;
   log.begin_column();
