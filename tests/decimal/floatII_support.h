@@ -16,6 +16,7 @@
 #include <string>
 
 #include "my_floatII.h"
+#include "scratch_folder.h"
 #include "test_support.h"
 
 namespace floatII_test {
@@ -163,7 +164,7 @@ inline unsigned long test_seed() {
 class temp_workdir {
  public:
   temp_workdir() : previous_(std::filesystem::current_path()) {
-    path_ = fresh_folder();
+    path_ = test_support::make_scratch_folder("floatII_dir_");
     std::filesystem::current_path(path_);
   }
   ~temp_workdir() {
@@ -175,16 +176,6 @@ class temp_workdir {
   temp_workdir& operator=(const temp_workdir&) = delete;
 
  private:
-  // A folder of its own under the system's temporary folder (mkdtemp is POSIX only).
-  static std::filesystem::path fresh_folder() {
-    std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (;;) {
-      std::filesystem::path candidate = base / ("floatII_dir_" + std::to_string(random()));
-      if (std::filesystem::create_directory(candidate)) return candidate;
-    }
-  }
-
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };

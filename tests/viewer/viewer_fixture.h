@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "Quorvaneview.h"
 #include "decimal_output.h"
 #include "headless_backend.h"
+#include "scratch_folder.h"
 
 #ifdef _WIN32
 constexpr const char* kNullDevice = "NUL";
@@ -38,16 +38,6 @@ inline void set_environment(const char* name, const std::string& value) {
     setenv(name, value.c_str(), 1);
   }
 #endif
-}
-
-// A new folder of its own in the temporary folder.
-inline std::filesystem::path make_scratch_folder() {
-  std::random_device random;
-  for (;;) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("viewer_test_" + std::to_string(random()));
-    if (std::filesystem::create_directory(folder)) return folder;
-  }
 }
 
 // Sends standard output to the null device while alive (the decimal trace is large).
@@ -82,7 +72,7 @@ class ViewerTest : public ::testing::Test {
     const char* inherited = std::getenv(kScratchVariable);
     owns_scratch_ = inherited == nullptr || *inherited == '\0';
     if (owns_scratch_) {
-      scratch_ = make_scratch_folder();
+      scratch_ = test_support::make_scratch_folder("viewer_test_");
       set_environment(kScratchVariable, scratch_.string());
     } else {
       scratch_ = inherited;
