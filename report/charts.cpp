@@ -14,9 +14,6 @@ namespace {
 
 // One script for all charts. Only the fixed file names of the report folder
 // appear in it; gnuplot runs inside that folder.
-// The charts are drawn by this many gnuplot processes side by side.
-constexpr int chart_processes = 3;
-
 const char* const chart_script = R"gp(# Charts of the Pellinor report; run in the report folder: gnuplot charts.gp
 set terminal pngcairo size 900,480 font "Sans,11"
 set datafile separator ","
@@ -150,8 +147,8 @@ plot "survivors.csv" using 1:2 with linespoints lw 2 pt 7 title "exact", \
 
 }  // namespace
 
-bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error) {
+bool draw_charts(const std::string& folder, const chart_choices& choices, int processes, std::string& error) {
   std::string text = std::string(chart_script) + (choices.any_cut ? approx_curves : approx_none) + chart_script_rest +
                      (choices.survivors_differ ? survivors_script : "");
-  return run_gnuplot(folder, "charts", text, chart_processes, error);
+  return run_gnuplot(folder, "charts", text, processes, error);
 }

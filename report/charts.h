@@ -15,4 +15,5 @@ struct chart_choices {
 // escape_calls.png, components.png, growth.png, and survivors.png when the
 // survivors differ; the approx panel says so where nothing was cut. False (with
 // `error`) when gnuplot is missing or fails; its messages are kept in charts.log.
-bool draw_charts(const std::string& folder, const chart_choices& choices, std::string& error);
+// Up to `processes` gnuplot processes draw them side by side.
+bool draw_charts(const std::string& folder, const chart_choices& choices, int processes, std::string& error);

@@ -433,14 +433,11 @@ const std::pair<std::string, std::string> file_descriptions[] = {
     {"precision_inside.png",
      "map, one pixel per point: round " + last_round_text() + " digits of the points that never escape"},
     {"precision_round_", "map, one pixel per point: the digits of every point at that round (0 to " +
-                         last_round_text() + "); all " + count_text(lab::rounds_per_point) +
-                         " with axes and legend in precision_rounds_figure.png"},
-    {"precision_rounds_figure.png", "figure: the " + count_text(lab::rounds_per_point) +
-                                    " round maps on Re/Im axes (legend as in precision_map_figure.png)"},
+                         last_round_text() + ")"},
     {"closest_call_map.png", "map, one pixel per point: each point's closest call of double"},
     {"wrong_map_", "map, one pixel per point: the points where that format escapes in another round"},
     {"wrong_map.png", "map, one pixel per point: the points where double escapes in another round"},
-    {"maps_", "a gnuplot script that draws the map figures from the maps' PNG files"},
+    {"maps.gp", "the gnuplot script that draws the map figures from the maps' PNG files"},
     {"agreement.png", "chart: double's digits per round"},
     {"formats.png", "chart: digits per round of the four formats"},
     {"histogram.png", "chart: histogram of double's digits"},
@@ -450,15 +447,14 @@ const std::pair<std::string, std::string> file_descriptions[] = {
     {"survivors.png", "chart: survivors where double and exact differ"},
     {"charts.gp", "the gnuplot script that draws the charts from the CSV files"},
     {"charts.log", "gnuplot's messages"},
-    {"maps_1.log", "gnuplot's messages"},
-    {"maps_2.log", "gnuplot's messages"},
+    {"maps.log", "gnuplot's messages"},
 };
 
 // The description of a file: the entry of its name, else of the longest
 // beginning of its name; a map's figure by the map it draws.
 std::string file_description(const std::string& name) {
   const std::string figure = "_figure.png";
-  if (name != "precision_rounds_figure.png" && name.size() > figure.size() &&
+  if (name.size() > figure.size() &&
       name.compare(name.size() - figure.size(), figure.size(), figure) == 0) {
     return "figure: " + name.substr(0, name.size() - figure.size()) + ".png on Re/Im axes, with title and legend";
   }

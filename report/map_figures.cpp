@@ -1,6 +1,5 @@
 #include "map_figures.h"
 
-#include <future>
 #include <utility>
 #include <vector>
 
@@ -94,49 +93,35 @@ legend wrong_legend(const std::string& format) {
           {rgb{191, 191, 191}, "faded: the escape map"}};
 }
 
-// The round maps in one figure, in two rows, with the scale once.
-std::string rounds_figure() {
-  std::string s = "set output \"precision_rounds_figure.png\"\nset terminal pngcairo size 1500,560 font \"Sans,9\"\n"
-                  "unset key\nset xtics 2\nset ytics 1\n"
-                  "set multiplot layout 2," + std::to_string((lab::rounds_per_point + 1) / 2) + " title \"Agreement digits of double's |z|^2 at each round "
-                  "(dark grey: escaped before it; scale as in precision_map_figure.png)\" noenhanced\n";
-  for (int r = 0; r < lab::rounds_per_point; ++r) {
-    s += "set title \"round " + std::to_string(r) + "\"\nplot " + image_of("precision_round_" + std::to_string(r) + ".png") +
-         "\n";
-  }
-  return s + "unset multiplot\n";
-}
-
 }  // namespace
 
-bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, std::string& error) {
-  // Two scripts, each drawn by two gnuplot processes: the small round maps
-  // (maps_2's last figure) cost about as much as the four large maps together.
-  std::string first = figure_setup(), second = figure_setup();
-  first += figure("escape_map.png", "Exact escape round of each point (" + std::to_string(lab::grid_width) + " x " +
-                                        std::to_string(lab::grid_height) + " points, pitch " +
-                                        short_decimal(grid_pitch_thousandths) + ")",
-                  "exact escape round", escape_legend());
-  first += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
-                  "digits", agreement_legend("escaped in round 0", round_not_logged_colour));
-  first += figure("precision_inside.png",
-                  "Round " + std::to_string(lab::rounds_per_point - 1) + " agreement digits of the points that never escape", "digits",
-                  agreement_legend("escapes in some round", escaping_colour));
-  first += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
+bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, int processes,
+                      std::string& error) {
+  std::string script = figure_setup();
+  script += figure("escape_map.png", "Exact escape round of each point (" + std::to_string(lab::grid_width) + " x " +
+                                         std::to_string(lab::grid_height) + " points, pitch " +
+                                         short_decimal(grid_pitch_thousandths) + ")",
+                   "exact escape round", escape_legend());
+  script += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
+                   "digits", agreement_legend("escaped in round 0", round_not_logged_colour));
+  script += figure("precision_inside.png",
+                   "Round " + std::to_string(lab::rounds_per_point - 1) + " agreement digits of the points that never escape",
+                   "digits", agreement_legend("escapes in some round", escaping_colour));
+  script += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
                    "margin / error", call_legend());
-  second += figure("wrong_map.png", "Points where double escapes in another round than the exact value", "",
+  script += figure("wrong_map.png", "Points where double escapes in another round than the exact value", "",
                    wrong_legend("double"));
   for (int f : wrong_formats) {
-    first += figure(std::string("wrong_map_") + format_file_names[f] + ".png",
-                    std::string("Points where ") + format_names[f] + " escapes in another round than the exact value",
-                    "", wrong_legend(format_names[f]));
+    script += figure(std::string("wrong_map_") + format_file_names[f] + ".png",
+                     std::string("Points where ") + format_names[f] + " escapes in another round than the exact value",
+                     "", wrong_legend(format_names[f]));
   }
-  second += rounds_figure();
-  std::string other_error;
-  auto other = std::async(std::launch::async | std::launch::deferred,
-                          [&] { return run_gnuplot(folder, "maps_2", second, 2, other_error); });
-  bool ok = run_gnuplot(folder, "maps_1", first, 2, error);
-  bool other_ok = other.get();
-  if (ok && !other_ok) error = other_error;
-  return ok && other_ok;
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
+    script += figure("precision_round_" + std::to_string(r) + ".png",
+                     "Double's agreement digits of |z|^2 at round " + std::to_string(r), "digits",
+                     agreement_legend("escaped before the round", round_not_logged_colour));
+  }
+  // A figure costs gnuplot about as much as starting: each gets a process of
+  // its own while there are processors for them.
+  return run_gnuplot(folder, "maps", script, processes, error);
 }

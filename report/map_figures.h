@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// Writes maps_1.gp and maps_2.gp into `folder` (which already holds the maps'
-// PNG files) and runs gnuplot on both there to draw <map>_figure.png for each
-// map (wrong_map_<format> for the formats listed) and one figure of the ten
-// round maps. False (with `error`) when gnuplot is missing or fails.
-bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, std::string& error);
+// Writes maps.gp into `folder` (which already holds the maps' PNG files) and
+// runs it there on up to `processes` gnuplot processes to draw <map>_figure.png
+// for each map (wrong_map_<format> for the formats listed, and each round's
+// map). False (with `error`) when gnuplot is missing or fails.
+bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_formats, int processes,
+                      std::string& error);

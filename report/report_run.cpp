@@ -80,20 +80,21 @@ std::future<part_result> write_part(F body) {
   });
 }
 
-// Writes the maps and their figures into `folder`: they need the log alone, so
-// they are begun while the run's findings are worked out.
-std::future<part_result> write_map_part(const std::string& folder, const report_input& in) {
+// Writes the maps and their figures into `folder` (on up to `jobs` gnuplot
+// processes): they need the log alone, so they are begun while the run's
+// findings are worked out.
+std::future<part_result> write_map_part(const std::string& folder, const report_input& in, int jobs) {
   bool figures = !in.log.points.empty();
-  return write_part([&folder, &in, figures](std::string& e) {
+  return write_part([&folder, &in, figures, jobs](std::string& e) {
     return write_maps(folder, in.log, e) &&
-           (!figures || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), e));
+           (!figures || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), jobs, e));
   });
 }
 
 // Writes every other file of the report into `folder`: the charts' numbers
-// first, then gnuplot and the tables side by side, and, once `maps` is done
-// too, the page, which embeds the pictures.
-bool write_report(const std::string& folder, const report_input& in, std::future<part_result>& maps,
+// first, then gnuplot (up to `jobs` processes) and the tables side by side,
+// and, once `maps` is done too, the page, which embeds the pictures.
+bool write_report(const std::string& folder, const report_input& in, int jobs, std::future<part_result>& maps,
                   std::string& error) {
   bool charts = !in.log.points.empty();
   std::vector<std::future<part_result>> parts;
@@ -105,7 +106,9 @@ bool write_report(const std::string& folder, const report_input& in, std::future
     for (const round_components& c : in.findings.components) {
       choices.any_cut = choices.any_cut || !std::isinf(c.approx.max_abs);
     }
-    if (charts) parts.push_back(write_part([&folder, choices](std::string& e) { return draw_charts(folder, choices, e); }));
+    if (charts) {
+      parts.push_back(write_part([&folder, choices, jobs](std::string& e) { return draw_charts(folder, choices, jobs, e); }));
+    }
     parts.push_back(write_part([&](std::string& e) { return write_table_csv(folder, in, e); }));
     parts.push_back(write_part([&](std::string& e) { return write_rounds_csv(folder, in, e); }));
   }
@@ -138,9 +141,9 @@ int run_report(const report_options& o) {
     return report_bad_input;
   }
   std::string folder = scratch.path();
-  std::future<part_result> maps = write_map_part(folder, in);
+  std::future<part_result> maps = write_map_part(folder, in, jobs);
   in.findings = analyse_run(in.log);
-  if (!write_report(folder, in, maps, error)) {
+  if (!write_report(folder, in, jobs, maps, error)) {
     std::fprintf(stderr, "pellinor-report: %s\n", error.c_str());
     return report_bad_input;
   }

@@ -139,8 +139,7 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
     std::vector<unsigned char> pixels;
     if (entry.path().extension() != ".png" || !read_png(entry.path(), fw, fh, pixels) || fw != 500) continue;
     std::string stem = entry.path().stem().string();
-    fs::path figure = dir / "report" / (stem.rfind("precision_round_", 0) == 0 ? "precision_rounds_figure.png"
-                                                                                : stem + "_figure.png");
+    fs::path figure = dir / "report" / (stem + "_figure.png");
     EXPECT_TRUE(fs::exists(figure)) << name << " has no figure " << figure.filename();
   }
 
