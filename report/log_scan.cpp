@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint64_t min_stretch = 1u << 20;
 // Stretches per reading thread: the points that take long cluster in a few
 // columns, and small stretches keep every thread busy to the end.
-constexpr std::uint64_t stretches_per_job = 8;
+constexpr std::uint64_t stretches_per_job = 32;
 constexpr std::string_view point_prefix = "(i,j)(";
 
 // True for a point line, "(i,j)(i j)": the places where the log splits.
