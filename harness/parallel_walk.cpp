@@ -14,6 +14,7 @@
 
 #include "console.h"
 #include "host.h"
+#include "host_resources.h"
 #include "output.h"
 
 namespace {
@@ -60,7 +61,7 @@ thread_local std::size_t last_out_size = 0, last_log_size = 0;
 // a column's megabytes of lines then fill a few pages, each zeroed at its
 // first touch, instead of hundreds of small ones with a page fault each. A
 // hint only: without it the text is the same, only slower to fill.
-void prefer_huge_pages(std::string& text) { host_prefer_huge_pages(text.data(), text.capacity()); }
+void prefer_huge_pages(std::string& text) { lab::prefer_huge_pages(text.data(), text.capacity()); }
 
 // Starts a column's output, with its log groups counted as opened or not. The
 // log's room is twice the last column's: a denser column then still fits, and

@@ -1,8 +1,11 @@
 #pragma once
 // What every program asks of its operating system to size its workers: the
-// processors it may use and the room left in its address space.
+// processors it may use and the room left in its address space; and a hint for
+// its largest buffers.
 // host_resources_posix.cpp answers on Linux, host_resources_windows.cpp on
 // Windows; every answer may be "don't know".
+
+#include <cstddef>
 
 namespace lab {
 
@@ -14,5 +17,9 @@ long long address_space_limit();
 
 // The address space this process uses now, in bytes (0 when unknown).
 long long address_space_used();
+
+// Asks for [begin, begin + size) to be backed by huge pages where whole ones
+// fit: fewer page faults for a buffer filled at once. A hint; it may be refused.
+void prefer_huge_pages(void* begin, std::size_t size);
 
 }  // namespace lab

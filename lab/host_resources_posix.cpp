@@ -1,9 +1,11 @@
 #include "host_resources.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -33,6 +35,14 @@ long long address_space_used() {
   if (std::fscanf(f, "%lld", &pages) != 1) pages = 0;
   std::fclose(f);
   return pages * sysconf(_SC_PAGESIZE);
+}
+
+void prefer_huge_pages(void* begin, std::size_t size) {
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+  const std::uintptr_t last = (start + size) & ~(huge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace lab

@@ -30,4 +30,7 @@ long long address_space_used() {
   return static_cast<long long>(counters.PagefileUsage);
 }
 
+// Large pages need a privilege that ordinary users lack; the default pages serve.
+void prefer_huge_pages(void*, std::size_t) {}
+
 }  // namespace lab

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "host_resources.h"
 #include "input_file.h"
 #include "line_reader.h"
 #include "log_chunk.h"
@@ -84,6 +85,9 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
   }
   sum.points.reserve(points);
   sum.rounds.reserve(rounds);
+  // Some 40 MB of fresh pages filled at once: huge ones halve the copy's time.
+  lab::prefer_huge_pages(sum.points.data(), points * sizeof(point_record));
+  lab::prefer_huge_pages(sum.rounds.data(), rounds * sizeof(round_detail));
   for (chunk_result& c : chunks) {
     if (c.fault.failed && !fault.failed) {
       fault = c.fault;
