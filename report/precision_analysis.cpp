@@ -64,7 +64,6 @@ struct error_collector {
       rel.push_back(r);
     }
   }
-  void add(double error, double exact) { add_log(error == 0.0 ? no_error : std::log10(std::fabs(error)), exact); }
   error_sizes sizes() {
     return {values, max_abs, max_rel, median_of(rel)};
   }
@@ -136,19 +135,20 @@ std::vector<worst_point> worst_points(const std::vector<round_detail>& rounds) {
   return per_point;
 }
 
-void component_figures(const std::vector<round_detail>& rounds, lab_findings& out) {
-  std::array<std::array<error_collector, 4>, lab::rounds_per_point> c;
+// log10 of an error's size; no_error for none.
+double log_size(double error) { return error == 0.0 ? no_error : std::log10(std::fabs(error)); }
+
+// One component of the rounds whose parts were all logged, per round: `error_lg`
+// gives a round's error as log10 of its size, `exact` the exact value it is
+// relative to.
+template <typename ErrorLog, typename Exact>
+void component_figures(const std::vector<round_detail>& rounds, error_sizes round_components::*component,
+                       ErrorLog error_lg, Exact exact, lab_findings& out) {
+  std::array<error_collector, lab::rounds_per_point> c;
   for (const round_detail& d : rounds) {
-    if (!d.parts_logged) continue;
-    auto& r = c[d.round];
-    r[0].add(d.re_error, d.re_exact);
-    r[1].add(d.im_error, d.im_exact);
-    r[2].add(d.z2_error[format_double], d.z2_exact);
-    r[3].add_log(d.approx_log10, d.z2_exact);
+    if (d.parts_logged) c[d.round].add_log(error_lg(d), exact(d));
   }
-  for (int r = 0; r < lab::rounds_per_point; ++r) {
-    out.components[r] = {c[r][0].sizes(), c[r][1].sizes(), c[r][2].sizes(), c[r][3].sizes()};
-  }
+  for (int r = 0; r < lab::rounds_per_point; ++r) out.components[r].*component = c[r].sizes();
 }
 
 // A number for a sentence, three significant digits.
@@ -209,22 +209,33 @@ int lived_minimum(const point_record& p) {
 lab_findings analyse_run(const log_summary& log) {
   lab_findings out;
   out.rounds = static_cast<long>(log.rounds.size());
-  // One thread a format; where no thread can be had, the work runs when waited for.
-  std::vector<std::future<void>> formats;
+  // Each figure a thread of its own (each writes its own part of `out`); where
+  // no thread can be had, the work runs when waited for.
+  std::vector<std::future<void>> parts;
+  auto beside = [&parts](auto work) { parts.push_back(std::async(std::launch::async | std::launch::deferred, work)); };
   for (int f = 0; f < format_count; ++f) {
-    formats.push_back(std::async(std::launch::async | std::launch::deferred, [&log, &out, f] {
+    beside([&log, &out, f] {
       format_figures(log.rounds, f, out.formats[f]);
       wrong_escapes(log.points, f, out.formats[f]);
-    }));
+    });
   }
-  for (const round_detail& d : log.rounds) {
+  const std::vector<round_detail>& rounds = log.rounds;
+  auto z2 = [](const round_detail& d) { return d.z2_exact; };
+  beside([&] { component_figures(rounds, &round_components::re, [](const round_detail& d) { return log_size(d.re_error); },
+                                 [](const round_detail& d) { return d.re_exact; }, out); });
+  beside([&] { component_figures(rounds, &round_components::im, [](const round_detail& d) { return log_size(d.im_error); },
+                                 [](const round_detail& d) { return d.im_exact; }, out); });
+  beside([&] { component_figures(rounds, &round_components::z2,
+                                 [](const round_detail& d) { return log_size(d.z2_error[format_double]); }, z2, out); });
+  beside([&] { component_figures(rounds, &round_components::approx, [](const round_detail& d) { return d.approx_log10; },
+                                 z2, out); });
+  beside([&] { out.worst = worst_points(rounds); });
+  for (const round_detail& d : rounds) {
     int digits = d.agree[format_double];
     if (digits == agree_none) continue;
     ++out.histogram[digits == agree_exact ? top_digit_class + 1 : std::min(digits, top_digit_class)];
   }
-  out.worst = worst_points(log.rounds);
-  component_figures(log.rounds, out);
-  for (auto& f : formats) f.get();
+  for (auto& part : parts) part.get();
   return out;
 }
 
