@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "console.h"
-#include "host.h"
 #include "host_resources.h"
 #include "output.h"
 
@@ -57,17 +56,13 @@ struct column_slot {
 // sparing the copies of texts that grow by doubling.
 thread_local std::size_t last_out_size = 0, last_log_size = 0;
 
-// Asks for text's room to be backed by huge pages where whole ones fit in it:
-// a column's megabytes of lines then fill a few pages, each zeroed at its
-// first touch, instead of hundreds of small ones with a page fault each. A
-// hint only: without it the text is the same, only slower to fill.
-void prefer_huge_pages(std::string& text) { lab::prefer_huge_pages(text.data(), text.capacity()); }
-
 // Starts a column's output, with its log groups counted as opened or not. The
 // log's room is twice the last column's: a denser column then still fits, and
 // one that outgrows it is copied once, not at every doubling from a smaller
 // guess; room never filled costs address space only. Room that cannot be had
-// is left to grow as the text does.
+// is left to grow as the text does. The log's room is asked onto huge pages: a
+// column's megabytes of lines then fill a few pages, each zeroed at its first
+// touch, instead of hundreds of small ones with a page fault each (a hint only).
 void begin_column(column_slot& slot, bool log_available) {
   slot.output.log_available = log_available;
   try {
@@ -76,7 +71,7 @@ void begin_column(column_slot& slot, bool log_available) {
   } catch (const std::bad_alloc&) {
     return;
   }
-  prefer_huge_pages(slot.output.log);
+  lab::prefer_huge_pages(slot.output.log.data(), slot.output.log.capacity());
 }
 
 // Whether a column's results may not be those of an unhindered run because

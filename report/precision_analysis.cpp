@@ -138,17 +138,32 @@ std::vector<worst_point> worst_points(const std::vector<round_detail>& rounds) {
 // log10 of an error's size; no_error for none.
 double log_size(double error) { return error == 0.0 ? no_error : std::log10(std::fabs(error)); }
 
-// One component of the rounds whose parts were all logged, per round: `error_lg`
-// gives a round's error as log10 of its size, `exact` the exact value it is
-// relative to.
-template <typename ErrorLog, typename Exact>
-void component_figures(const std::vector<round_detail>& rounds, error_sizes round_components::*component,
-                       ErrorLog error_lg, Exact exact, lab_findings& out) {
+// A component of a round: where its figures go, its error as log10 of its size
+// and the exact value the error is relative to.
+struct component_of {
+  error_sizes round_components::*figures;
+  double (*error_lg)(const round_detail&);
+  double (*exact)(const round_detail&);
+};
+
+const component_of components[] = {
+    {&round_components::re, [](const round_detail& d) { return log_size(d.re_error); },
+     [](const round_detail& d) { return d.re_exact; }},
+    {&round_components::im, [](const round_detail& d) { return log_size(d.im_error); },
+     [](const round_detail& d) { return d.im_exact; }},
+    {&round_components::z2, [](const round_detail& d) { return log_size(d.z2_error[format_double]); },
+     [](const round_detail& d) { return d.z2_exact; }},
+    {&round_components::approx, [](const round_detail& d) { return d.approx_log10; },
+     [](const round_detail& d) { return d.z2_exact; }},
+};
+
+// One component's figures per round, over the rounds whose parts were all logged.
+void component_figures(const std::vector<round_detail>& rounds, const component_of& component, lab_findings& out) {
   std::array<error_collector, lab::rounds_per_point> c;
   for (const round_detail& d : rounds) {
-    if (d.parts_logged) c[d.round].add_log(error_lg(d), exact(d));
+    if (d.parts_logged) c[d.round].add_log(component.error_lg(d), component.exact(d));
   }
-  for (int r = 0; r < lab::rounds_per_point; ++r) out.components[r].*component = c[r].sizes();
+  for (int r = 0; r < lab::rounds_per_point; ++r) out.components[r].*component.figures = c[r].sizes();
 }
 
 // A number for a sentence, three significant digits.
@@ -220,15 +235,7 @@ lab_findings analyse_run(const log_summary& log) {
     });
   }
   const std::vector<round_detail>& rounds = log.rounds;
-  auto z2 = [](const round_detail& d) { return d.z2_exact; };
-  beside([&] { component_figures(rounds, &round_components::re, [](const round_detail& d) { return log_size(d.re_error); },
-                                 [](const round_detail& d) { return d.re_exact; }, out); });
-  beside([&] { component_figures(rounds, &round_components::im, [](const round_detail& d) { return log_size(d.im_error); },
-                                 [](const round_detail& d) { return d.im_exact; }, out); });
-  beside([&] { component_figures(rounds, &round_components::z2,
-                                 [](const round_detail& d) { return log_size(d.z2_error[format_double]); }, z2, out); });
-  beside([&] { component_figures(rounds, &round_components::approx, [](const round_detail& d) { return d.approx_log10; },
-                                 z2, out); });
+  for (const component_of& c : components) beside([&rounds, &c, &out] { component_figures(rounds, c, out); });
   beside([&] { out.worst = worst_points(rounds); });
   for (const round_detail& d : rounds) {
     int digits = d.agree[format_double];
