@@ -10,9 +10,10 @@ here=$(dirname "$(realpath "$0")")
 # shellcheck source=../tests/shell/wait_for.sh
 source "$here/../tests/shell/wait_for.sh"
 
-# A Wine prefix of the project's own beside the libraries' cache, made once.
+# A Wine prefix of the project's own beside the libraries' cache, made once
+# (WINDOWS_TEST_PREFIX names another, e.g. for two checkouts tested at once).
 deps=$(bash "$here/windows-deps.sh" --print)
-export WINEPREFIX=$(dirname "$deps")/wine-prefix
+export WINEPREFIX=${WINDOWS_TEST_PREFIX:-$(dirname "$deps")/wine-prefix}
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The 64-bit loader itself: Debian's wine script warns on standard error when
 # the 32-bit one is missing, which would be read as the program's output.
