@@ -99,16 +99,21 @@ void log_part_comparison(round_part part, const my_floatI& exact_I, const my_flo
                          const my_floatII& approx_II) {
   const comparison_texts& t = part == round_part::real ? real_texts : imaginary_texts;
   log_group log;
+  // The comparison is a check of the run, not a part of its log: it runs (its
+  // zero tests and its message with it) whether or not the log opened.
+  const bool consistent = is_consistent(approx_I, approx_II);
   std::string* out = log.lines();
-  if (!out) return;
-  if (is_consistent(approx_I, approx_II)) {
+  if (consistent) {
+    if (!out) return;
     value_line(*out, t.consistent_exact, shown(exact_I));
     value_line(*out, t.consistent_approx, shown(approx_I));
     return;
   }
-  value_line(*out, t.approx_I, shown(approx_I));
-  value_line(*out, t.approx_II, shown(approx_II));
-  out->append(t.log_error);
+  if (out) {
+    value_line(*out, t.approx_I, shown(approx_I));
+    value_line(*out, t.approx_II, shown(approx_II));
+    out->append(t.log_error);
+  }
   out_stderr(t.std_error);
 }
 
@@ -116,13 +121,15 @@ void log_z2_group(const my_floatI& z2_I, const my_floatI& z2_I_approx, const my_
                   const my_floatII& z2_II_approx) {
   log_group log;
   std::string* out = log.lines();
-  if (!out) return;
-  z2_line(*out, " z2_I(len:", shown(z2_I), -1, "\n");
-  z2_line(*out, " z2_I_approx(len:", shown(z2_I_approx), -1, "\n");
-  z2_line(*out, " z2_II(len:", shown(z2_II), z2_II.point_pos_r, "\n");
-  z2_line(*out, " z2_II_approx(len:", shown(z2_II_approx), z2_II_approx.point_pos_r, "\n\n");
+  if (out) {
+    z2_line(*out, " z2_I(len:", shown(z2_I), -1, "\n");
+    z2_line(*out, " z2_I_approx(len:", shown(z2_I_approx), -1, "\n");
+    z2_line(*out, " z2_II(len:", shown(z2_II), z2_II.point_pos_r, "\n");
+    z2_line(*out, " z2_II_approx(len:", shown(z2_II_approx), z2_II_approx.point_pos_r, "\n\n");
+  }
+  // Run whether or not the log opened, as the parts' comparisons are.
   if (!is_consistent(z2_I_approx, z2_II_approx)) {
-    out->append("---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n");
+    if (out) out->append("---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n");
     out_stderr("ERROR: (approx of) z2_I and z2_II NOT consistent!");
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The log groups of one decimal round: the comparisons of the truncated real
 // and imaginary parts, the z2 group and the lengths group. Each is one opening
-// of log.txt; the comparisons run only when the log opens.
+// of log.txt; the comparisons run whether or not it opens.
 #include "my_floatI.h"
 #include "my_floatII.h"
 

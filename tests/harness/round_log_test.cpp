@@ -36,15 +36,15 @@ TEST(RoundLog, InconsistentPartsAreLoggedAndReported) {
     });
     EXPECT_EQ(run.output.log, c.log);
     EXPECT_EQ(run.output.err, c.err);
-    // Without a log file there is no comparison and no report.
-    captured_run quiet = capture_run(
+    // Without a log file the group's lines are lost, the check is not.
+    captured_run unlogged = capture_run(
         [&] {
           log_part_comparison(c.part, exact_I, approx_I, approx_II);
           return 0;
         },
         false);
-    EXPECT_EQ(quiet.output.err, "");
-    EXPECT_EQ(quiet.output.zero, "");
+    EXPECT_EQ(unlogged.output.log, "");
+    EXPECT_EQ(unlogged.output.err, c.err);
   }
 }
 
@@ -67,6 +67,14 @@ TEST(RoundLog, Z2GroupCutsLongDigitStringsAndReportsInconsistency) {
                          "---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n";
   EXPECT_EQ(run.output.log, expected);
   EXPECT_EQ(run.output.err, "ERROR: (approx of) z2_I and z2_II NOT consistent!");
+  captured_run unlogged = capture_run(
+      [&] {
+        log_z2_group(z2_I, z2_I_approx, z2_II, z2_II_approx);
+        return 0;
+      },
+      false);
+  EXPECT_EQ(unlogged.output.log, "");
+  EXPECT_EQ(unlogged.output.err, "ERROR: (approx of) z2_I and z2_II NOT consistent!");
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // Output files that cannot be written, for runs of the programs as unprivileged
 // children (child::run with unprivileged set): a read-only folder (no file can
 // be created), a read-only file of the name (it cannot be opened for
-// appending), and a link of the name to /dev/full (it opens, but every write
-// fails).
+// appending), a folder of the name, a link of the name to nothing in a
+// read-only folder (neither can be opened), and a link of the name to
+// /dev/full (it opens, but every write fails).
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -17,7 +18,7 @@ namespace blocked {
 
 namespace fs = std::filesystem;
 
-enum class how { read_only_folder, read_only_file, full_device };
+enum class how { read_only_folder, read_only_file, folder_of_the_name, dangling_link, full_device };
 
 struct fault {
   const char* name;  // the test's name
@@ -42,12 +43,25 @@ inline void apply(const fs::path& dir, const fault& f) {
     return;
   }
   child::open_to_everyone(dir);
-  if (f.way == how::read_only_file) {
-    std::ofstream(dir / f.file).close();
-    fs::permissions(dir / f.file,
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  } else {
-    fs::create_symlink("/dev/full", dir / f.file);
+  switch (f.way) {
+    case how::read_only_file:
+      std::ofstream(dir / f.file).close();
+      fs::permissions(dir / f.file,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      break;
+    case how::folder_of_the_name:
+      fs::create_directory(dir / f.file);
+      break;
+    case how::dangling_link:
+      // The link's target would be created in the folder: a folder of its own,
+      // read only, keeps it from being created.
+      fs::create_directory(dir / "no_entry");
+      fs::create_symlink("no_entry/missing", dir / f.file);
+      fs::permissions(dir / "no_entry", fs::perms::owner_read | fs::perms::owner_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+      break;
+    default:
+      fs::create_symlink("/dev/full", dir / f.file);
   }
 }
 
@@ -59,6 +73,10 @@ inline bool untouched(const fs::path& dir, const fault& f, const std::string& fi
       return !fs::exists(fs::symlink_status(p));
     case how::read_only_file:
       return fs::is_regular_file(p) && fs::file_size(p) == 0;
+    case how::folder_of_the_name:
+      return fs::is_directory(p) && fs::is_empty(p);
+    case how::dangling_link:
+      return fs::is_symlink(p) && !fs::exists(p);
     case how::full_device:
       return fs::is_symlink(p);
   }
@@ -84,6 +102,7 @@ inline ::testing::AssertionResult same_text(const std::string& a, const std::str
 // Removes dir whatever its permissions.
 inline void remove(const fs::path& dir) {
   fs::permissions(dir, fs::perms::all);
+  if (fs::is_directory(dir / "no_entry")) fs::permissions(dir / "no_entry", fs::perms::all);
   fs::remove_all(dir);
 }
 

@@ -136,10 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, PellinorStdin,
 // ---------------------------------------------------------------------------
 // Output files that cannot be written: one column (250 points) of the real
 // program, run unprivileged. Standard output stays that of an unhindered run;
-// a file that still works gets the same lines as before, as long as log.txt
-// opens (the comparisons, and the zero tests inside them, go with the log
-// groups). Each blocked file is said once on standard error, and the run
-// that lost lines ends with 74 instead of 0.
+// a file that still works gets the same lines as before, log_zero.txt too
+// when log.txt is the one that does not open (the comparisons, and the zero
+// tests inside them, are checks, not log lines). Each blocked file is said
+// once on standard error, and the run that lost lines ends with 74 instead
+// of 0.
 
 // The lines a run puts on standard error for a file it cannot write.
 std::vector<std::string> file_failure_lines(const std::string& err, std::string* rest) {
@@ -182,23 +183,22 @@ TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResultsAndSaysSo) {
   std::vector<std::string> expected;
   for (const char* file : {"log.txt", "log_zero.txt"}) {
     if (!blocked::blocks(f, file)) continue;
-    const char* reason = f.way == blocked::how::full_device ? "No space left on device"
-                                                            : "Permission denied";
+    const char* reason = f.way == blocked::how::full_device          ? "No space left on device"
+                         : f.way == blocked::how::folder_of_the_name ? "Is a directory"
+                                                                     : "Permission denied";
     expected.push_back(std::string("Pellinor: cannot write ") + file + ": " + reason + "\n");
   }
   std::sort(said.begin(), said.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(said, expected);
-  if (blocked::log_opens(f)) {
-    EXPECT_TRUE(blocked::same_text(rest, clean.err));
-  }
+  EXPECT_TRUE(blocked::same_text(rest, clean.err));
   for (const char* file : {"log.txt", "log_zero.txt"}) {
     SCOPED_TRACE(file);
     const std::string before = child::read_file(clean_dir / file);
     ASSERT_NE(before, "");
     if (blocked::blocks(f, file)) {
       EXPECT_TRUE(blocked::untouched(dir, f, file));
-    } else if (blocked::log_opens(f)) {
+    } else {
       EXPECT_TRUE(blocked::same_text(child::read_file(dir / file), before));
     }
   }
@@ -211,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(blocked::fault{"ReadOnlyFolder", "", blocked::how::read_only_folder},
                       blocked::fault{"ReadOnlyLog", "log.txt", blocked::how::read_only_file},
                       blocked::fault{"FullLog", "log.txt", blocked::how::full_device},
+                      blocked::fault{"FolderAsLog", "log.txt", blocked::how::folder_of_the_name},
+                      blocked::fault{"DanglingLinkAsLog", "log.txt", blocked::how::dangling_link},
                       blocked::fault{"ReadOnlyZeroLog", "log_zero.txt", blocked::how::read_only_file},
                       blocked::fault{"FullZeroLog", "log_zero.txt", blocked::how::full_device}),
     [](const ::testing::TestParamInfo<blocked::fault>& p) { return std::string(p.param.name); });
