@@ -26,6 +26,8 @@ int parse_int_like_atoi(const char* text) {
   return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
 }
 
+bool arguments_accepted(int argc) { return argc <= 2; }
+
 int first_column_from_arguments(int argc, const char* const* argv) {
   if (argc == 2) return parse_int_like_atoi(argv[1]);
   return default_first_column;

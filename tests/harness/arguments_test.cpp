@@ -1,5 +1,5 @@
 // The command line: the first column read as atoi reads it, saturated where
-// atoi's value would overflow, and only a single argument counts.
+// atoi's value would overflow; more than one argument is refused.
 #include <climits>
 #include <cstdlib>
 #include <random>
@@ -83,13 +83,15 @@ TEST(Arguments, ReadAsAtoiReadsAndSaturate) {
   }
 }
 
-TEST(Arguments, OnlyASingleArgumentCounts) {
+TEST(Arguments, NoneOrOneArgumentIsTaken) {
   const char* none[] = {"Pellinor"};
   const char* one[] = {"Pellinor", "480"};
-  const char* two[] = {"Pellinor", "480", "3"};
   EXPECT_EQ(first_column_from_arguments(1, none), 22);
   EXPECT_EQ(first_column_from_arguments(2, one), 480);
-  EXPECT_EQ(first_column_from_arguments(3, two), 22);
+  EXPECT_TRUE(arguments_accepted(1));
+  EXPECT_TRUE(arguments_accepted(2));
+  EXPECT_FALSE(arguments_accepted(3));
+  EXPECT_FALSE(arguments_accepted(4));
 }
 
 }  // namespace

@@ -99,22 +99,42 @@ TEST(Program, LastColumnOnly) {
   EXPECT_EQ(split_lines(run.zero).size(), 250u * 9u);
 }
 
-TEST(Program, NoArgumentAndTwoArgumentsBothStartAtColumn22) {
+TEST(Program, NoArgumentStartsAtColumn22) {
   // Only the first lines matter; a run of the whole grid would take long, so
   // the program is stopped after its first point by closing the pipe.
   fs::path dir = fresh_folder();
-  for (const char* arguments : {"", "480 7"}) {
-    std::string command = "cd '" + dir.string() + "' && '" PELLINOR_PATH "' " + arguments +
-                          " < /dev/null 2>/dev/null | head -n 2";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char line[256];
-    std::string text;
-    while (std::fgets(line, sizeof line, pipe)) text += line;
-    ::pclose(pipe);
-    EXPECT_EQ(text, std::string(banner_text) + "\n(i,j)(22 0)\n") << "arguments: " << arguments;
-  }
+  std::string command =
+      "cd '" + dir.string() + "' && '" PELLINOR_PATH "' < /dev/null 2>/dev/null | head -n 2";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[256];
+  std::string text;
+  while (std::fgets(line, sizeof line, pipe)) text += line;
+  ::pclose(pipe);
+  EXPECT_EQ(text, std::string(banner_text) + "\n(i,j)(22 0)\n");
   fs::remove_all(dir);
+}
+
+// More than one argument: the walk would start at column 22 whatever was
+// meant, so the run is refused with the usage line before any file is made
+// or anything is written to standard output.
+TEST(Program, ExtraArgumentsAreRefusedBeforeAnythingIsWritten) {
+  for (const char* arguments : {"499 499", "480 7", "'' ''", "499 499 499"}) {
+    SCOPED_TRACE(arguments);
+    fs::path dir = fresh_folder();
+    std::string command = "cd '" + dir.string() + "' && '" PELLINOR_PATH "' " + arguments +
+                          " < /dev/null > ../out_" + std::to_string(::getpid()) + ".txt 2> err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_file(dir / "err.txt"), "usage: Pellinor [first-column]\n");
+    fs::remove(dir / "err.txt");
+    EXPECT_TRUE(fs::is_empty(dir)) << "files were made";
+    const fs::path out = dir.parent_path() / ("out_" + std::to_string(::getpid()) + ".txt");
+    EXPECT_EQ(read_file(out), "");
+    fs::remove(out);
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace
