@@ -8,8 +8,13 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # Where runs go: each run gets a folder of its own under OUT_ROOT unless OUT names one.
+# The recipes read them (and REPORT_IN) from the environment, quoted, so that a path may
+# hold blanks, quotes or dollars: their values are taken as written, never expanded by make.
 OUT_ROOT  ?= out
 OUT       ?=
+override OUT_ROOT := $(value OUT_ROOT)
+override OUT := $(value OUT)
+export OUT_ROOT OUT
 
 # Builds print their progress and errors, not make's directory changes.
 # $(call cmake_build,FOLDER[,--target NAME])
@@ -68,23 +73,28 @@ build: configure
 
 run: configure-run
 	@$(call cmake_build,$(BUILD),--target Pellinor)
-	@REPORT_HINT=1 bash scripts/run-in-folder.sh pellinor $(OUT_ROOT) "$(OUT)" $(BUILD)/harness/Pellinor $(ARGS)
+	@REPORT_HINT=1 bash scripts/run-in-folder.sh pellinor "$$OUT_ROOT" "$$OUT" $(BUILD)/harness/Pellinor $(ARGS)
 
 # The viewer's standard output is the decimal allocation trace, gigabytes per pass:
 # it goes to VIEWER_TRACE (relative to the run's folder), /dev/null unless set.
 VIEWER_TRACE ?= /dev/null
 viewer: configure-run
 	@$(call cmake_build,$(BUILD),--target Quorvane)
-	@STDOUT_TO=$(VIEWER_TRACE) bash scripts/run-in-folder.sh quorvane $(OUT_ROOT) "$(OUT)" \
+	@STDOUT_TO=$(VIEWER_TRACE) bash scripts/run-in-folder.sh quorvane "$$OUT_ROOT" "$$OUT" \
 	 $(BUILD)/viewer/Quorvane $(ARGS)
 
 # The laboratory report of a run (the latest unless REPORT_IN names a run's folder):
 # index.html with its pictures and CSV files in REPORT_IN/report/.
-REPORT_IN ?= $(OUT_ROOT)/pellinor-latest
+ifeq ($(origin REPORT_IN),undefined)
+REPORT_IN := $(OUT_ROOT)/pellinor-latest
+else
+override REPORT_IN := $(value REPORT_IN)
+endif
+export REPORT_IN
 .PHONY: report
 report: configure-run
 	@$(call cmake_build,$(BUILD),--target pellinor-report)
-	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
+	@$(BUILD)/report/pellinor-report "$$REPORT_IN"
 
 # The Windows stage comes last: on a fresh machine it first builds the Windows
 # libraries into their cache (scripts/windows-deps.sh), later runs reuse them.
