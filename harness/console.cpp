@@ -57,13 +57,16 @@ void on_suspend(int sig) {
   errno = saved_errno;
 }
 
-void catch_signal(int sig, void (*handler)(int)) {
+// Catches sig; a call it interrupts is restarted only when restart is set.
+void catch_signal(int sig, void (*handler)(int), bool restart = true) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = restart ? SA_RESTART : 0;
   sigaction(sig, &action, nullptr);
 }
+
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Reads one byte from a terminal in non-canonical mode without echo.
 int read_terminal_key() {
@@ -91,7 +94,18 @@ int read_terminal_key() {
 }  // namespace
 
 void install_stop_signals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) catch_signal(sig, on_stop_signal);
+  for (int sig : stop_signals) catch_signal(sig, on_stop_signal, false);
+}
+
+stop_signals_held_back::stop_signals_held_back() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : stop_signals) sigaddset(&held, sig);
+  pthread_sigmask(SIG_BLOCK, &held, &saved_);
+}
+
+stop_signals_held_back::~stop_signals_held_back() {
+  pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }

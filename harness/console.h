@@ -7,10 +7,34 @@
 // signal ends it (end_as_signalled). At the key prompt the signal ends the
 // process at once, with the terminal put back as it was.
 #include <atomic>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 // Catches SIGINT, SIGTERM and SIGHUP for the walk as described above. Only the
-// programs call it; without it the flag never rises.
+// programs call it; without it the flag never rises. A system call the signal
+// interrupts is not restarted: an output that blocks (a pipe nobody reads, a
+// named pipe nobody opens) then gives the writer back, which names it and
+// stops (output.h).
 void install_stop_signals();
+
+// While one lives, the stop signals are held back from the calling thread, and
+// from the threads it starts meanwhile, which keep that for their lives: the
+// workers are started under one, so that a signal reaches the writer and
+// interrupts an output it is blocked in. Nothing on Windows, where the console
+// handler runs on a thread of its own.
+class stop_signals_held_back {
+ public:
+  stop_signals_held_back();
+  ~stop_signals_held_back();
+  stop_signals_held_back(const stop_signals_held_back&) = delete;
+  stop_signals_held_back& operator=(const stop_signals_held_back&) = delete;
+
+ private:
+#ifndef _WIN32
+  sigset_t saved_;  // the thread's signal mask before
+#endif
+};
 
 // Ignores SIGXFSZ, so that a write beyond the file-size limit (ulimit -f)
 // fails with EFBIG and is reported like any failed write, instead of ending

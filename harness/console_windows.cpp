@@ -15,6 +15,8 @@ namespace {
 std::atomic<bool> stop{false};
 // Set while the key is read: a stop event then ends the process at once.
 std::atomic<bool> at_key_prompt{false};
+// The thread that writes the outputs, once the handler is installed.
+HANDLE writer_thread = nullptr;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the flags are shared with the handler thread");
 
@@ -37,6 +39,10 @@ BOOL WINAPI on_console_event(DWORD event) {
     case CTRL_CLOSE_EVENT:
       if (at_key_prompt.load()) end_process(stopped_by_console);
       stop.store(true);
+      // A write or an opening the writer is blocked in (a pipe nobody reads)
+      // fails now, and the writer names it and stops; while it is not in one,
+      // nothing happens.
+      if (writer_thread) CancelSynchronousIo(writer_thread);
       // On a close the process ends when the handler returns: wait instead
       // for the writer to finish its column and end the process itself.
       if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
@@ -53,7 +59,16 @@ bool input_is_console() {
 
 }  // namespace
 
-void install_stop_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+void install_stop_signals() {
+  // The writer is the thread that installs the handler; the handle lets the
+  // handler cancel an output the writer is blocked in.
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &writer_thread, 0,
+                  FALSE, DUPLICATE_SAME_ACCESS);
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+stop_signals_held_back::stop_signals_held_back() {}
+stop_signals_held_back::~stop_signals_held_back() {}
 
 const std::atomic<bool>* stop_flag() { return &stop; }
 

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "console.h"
 #include "decimal_output.h"
 #include "zero_log.h"
 
@@ -45,14 +49,6 @@ void take_library_lines(output_capture& capture) noexcept {
   library_lines.clear();
 }
 
-// Opens a text file for appending, unbuffered: every group is written with one
-// call anyway, and an unbuffered stream needs no buffer of its own.
-std::FILE* open_append(const char* name) {
-  std::FILE* f = std::fopen(name, "at");
-  if (f) std::setvbuf(f, nullptr, _IONBF, 0);
-  return f;
-}
-
 // The outputs whose loss the run reports: the two text files the harness
 // appends to and standard output, and whether each has failed.
 enum text_file { log_file = 0, zero_file = 1, stdout_file = 2 };
@@ -60,54 +56,120 @@ const char* const text_file_names[] = {"log.txt", "log_zero.txt", "standard outp
 std::atomic<bool> file_failed[3];
 std::atomic<bool> any_file_failed{false};
 
+// What a write or an opening comes to when a stop signal arrived while it
+// blocked, or it would block after one: not errors of the system's, so no
+// errno values.
+constexpr int stopped_while_blocked = -1;
+constexpr int stopped_while_opening = -2;
+
+// After a stop signal, an output that takes nothing for this long is given up:
+// the program stops, however long its reader sleeps.
+constexpr int stop_grace_ms = 2000;
+
+// After a stop signal, what is left is written in pieces this small, each
+// once the output has room for it: a write that takes only part of its bytes
+// would block again, and no second signal would come to end that.
+constexpr std::size_t piece_after_stop = 512;
+
+// Writes to standard error in one call, more only when the system takes less.
+void write_stderr(const char* text, std::size_t size);
+
 // Notes that an output lost lines; the first time for that output, says so on
-// standard error in one line, naming it and the reason.
+// standard error in one line, naming it and the reason (a stop that came
+// while it blocked, or the system's error).
 void report_file_failure(text_file file, int error) {
   any_file_failed.store(true);
   if (file_failed[file].exchange(true)) return;
   char line[256];
-  int n = std::snprintf(line, sizeof line, "Pellinor: cannot write %s: %s\n", text_file_names[file],
-                        std::strerror(error != 0 ? error : EIO));
-  if (n > 0) std::fwrite(line, 1, std::min(static_cast<std::size_t>(n), sizeof line - 1), stderr);
+  const char* name = text_file_names[file];
+  int n;
+  if (error == stopped_while_blocked)
+    n = std::snprintf(line, sizeof line,
+                      "Pellinor: stopped while writing %s, which took no more: its last column "
+                      "is incomplete\n",
+                      name);
+  else if (error == stopped_while_opening)
+    n = std::snprintf(line, sizeof line, "Pellinor: stopped while opening %s, which did not open\n",
+                      name);
+  else
+    n = std::snprintf(line, sizeof line, "Pellinor: cannot write %s: %s\n", name,
+                      std::strerror(error != 0 ? error : EIO));
+  if (n > 0) write_stderr(line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
 }
 
-// Writes to standard output through stdio. After its first failure nothing
-// more is written there, so that it stays a prefix of a complete run's.
-void write_stdout(const char* text, std::size_t size) {
-  if (size == 0 || file_failed[stdout_file].load()) return;
-  if (std::fwrite(text, 1, size, stdout) != size) report_file_failure(stdout_file, errno);
-}
-
-void write_stdout(const std::string& text) { write_stdout(text.data(), text.size()); }
-
-void flush_stdout() {
-  if (file_failed[stdout_file].load()) return;
-  if (std::fflush(stdout) != 0) report_file_failure(stdout_file, errno);
+// Whether fd, after a stop signal, takes bytes within the grace given to it.
+bool writable_after_stop(int fd) {
+#ifdef _WIN32
+  // The console handler cancels a write the writer is blocked in instead.
+  (void)fd;
+  return true;
+#else
+  struct pollfd p {};
+  p.fd = fd;
+  p.events = POLLOUT;
+  int n;
+  do {
+    n = ::poll(&p, 1, stop_grace_ms);
+  } while (n < 0 && errno == EINTR);
+  return n > 0 && (p.revents & POLLOUT) != 0;
+#endif
 }
 
 // Opens a text file for appending as "at" would (created with the usual
-// permissions); -1 and errno when it fails.
+// permissions); -1 and errno when it fails. An opening that blocks (a named
+// pipe nobody reads) is given up by a stop signal: -1 and errno 0 then.
 int open_append_fd(const char* name) {
-  int fd;
-  do {
-    fd = ::open(name, append_flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  for (;;) {
+#ifdef _WIN32
+    const bool stopping = false;  // no named pipes in the working folder's files
+    int fd = ::open(name, append_flags, 0666);
+#else
+    const bool stopping = stop_requested();
+    int fd = ::open(name, stopping ? append_flags | O_NONBLOCK : append_flags, 0666);
+    // Opened without waiting; its writes wait as any other's.
+    if (fd >= 0 && stopping) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+#endif
+    if (fd >= 0) return fd;
+    if (errno == EINTR && !stopping) continue;
+    if (stopping && (errno == ENXIO || errno == EINTR)) errno = 0;  // a named pipe with no reader
+    return -1;
+  }
 }
 
 // Writes size bytes with one write call, more only when the system takes
-// less; returns 0 or the error that stopped it.
+// less; returns 0 or the error that stopped it. After a stop signal the rest
+// goes out only as fast as fd takes it without blocking for long
+// (stopped_while_blocked when it does not).
 int write_fully(int fd, const char* text, std::size_t size) {
   while (size > 0) {
-    ssize_t n = ::write(fd, text, size);
+    std::size_t piece = size;
+    if (stop_requested()) {
+      if (!writable_after_stop(fd)) return stopped_while_blocked;
+      piece = std::min(size, piece_after_stop);
+    }
+    ssize_t n = ::write(fd, text, piece);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
+    if (n < 0) return stop_requested() ? stopped_while_blocked : errno;
     if (n == 0) return EIO;
     text += n;
     size -= static_cast<std::size_t>(n);
   }
   return 0;
 }
+
+void write_stderr(const char* text, std::size_t size) { write_fully(STDERR_FILENO, text, size); }
+
+// Writes to standard output. After its first failure nothing more is written
+// there, so that it stays a prefix of a complete run's.
+void write_stdout(const char* text, std::size_t size) {
+  if (size == 0 || file_failed[stdout_file].load()) return;
+  if (int error = write_fully(STDOUT_FILENO, text, size)) report_file_failure(stdout_file, error);
+}
+
+void write_stdout(const std::string& text) { write_stdout(text.data(), text.size()); }
+
+// Standard output is written without a buffer of the process's: nothing to flush.
+void flush_stdout() {}
 
 // Writes text to an open file, closes it and reports a failure of either.
 void write_and_close(text_file file, int fd, const char* text, std::size_t size) {
@@ -116,11 +178,14 @@ void write_and_close(text_file file, int fd, const char* text, std::size_t size)
   if (error != 0) report_file_failure(file, error);
 }
 
+// The error to report for an opening that failed just now.
+int opening_error() { return errno != 0 ? errno : stopped_while_opening; }
+
 // Appends text to the named file in one opening; a failure drops it.
 void append_to_file(text_file file, const char* text, std::size_t size) {
   int fd = open_append_fd(text_file_names[file]);
   if (fd < 0) {
-    report_file_failure(file, errno);
+    report_file_failure(file, opening_error());
     return;
   }
   write_and_close(file, fd, text, size);
@@ -168,12 +233,12 @@ void out_stderr(const std::string& text) {
     active_capture->err_marks.emplace_back(out->size(), active_capture->err.size());
     return;
   }
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
+  write_stderr(text.data(), text.size());
 }
 
 log_group::log_group()
     : capture_(active_capture),
-      file_(nullptr),
+      fd_(-1),
       open_(false),
       exceptions_at_start_(std::uncaught_exceptions()) {
   if (capture_) {
@@ -187,9 +252,9 @@ log_group::log_group()
     }
     return;
   }
-  file_ = open_append("log.txt");
-  open_ = file_ != nullptr;
-  if (!open_) report_file_failure(log_file, errno);
+  fd_ = open_append_fd("log.txt");
+  open_ = fd_ >= 0;
+  if (!open_) report_file_failure(log_file, opening_error());
 }
 
 log_group::~log_group() {
@@ -201,10 +266,7 @@ log_group::~log_group() {
       capture_->log_ends[end_mark_] = capture_->log.size();
     return;
   }
-  const bool written = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
-  const int error = errno;
-  if (std::fclose(file_) != 0 && written) report_file_failure(log_file, errno);
-  if (!written) report_file_failure(log_file, error);
+  write_and_close(log_file, fd_, text_.data(), text_.size());
 }
 
 std::string& log_group::target() { return capture_ ? capture_->log : text_; }
@@ -247,12 +309,12 @@ void write_streams(const output_capture& capture) {
   std::size_t out_done = 0, err_done = 0;
   for (const auto& mark : capture.err_marks) {
     write_stdout(capture.out.data() + out_done, mark.first - out_done);
-    std::fwrite(capture.err.data() + err_done, 1, mark.second - err_done, stderr);
+    write_stderr(capture.err.data() + err_done, mark.second - err_done);
     out_done = mark.first;
     err_done = mark.second;
   }
   write_stdout(capture.out.data() + out_done, capture.out.size() - out_done);
-  std::fwrite(capture.err.data() + err_done, 1, capture.err.size() - err_done, stderr);
+  write_stderr(capture.err.data() + err_done, capture.err.size() - err_done);
 }
 
 }  // namespace
@@ -295,7 +357,7 @@ void column_log::open() {
   close();
   tried_ = true;
   fd_ = open_append_fd("log.txt");
-  error_ = fd_ < 0 ? errno : 0;
+  error_ = fd_ < 0 ? opening_error() : 0;
 }
 
 int column_log::release() {
@@ -321,8 +383,8 @@ void output_library_out_of_memory() {
 
 bool log_file_available() {
   if (active_capture) return active_capture->log_available;
-  std::FILE* f = open_append("log.txt");
-  if (!f) return false;
-  std::fclose(f);
+  const int fd = open_append_fd("log.txt");
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }

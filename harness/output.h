@@ -61,7 +61,7 @@ class log_group {
   std::string& target();
 
   output_capture* capture_;        // where the group goes when capturing
-  std::FILE* file_;                 // the opened log.txt otherwise
+  int fd_;                          // the opened log.txt otherwise
   bool open_;
   int exceptions_at_start_;         // std::uncaught_exceptions() when it began
   std::size_t end_mark_ = 0;        // the capture's log_ends entry of this group

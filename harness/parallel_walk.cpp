@@ -309,10 +309,12 @@ void work(const walk_config& config, const extensions_factory& make_extensions,
   queue.worker_left();
 }
 
-// Starts up to jobs workers; returns those that run.
+// Starts up to jobs workers; returns those that run. They never take a stop
+// signal, which is the writer's to take.
 std::vector<std::thread> start_workers(int jobs, const walk_config& config,
                                        const extensions_factory& make_extensions,
                                        column_queue& queue) {
+  const stop_signals_held_back for_the_workers;
   std::vector<std::thread> workers;
   for (int w = 0; w < jobs; ++w) {
     try {

@@ -54,18 +54,17 @@ TEST(DecimalRounds, FirstTwoPointsOfColumn22) {
   EXPECT_EQ(run.output.err, "");
 }
 
-// Without a log file no comparison of the two types runs (so fewer zeros are
-// logged), but the reference checks still do and stdout is unchanged.
-TEST(DecimalRounds, UnwritableLogSkipsComparisonsButNotChecks) {
+// Without a log file its lines are lost, but the comparisons of the two
+// types and the reference checks still run: standard output and log_zero.txt
+// are those of a run with the log.
+TEST(DecimalRounds, UnwritableLogLosesOnlyItsLines) {
   captured_run run = capture_run([] { return run_pellinor(points(22, 0, 2)); }, false);
   ASSERT_EQ(run.code, 0);
   EXPECT_EQ(run.output.log, "");
   EXPECT_EQ(run.output.out, std::string(banner_text) + "\n" + read_data("column22_rows0_1.out") +
                                 "Hit any key to exit...\n");
-  // Per point: the six matching checks, and no is_consistent.
-  std::string zeros;
-  for (int i = 0; i < 12; ++i) zeros += "all zeros?? 0\n";
-  EXPECT_EQ(run.output.zero, zeros);
+  expect_same_lines(run.output.zero, read_data("column22_rows0_1.zero"), "log_zero.txt");
+  EXPECT_EQ(run.output.err, "");
 }
 
 // Columns 99 to 101 (x near -0.65) across the upper edge of the main
