@@ -19,10 +19,23 @@
 namespace {
 
 // Columns computed ahead of the writer: twice the workers, so that a slow
-// column does not hold up the others for long, but never more than this many
-// (the densest columns hold some 15 MB of output each), whatever the number
-// of workers.
-constexpr int max_window = 48;
+// column does not hold up the others for long, but never more than their
+// memory allows: the densest columns hold some 15 MB of output each, and the
+// columns ahead may hold some 480 MB together, whatever the number of workers.
+constexpr long long densest_column_bytes = 15ll << 20;
+constexpr long long lookahead_bytes = 480ll << 20;
+constexpr int max_window = static_cast<int>(lookahead_bytes / densest_column_bytes);
+
+// The columns computed ahead of the writer for jobs workers.
+constexpr int window_for(int jobs) {
+  return jobs < 1 ? 1 : 2 * jobs < max_window ? 2 * jobs : max_window;
+}
+
+// The workers worth starting for jobs: one for every two columns of the
+// window at most. More would find the window full and wait, and would still
+// cost their own extensions, their walks through every column to the ones
+// they take, and processors shared with the worker the writer waits for.
+constexpr int workers_for(int jobs) { return jobs < max_window / 2 ? jobs : max_window / 2; }
 
 // What a column comes to for the writer: written and the walk goes on;
 // written and the walk ends with exit_code (a decimal round ended the
@@ -463,7 +476,7 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   const int first = config.first_column < 0 ? 0 : config.first_column;
   if (first >= end) return walk_end(config, ext);
   const bool nested = output_capturing();
-  const int window = jobs < 1 ? 1 : 2 * jobs < max_window ? 2 * jobs : max_window;
+  const int window = window_for(jobs);
   int column = first;
   column_result result;
   bool had_workers = false;
@@ -471,7 +484,8 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   {
     column_queue queue(first, end, window, nested, log_opened);
     std::vector<std::thread> workers;
-    if (jobs > 1 && make_extensions) workers = start_workers(jobs, config, make_extensions, queue);
+    if (jobs > 1 && make_extensions)
+      workers = start_workers(workers_for(jobs), config, make_extensions, queue);
     had_workers = !workers.empty();
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
     result = write_columns(config, &column, end, own, queue);

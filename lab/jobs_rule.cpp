@@ -19,6 +19,29 @@ int parse_jobs(const char* text) {
   return value;
 }
 
+std::string shown_setting(const char* text) {
+  std::string shown;
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case '\t': shown += "\\t"; break;
+      case '\n': shown += "\\n"; break;
+      case '\r': shown += "\\r"; break;
+      case '"': shown += "\\\""; break;
+      case '\\': shown += "\\\\"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          shown += hex;
+        } else {
+          shown += static_cast<char>(c);
+        }
+    }
+  }
+  return shown;
+}
+
 int jobs_from_setting(const char* program, const char* name, const char* text) {
   const int asked = parse_jobs(text);
   if (asked > 0) return asked;
@@ -26,7 +49,7 @@ int jobs_from_setting(const char* program, const char* name, const char* text) {
   static std::atomic<bool> said{false};
   if (text && *text && !said.exchange(true)) {
     std::fprintf(stderr, "%s: %s=\"%s\" is not a whole number from 1 to %d; using %d\n", program, name,
-                 text, max_jobs, fallback);
+                 shown_setting(text).c_str(), max_jobs, fallback);
   }
   return fallback;
 }

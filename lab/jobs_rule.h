@@ -3,6 +3,8 @@
 // QUORVANE_JOBS and pellinor-report's --jobs read the same numbers, share one
 // limit and refuse anything else with the same message.
 
+#include <string>
+
 namespace lab {
 
 // The most workers any program starts, whatever it is asked for.
@@ -12,6 +14,12 @@ constexpr int max_jobs = 256;
 // digits alone; 0 for any other text (blanks, a sign, other characters, 0, a
 // larger number) and for none.
 int parse_jobs(const char* text);
+
+// text as the message about it shows it, so that no byte of it acts on a
+// terminal: control characters as C escapes (\t, \n, \r, else \xHH), a
+// quote and a backslash with a backslash before them, every other byte as it
+// is.
+std::string shown_setting(const char* text);
 
 // The workers a program takes from text, the value of its setting `name`: the
 // number parse_jobs reads; one per processor the process may run on when text

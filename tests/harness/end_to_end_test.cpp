@@ -1,6 +1,7 @@
 // The built program, run in a temporary folder of its own with stdin closed.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,19 @@ TEST(Program, NoArgumentStartsAtColumn22) {
   ::pclose(pipe);
   EXPECT_EQ(text, std::string(banner_text) + "\n(i,j)(22 0)\n");
   fs::remove_all(dir);
+}
+
+// A PELLINOR_JOBS the program does not take is named with its control
+// characters escaped, so that it cannot act on the terminal that shows it.
+TEST(Program, UnusableJobsValueIsShownEscaped) {
+  ::setenv("PELLINOR_JOBS", "\x1b[2J4\n", 1);
+  program_run run = run_program("500");
+  ::unsetenv("PELLINOR_JOBS");
+  EXPECT_EQ(run.exit_status, 0);
+  const std::string said = "Pellinor: PELLINOR_JOBS=\"\\x1b[2J4\\n\" is not a whole number from 1 to 256; using ";
+  EXPECT_EQ(run.err.substr(0, said.size()), said);
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
 
 // More than one argument: the walk would start at column 22 whatever was

@@ -23,6 +23,27 @@ TEST(JobsRule, OnlyAWholeNumberFromOneToTheLimitIsTaken) {
   for (const Case& c : cases) EXPECT_EQ(lab::parse_jobs(c.text), c.jobs) << (c.text ? c.text : "(none)");
 }
 
+// The message shows a value so that nothing of it reaches a terminal as a
+// control: escapes for control characters, quotes and backslashes, every other
+// byte (UTF-8 too) as it is.
+TEST(JobsRule, AValueIsShownWithItsControlCharactersEscaped) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"abc", "abc"},
+      {" 12 ", " 12 "},
+      {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+      {"4\t\n\r", "4\\t\\n\\r"},
+      {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+      {"say \"4\"", "say \\\"4\\\""},
+      {"a\\b", "a\\\\b"},
+      {"vier\xc3\xa4", "vier\xc3\xa4"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lab::shown_setting(c.text), c.shown) << c.shown;
+}
+
 // One test for every message, since a process says it once.
 TEST(JobsRule, AValueNotTakenIsSaidOnceAndOnePerProcessorTaken) {
   const int all = lab::processors_available();
@@ -34,10 +55,10 @@ TEST(JobsRule, AValueNotTakenIsSaidOnceAndOnePerProcessorTaken) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "unset, empty and taken values say nothing";
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(lab::jobs_from_setting("Program", "--jobs", "many"), all);
+  EXPECT_EQ(lab::jobs_from_setting("Program", "--jobs", "m\x1b[1many"), all);
   EXPECT_EQ(lab::jobs_from_setting("Program", "--jobs", "0"), all);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Program: --jobs=\"many\" is not a whole number from 1 to 256; using " + std::to_string(all) + "\n");
+            "Program: --jobs=\"m\\x1b[1many\" is not a whole number from 1 to 256; using " + std::to_string(all) + "\n");
 }
 
 }  // namespace

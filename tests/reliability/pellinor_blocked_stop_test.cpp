@@ -2,7 +2,8 @@
 // pipe as log.txt that nobody opens for reading, and standard output a pipe
 // whose reader stopped reading. The signal must end the run all the same: by
 // that signal, with the blocked output named on standard error and every other
-// output at the end of the same column.
+// output at the end of the same column. A writer held up that way also shows
+// how many workers a run keeps computing ahead of it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -52,6 +53,16 @@ int wait_for_end(pid_t pid) {
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
   return status;
+}
+
+// The threads of pid now.
+int thread_count(pid_t pid) {
+  int threads = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    (void)entry;
+    ++threads;
+  }
+  return threads;
 }
 
 // Starts "Pellinor first_column" in dir, standard input at its end, standard
@@ -162,6 +173,30 @@ TEST_P(PellinorBlockedStop, EndsAWriteToAStalledPipe) {
   } else {
     EXPECT_EQ(out_column, column);
   }
+  fs::remove_all(dir);
+}
+
+// PELLINOR_JOBS=256: however many workers are asked for, no more are started
+// than the columns computed ahead of the writer give work to (16 for its 32
+// columns), each with its extensions and its memory. The writer is held up by
+// a stalled pipe, so the workers are all there, waiting for room.
+TEST(PellinorWorkers, NoMoreStartThanTheColumnsAheadGiveWorkTo) {
+  fs::path dir = child::fresh_folder();
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  ::setenv("PELLINOR_JOBS", "256", 1);
+  pid_t pid = start_pellinor(dir, "22", pipe_fds[1]);
+  ::unsetenv("PELLINOR_JOBS");
+  ::close(pipe_fds[1]);
+  ASSERT_TRUE(wait_until_in_call(pid, "1 0x1 ")) << "never blocked in a write to its standard output";
+  const int threads = thread_count(pid);
+  ::kill(pid, SIGTERM);
+  const int status = wait_for_end(pid);
+  ::close(pipe_fds[0]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+  // The writer and 16 workers, and a sanitizer's own thread or two.
+  EXPECT_GE(threads, 17);
+  EXPECT_LE(threads, 19);
   fs::remove_all(dir);
 }
 
