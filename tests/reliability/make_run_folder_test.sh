@@ -69,7 +69,7 @@ fi
 set -m
 bash "$script" pellinor hangup "" "$pellinor" 22 </dev/null >shown.txt 2>&1 &
 run=$!
-for _ in $(seq 1200); do [ -s hangup/pellinor-latest/stdout.txt ] && break; sleep 0.05; done
+for _ in $(seq 1200); do grep -q '^(i,j)(' hangup/pellinor-latest/stdout.txt 2>/dev/null && break; sleep 0.05; done
 kill -HUP -- -"$run"
 wait "$run"
 status=$?
