@@ -168,9 +168,6 @@ void write_stdout(const char* text, std::size_t size) {
 
 void write_stdout(const std::string& text) { write_stdout(text.data(), text.size()); }
 
-// Standard output is written without a buffer of the process's: nothing to flush.
-void flush_stdout() {}
-
 // Writes text to an open file, closes it and reports a failure of either.
 void write_and_close(text_file file, int fd, const char* text, std::size_t size) {
   int error = write_fully(fd, text, size);
@@ -222,10 +219,8 @@ void out_stdout(const std::string& text) {
   write_stdout(text);
 }
 
-void out_stdout_flush(const std::string& text) {
-  out_stdout(text);
-  if (!active_capture) flush_stdout();
-}
+// Standard output has no buffer in the process: every write is flushed.
+void out_stdout_flush(const std::string& text) { out_stdout(text); }
 
 void out_stderr(const std::string& text) {
   if (std::string* out = output_captured_stdout()) {
@@ -326,7 +321,6 @@ void output_emit(const output_capture& capture, column_log* log) {
     return;
   }
   write_streams(capture);
-  flush_stdout();
   write_log_groups(capture, log);
   if (!capture.zero.empty()) append_to_file(zero_file, capture.zero.data(), capture.zero.size());
 }
@@ -374,7 +368,6 @@ void column_log::close() {
 void output_library_error_line(const char* text, std::size_t size) {
   write_stdout(text, size);
   write_stdout("\n", 1);
-  flush_stdout();
 }
 
 void output_library_out_of_memory() {

@@ -4,7 +4,9 @@
 // written with one call, so that a group is never interleaved with anything and
 // so that a column's output can be captured and written later in order.
 //
-// Standard output is written through C stdio; the decimal library's error
+// Standard output and standard error are written with write(2), without a
+// buffer of the process's (so a stop signal can interrupt a write that
+// blocks, and nothing waits to be flushed); the decimal library's error
 // lines go into the active capture like the rest, and without one through
 // output_library_error_line once the program has made that its hook.
 // Standard output is an output like the files: its
@@ -151,7 +153,7 @@ void out_line(const Pieces&... pieces) {
 }
 
 // Writes a capture where this thread's output goes: standard output and
-// standard error interleaved as they were written (standard output flushed),
+// standard error interleaved as they were written,
 // then all its complete log.txt groups with one write to *log (closed after
 // it), or with an opening of their own when log is null, then all its
 // log_zero.txt lines with one opening. A file that cannot be opened or fully
