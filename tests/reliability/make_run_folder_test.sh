@@ -14,6 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 cd "$work" || exit 1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

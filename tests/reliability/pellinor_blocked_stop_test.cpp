@@ -116,6 +116,10 @@ TEST_P(PellinorBlockedStop, EndsAnOpeningOfLogThatBlocks) {
   int out = ::open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = start_pellinor(dir, "480", out);
   ::close(out);
+  // The banner comes after the signals are caught; the first opening after it is log.txt's.
+  for (auto end = steady_clock::now() + bound;
+       child::read_file(dir / "out.txt").empty() && steady_clock::now() < end;)
+    std::this_thread::sleep_for(poll_step);
   ASSERT_TRUE(wait_until_in_call(pid, "257 ")) << "never blocked in its opening of log.txt";
   ::kill(pid, c.signal);
   const int status = wait_for_end(pid);
