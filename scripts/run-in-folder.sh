@@ -7,7 +7,8 @@
 # to whatever files an earlier run left there. Standard output is kept in stdout.txt beside
 # the files (STDOUT_TO overrides, e.g. /dev/null for the viewer's trace), standard error in
 # stderr.txt (both also shown) and the exit status in exit_status.txt. Paths may hold any
-# character. With REPORT_HINT=1 a run that started ends with the command that reports it.
+# character. With REPORT_HINT=1 a run that started and took its command line ends with the
+# command that reports it.
 # The exit status is the program's.
 set -uo pipefail
 name=$1 out_root=$2 out=$3 program=$(realpath -- "$4")
@@ -80,8 +81,9 @@ echo "Exit status $status. Files in $out/:"
 for f in *; do
   [ -f "$f" ] && printf '  %-24s %s\n' "$f" "$(du -h --apparent-size -- "$f" | cut -f1)"
 done
-# 126 and 127: the shell could not start the program.
-if [ "${REPORT_HINT:-}" = 1 ] && [ "$status" != 126 ] && [ "$status" != 127 ]; then
+# 126 and 127: the shell could not start the program; 2: the program refused its command
+# line (both programs' usage status) and wrote nothing to report.
+if [ "${REPORT_HINT:-}" = 1 ] && [ "$status" != 126 ] && [ "$status" != 127 ] && [ "$status" != 2 ]; then
   echo "A report of this run: ${report_command:-make report REPORT_IN=$(printf %q "$(pwd -P)")}"
 fi
 exit "$status"

@@ -38,6 +38,15 @@ for root in "with space" "quote\"d" 'dollar$HOME' "it's"; do
     fail "hint for OUT=$root/mine: $(tail -n 1 shown.txt)"
 done
 
+# More than one argument: the program refuses them before writing anything; the folder
+# keeps its usage line and status, and no report is offered.
+echo x | make -s -C "$repo" -o configure-run run JOBS=1 BUILD="$build" OUT="$work/refused" ARGS="499 499" \
+  >shown.txt 2>&1 && fail "make run ARGS=\"499 499\" succeeded"
+[ "$(cat refused/exit_status.txt)" = 2 ] || fail "refused/exit_status.txt: $(cat refused/exit_status.txt)"
+[ "$(cat refused/stderr.txt)" = "usage: Pellinor [first-column]" ] || fail "refused/stderr.txt: $(cat refused/stderr.txt)"
+[ ! -e refused/log.txt ] && [ ! -s refused/stdout.txt ] || fail "the refused run wrote output"
+grep -q "A report of this run" shown.txt && fail "a report offered for a refused run"
+
 # Eight runs started at once, all in the same second (date answers one time): each gets a
 # folder of its own, and the latest link points at one of them.
 mkdir stopped_clock
