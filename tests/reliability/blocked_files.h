@@ -84,8 +84,8 @@ inline bool untouched(const fs::path& dir, const fault& f, const std::string& fi
 }
 
 // Whether a program that cannot open log.txt still opens it under f. The
-// consistency tests (and the zero tests inside them) run only when the log
-// opens, so standard error and log_zero.txt are only comparable then.
+// viewer's consistency tests (and the zero tests inside them) run only when
+// the log opens, so its allocation trace is only comparable then.
 inline bool log_opens(const fault& f) { return !blocks(f, "log.txt") || f.way == how::full_device; }
 
 // a == b, reported by size and first difference rather than in full (the

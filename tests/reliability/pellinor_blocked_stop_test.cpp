@@ -1,4 +1,4 @@
-// Ctrl-C and SIGTERM while the built Pellinor is blocked in an output: a named
+// Ctrl-C, SIGTERM and a hang-up while the built Pellinor is blocked in an output: a named
 // pipe as log.txt that nobody opens for reading, and standard output a pipe
 // whose reader stopped reading. The signal must end the run all the same: by
 // that signal, with the blocked output named on standard error and every other
@@ -205,7 +205,8 @@ TEST(PellinorWorkers, NoMoreStartThanTheColumnsAheadGiveWorkTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PellinorBlockedStop,
-                         ::testing::Values(stop_case{"Interrupt", SIGINT}, stop_case{"Terminate", SIGTERM}),
+                         ::testing::Values(stop_case{"Interrupt", SIGINT}, stop_case{"Terminate", SIGTERM},
+                                           stop_case{"HangUp", SIGHUP}),
                          [](const ::testing::TestParamInfo<stop_case>& p) { return std::string(p.param.name); });
 
 }  // namespace
