@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "console.h"
@@ -115,6 +117,29 @@ bool writable_after_stop(int fd) {
 #endif
 }
 
+// The C library opens descriptors of its own for a moment on other threads (a
+// worker's first allocation reads the processor count from /sys), which can
+// take the last one a limit (ulimit -n) leaves: an opening that finds none
+// tries again, 1 ms apart, for up to this many times. Once it has found none
+// for that long the shortage is the limit's own, and later openings fail at once.
+constexpr int descriptor_retries = 100;
+std::atomic<bool> descriptors_short{false};
+
+// ::open, tried again while the descriptors are short only for a moment.
+int open_with_retries(const char* name, int flags) {
+  int fd = ::open(name, flags, 0666);
+  for (int tries = 0; fd < 0 && errno == EMFILE && !descriptors_short.load(); ++tries) {
+    if (tries == descriptor_retries) {
+      descriptors_short.store(true);
+      errno = EMFILE;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fd = ::open(name, flags, 0666);
+  }
+  return fd;
+}
+
 // Opens a text file for appending as "at" would (created with the usual
 // permissions); -1 and errno when it fails. An opening that blocks (a named
 // pipe nobody reads) is given up by a stop signal: -1 and errno 0 then.
@@ -122,10 +147,10 @@ int open_append_fd(const char* name) {
   for (;;) {
 #ifdef _WIN32
     const bool stopping = false;  // no named pipes in the working folder's files
-    int fd = ::open(name, append_flags, 0666);
+    int fd = open_with_retries(name, append_flags);
 #else
     const bool stopping = stop_requested();
-    int fd = ::open(name, stopping ? append_flags | O_NONBLOCK : append_flags, 0666);
+    int fd = open_with_retries(name, stopping ? append_flags | O_NONBLOCK : append_flags);
     // Opened without waiting; its writes wait as any other's.
     if (fd >= 0 && stopping) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #endif
