@@ -29,7 +29,7 @@ win_configure = cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DWINDOWS_DEPS=$$deps >/dev/null
 
 .DEFAULT_GOAL := help
-.PHONY: help setup setup-run configure configure-run build run viewer test test-release test-sanitize test-tsan \
+.PHONY: help setup setup-run configure configure-run build build-tests run viewer test test-release test-sanitize test-tsan \
         build-sanitize test-under-load \
         bench bench-ratio clean memcheck fuzz-build fuzz fuzz-merge windows test-windows
 
@@ -50,7 +50,8 @@ help:
 	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
 	@echo "make windows      Pellinor.exe and Quorvane.exe (static) in $(WIN_DIST)/, cross-built with MinGW-w64"
 	@echo "make test-windows the Windows build's tests under Wine (unit suites, outputs, the window)"
-	@echo "make build        build everything (programs, tests) in $(BUILD)/"
+	@echo "make build        build the programs in $(BUILD)/ (their tests too once make test installed GoogleTest)"
+	@echo "make build-tests  install the test tools, build the programs and their tests in $(BUILD)/"
 	@echo "make clean        remove the build folders (not out/)"
 	@echo "make help         this list"
 
@@ -68,7 +69,13 @@ configure-run: setup-run
 configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
-build: configure
+# Building installs what the programs need; the tests are built with them once
+# their tools are there (CMakeLists.txt leaves them out without GoogleTest).
+build: configure-run
+	@$(call cmake_build,$(BUILD))
+
+# The programs, their tests and the benchmarks' library, with the test tools.
+build-tests: configure
 	@$(call cmake_build,$(BUILD))
 
 run: configure-run
@@ -100,7 +107,7 @@ report: configure-run
 # libraries into their cache (scripts/windows-deps.sh), later runs reuse them.
 test: test-release test-sanitize test-tsan test-windows
 
-test-release: build
+test-release: build-tests
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -120,7 +127,7 @@ test-sanitize: build-sanitize
 # The window tests (label "display": real use with and without openbox, the smoke
 # tests, the in-process window tests) of the release and the ASan/UBSan builds, while
 # stress-ng keeps every processor busy. Not part of `make test`.
-test-under-load: build build-sanitize
+test-under-load: build-tests build-sanitize
 	@$(SANITIZE_ENV) bash scripts/test-under-load.sh $(BUILD) $(ASAN_BUILD) $(JOBS)
 
 # The tests labelled "threads" (code that runs on several threads) under
@@ -133,7 +140,7 @@ test-tsan: setup
 
 # Short runs of both programs under valgrind memcheck: no leak, no invalid access,
 # no use of uninitialised memory (the tests labelled "valgrind").
-memcheck: build
+memcheck: build-tests
 	@cd $(BUILD) && ctest --output-on-failure -L valgrind
 
 # The libFuzzer targets of the decimal library (clang, with ASan and UBSan), in a
@@ -155,13 +162,13 @@ fuzz-merge: fuzz-build
 
 # Every benchmark, run in a scratch folder (the harness's decimal code appends to
 # log_zero.txt in its working folder) that is removed afterwards.
-bench: build
+bench: build-tests
 	@$(call cmake_build,$(BUILD),--target benchmarks)
 	@bash scripts/run-benchmarks.sh $(BUILD)/bench
 
 # Pellinor's whole run, on all processors and on one, against the baseline
 # of the bare exact iteration (bench/ratio.sh): three times and two ratios.
-bench-ratio: build
+bench-ratio: build-tests
 	@$(call cmake_build,$(BUILD),--target benchmarks)
 	@bash bench/ratio.sh $(BUILD)
 
@@ -172,7 +179,7 @@ windows: setup-run
 
 # The unit suites under Wine, then the programs' whole outputs against the Linux
 # build's, then the window on a private Xvfb (scripts/windows-test.sh).
-test-windows: setup windows build
+test-windows: setup windows build-tests
 	@$(call cmake_build,$(WIN_BUILD))
 	@bash scripts/windows-test.sh $(WIN_BUILD) $(BUILD) $(JOBS)
 

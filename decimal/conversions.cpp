@@ -34,9 +34,6 @@ my_floatI::my_floatI(const my_floatII& v) : minus(v.minus), digits(nullptr), poi
     decimal_no_memory_line(kNoMemory);
     return;
   }
-#if DECIMAL_HARNESS
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "malloced at 6: ", trace_address(digits), "\n");
-#endif
   char* out = digits;
   if (frac == 0) {
     std::memcpy(out, source, static_cast<std::size_t>(len));
@@ -70,9 +67,6 @@ my_floatII::my_floatII(const my_floatI& v) : minus(v.minus), digits(nullptr), po
     decimal_no_memory_line(kNoMemory);
     return;
   }
-#if DECIMAL_HARNESS
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_II "malloced at 5: ", trace_address(digits), "\n");
-#endif
   char* out = digits;
   for (const char* c = source; *c; ++c) {
     if (*c != '.') *out++ = *c;

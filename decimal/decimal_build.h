@@ -15,16 +15,6 @@
 #include "decimal_hooks.h"
 #include "decimal_output.h"
 
-// Prefixes of the allocation trace texts: the harness's variant carries "I " and
-// "II " in front of some of them (its trace is off, but the texts exist).
-#if DECIMAL_HARNESS
-#define DECIMAL_TRACE_I "I "
-#define DECIMAL_TRACE_II "II "
-#else
-#define DECIMAL_TRACE_I ""
-#define DECIMAL_TRACE_II ""
-#endif
-
 // Writes one allocation trace line (the pieces of decimal_trace_line) when the
 // trace is compiled in and switched on; compiles to nothing otherwise (the
 // arguments are still type-checked).

@@ -70,9 +70,6 @@ my_floatII::my_floatII(const char* literal) : minus(false), digits(nullptr), poi
     decimal_no_memory_line(kNoMemory);
     return;
   }
-#if DECIMAL_HARNESS
-  DECIMAL_TRACE_LINE("II malloced at 0: ", trace_address(digits), "\n");
-#endif
   char* out = digits;
   for (const char* c = body; *c; ++c) {
     if (*c != '.') *out++ = *c;
@@ -119,7 +116,7 @@ my_floatII& my_floatII::operator=(const my_floatII& other) {
 
 my_floatII::~my_floatII() {
   if (!digits) return;
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_II "to free ", trace_address(digits), "\n");
+  DECIMAL_TRACE_LINE("to free ", trace_address(digits), "\n");
   free_digit_string(digits);
   digits = nullptr;
 }

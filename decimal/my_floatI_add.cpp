@@ -119,7 +119,7 @@ my_floatI negate_float(const my_floatI& x) {
   negated.point_pos = x.point_pos;
   if (x.digits) {
     negated.digits = floatI_detail::owned_copy(x.digits, std::strlen(x.digits),
-                                               trace_literal(DECIMAL_TRACE_I "in negate_float(), malloced at 5 "));
+                                               trace_literal("in negate_float(), malloced at 5 "));
     if (!negated.digits) decimal_no_memory_line("ERROR:no memory space");
   }
   return my_floatI(negated);

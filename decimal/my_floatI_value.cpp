@@ -90,7 +90,7 @@ my_floatI::my_floatI(const char* literal) : minus(false), digits(nullptr), point
     ++text;
   }
   point_pos = first_point_index(text);
-  digits = owned_copy(text, std::strlen(text), trace_literal(DECIMAL_TRACE_I "malloced at 1: "));
+  digits = owned_copy(text, std::strlen(text), trace_literal("malloced at 1: "));
   if (!digits) decimal_no_memory_line("ERROR:no memory space 3");
 }
 
@@ -110,7 +110,7 @@ my_floatI::my_floatI(const char* digit_string, int sign, int expected_point_pos)
                        ", string is: " + text);
     return;
   }
-  digits = owned_copy(text, std::strlen(text), trace_literal(DECIMAL_TRACE_I "malloced at 3: "));
+  digits = owned_copy(text, std::strlen(text), trace_literal("malloced at 3: "));
   if (!digits) decimal_no_memory_line("ERROR:no memory space 2");
 }
 
@@ -120,7 +120,7 @@ my_floatI::my_floatI(const my_floatI& other)
     : minus(other.minus), digits(nullptr), point_pos(other.point_pos) {
   if (!other.digits) return;
   digits = owned_copy(other.digits, std::strlen(other.digits),
-                      trace_literal(DECIMAL_TRACE_I "malloced at 2: "));
+                      trace_literal("malloced at 2: "));
   if (!digits) decimal_no_memory_line("ERROR:no memory space");
 }
 
@@ -134,14 +134,14 @@ my_floatI& my_floatI::operator=(const my_floatI& other) {
   digits = nullptr;
   if (!other.digits) return *this;
   digits = owned_copy(other.digits, std::strlen(other.digits),
-                      trace_literal(DECIMAL_TRACE_I "malloced at 4: "));
+                      trace_literal("malloced at 4: "));
   if (!digits) decimal_no_memory_line("ERROR:no memory space");
   return *this;
 }
 
 my_floatI::~my_floatI() {
   if (!digits) return;
-  DECIMAL_TRACE_LINE(DECIMAL_TRACE_I "to free ", trace_address(digits), "\n");
+  DECIMAL_TRACE_LINE("to free ", trace_address(digits), "\n");
   free_digit_string(digits);
   digits = nullptr;
 }

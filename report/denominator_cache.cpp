@@ -1,7 +1,6 @@
 #include "denominator_cache.h"
 
 #include <cmath>
-#include <functional>
 
 #include "decimal_integer.h"
 
@@ -39,7 +38,7 @@ denominator_cache::entry& denominator_cache::reuse_or_add(std::size_t room) {
 }
 
 const denominator& denominator_cache::of(std::string_view digits, kept_powers& fives) {
-  std::size_t hash = std::hash<std::string_view>{}(digits);
+  const std::size_t hash = hash_(digits);
   ++clock_;
   for (const auto& e : entries_) {
     if (e->hash == hash && e->text == digits) {

@@ -5,6 +5,7 @@
 #include <gmp.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ struct denominator {
 // between threads.
 class denominator_cache {
  public:
+  // How a text is hashed to find its entry among those kept (std::hash unless
+  // given; a test gives one under which texts collide).
+  using text_hash = std::size_t (*)(std::string_view digits);
+  explicit denominator_cache(text_hash hash = standard_hash) : hash_(hash) {}
+
   // The denominator whose decimal digits are `digits` (no sign; not checked
   // here), read now or found among those kept; valid until the next call.
   // `fives` gives the powers of five it is compared with.
@@ -45,7 +51,12 @@ class denominator_cache {
   static constexpr std::size_t entries_kept = 256;
   static constexpr std::size_t digits_kept = 1u << 20;
 
+  static std::size_t standard_hash(std::string_view digits) {
+    return std::hash<std::string_view>{}(digits);
+  }
   entry& reuse_or_add(std::size_t room);
+
+  text_hash hash_;
 
   std::vector<std::unique_ptr<entry>> entries_;
   std::size_t digits_ = 0;

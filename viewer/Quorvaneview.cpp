@@ -1,10 +1,12 @@
 #include "Quorvaneview.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "draw_pass.h"
 #include "file_report.h"
 #include "lab_constants.h"
+#include "pass_pitches.h"
 #include "viewer_constants.h"
 
 namespace {
@@ -74,17 +76,19 @@ void CQuorvaneView::OnDraw(CDC* pDC) {
   const my_floatII step_w_II(steps_w->decimal_step);
   const my_floatII step_h_II(steps_h->decimal_step);
 
+  auto pitches = std::make_unique<PassPitches>();
+  PassPitches& p = *pitches;
   append_line("log.txt", "To calc delta...\n");
-  dx_I = (x_max_I - x_min_I) * step_w_I;
-  dy_I = (y_max_I - y_min_I) * step_h_I;
-  dx_II = (x_max_II - x_min_II) * step_w_II;
-  dy_II = (y_max_II - y_min_II) * step_h_II;
+  p.dx_I = (x_max_I - x_min_I) * step_w_I;
+  p.dy_I = (y_max_I - y_min_I) * step_h_I;
+  p.dx_II = (x_max_II - x_min_II) * step_w_II;
+  p.dy_II = (y_max_II - y_min_II) * step_h_II;
   append_line("log.txt", "Ended calc delta\n");
-  assign_larger(delta_I, dx_I, dy_I);
-  assign_larger(delta_II, dx_II, dy_II);
-  dx = (lab::x_max.value - lab::x_min.value) / w;
-  dy = (lab::y_max.value - lab::y_min.value) / h;
-  delta = dx > dy ? dx : dy;
+  assign_larger(p.delta_I, p.dx_I, p.dy_I);
+  assign_larger(p.delta_II, p.dx_II, p.dy_II);
+  p.dx = (lab::x_max.value - lab::x_min.value) / w;
+  p.dy = (lab::y_max.value - lab::y_min.value) / h;
+  p.delta = p.dx > p.dy ? p.dx : p.dy;
 
   // The decimal start values advance by exact addition of the pitch; the
   // machine ones are recomputed from the indices for every pixel.
@@ -97,7 +101,7 @@ void CQuorvaneView::OnDraw(CDC* pDC) {
   const my_floatII two_II("2");
   const my_floatII four_II("4.0");
 
-  walk_columns(hdc, w, h, x0I, y0I, x0II, y0II, two_I, four_I, two_II, four_II);
+  walk_columns(hdc, w, h, std::move(pitches), x0I, y0I, x0II, y0II, two_I, four_I, two_II, four_II);
 }
 
 BOOL CQuorvaneView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

@@ -36,24 +36,6 @@ bool pump_one_message(ColumnLog& log) {
   return true;
 }
 
-// The program-wide pitches as the workers were given them; a nested pass of
-// another size changes them, and the rest of the pass goes on with the new ones.
-struct Pitches {
-  double machine;
-  bool minus_I, minus_II;
-  int point_II;
-  std::string digits_I, digits_II;
-
-  static Pitches now() {
-    return Pitches{::delta, delta_I.minus, delta_II.minus, delta_II.point_pos_r,
-                   digits_or_empty(delta_I.digits), digits_or_empty(delta_II.digits)};
-  }
-  bool operator==(const Pitches& o) const {
-    return machine == o.machine && minus_I == o.minus_I && minus_II == o.minus_II &&
-           point_II == o.point_II && digits_I == o.digits_I && digits_II == o.digits_II;
-  }
-};
-
 // Writes a record computed ahead as the pixel would have written it: groups
 // to the column's log, standard output's bytes in as few writes as the boxes
 // allow, boxes once the lines before them are out.
@@ -76,80 +58,105 @@ void replay(const PixelRecord& r, ColumnLog& log) {
   write_trace_bytes(r.trace, trace_at, r.trace.size());
 }
 
-bool has_box(const PixelRecord& r) {
-  for (const PixelRecord::Event& e : r.events) {
-    if (e.kind == PixelRecord::Kind::box) return true;
-  }
-  return false;
-}
-
-// The walk's state: the workers of the current plan, if any, and the pitches
-// they were given.
+// The walk's state: its pitches, and the workers of the current plan, if any,
+// which were given those pitches. The walks under way form a chain, innermost
+// first (passes run inside one another on the one window thread, when a
+// message that the pump or a box dispatches paints again); a walk that ends
+// hands its pitches to the one it ran inside.
 class ColumnWalk {
  public:
-  ColumnWalk(HDC hdc, int w, int h, const my_floatI& two_I, const my_floatI& four_I,
-             const my_floatII& two_II, const my_floatII& four_II)
-      : hdc_(hdc), w_(w), h_(h), two_I_(two_I), four_I_(four_I), two_II_(two_II),
-        four_II_(four_II), jobs_(pass_jobs()) {}
+  ColumnWalk(HDC hdc, int w, int h, std::unique_ptr<PassPitches> pitches, const my_floatI& two_I,
+             const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II)
+      : hdc_(hdc), w_(w), h_(h), pitches_(std::move(pitches)), two_I_(two_I), four_I_(four_I),
+        two_II_(two_II), four_II_(four_II), jobs_(pass_jobs()), enclosing_(innermost_) {
+    innermost_ = this;
+  }
+  ColumnWalk(const ColumnWalk&) = delete;
+  ColumnWalk& operator=(const ColumnWalk&) = delete;
+  ~ColumnWalk() {
+    innermost_ = enclosing_;
+    if (enclosing_) enclosing_->take_pitches(*pitches_);
+  }
+
+  const PassPitches& pitches() const { return *pitches_; }
 
   // Starts workers on columns first_column onwards, when more than one job is
   // asked for and there is more than one column left. Without the memory for
   // a plan, the pass thread computes alone.
   void plan_from(int first_column, const my_floatI& x0I, const my_floatII& x0II) {
     if (jobs_ <= 1 || w_ - first_column < 2) return;
-    pitches_ = Pitches::now();
+    const PassPitches& p = *pitches_;
     try {
       workers_ = std::make_unique<PassWorkers>(
-          make_pass_plan(first_column, w_, h_, delta, log_.available(), x0I, x0II, delta_I,
-                         delta_II, two_I_, four_I_, two_II_, four_II_),
+          make_pass_plan(first_column, w_, h_, p.delta, log_.available(), x0I, x0II, p.delta_I,
+                         p.delta_II, two_I_, four_I_, two_II_, four_II_),
           jobs_, decimal_trace_on());
     } catch (const std::bad_alloc&) {
       jobs_ = 1;
     }
   }
-  bool planned() const { return workers_ != nullptr; }
+  bool planned() {
+    drop_outdated_workers();
+    return workers_ != nullptr;
+  }
 
   ColumnLog& log() { return log_; }
-
-  // Drops the workers when a nested pass has changed the pitches.
-  void check_pitches() {
-    if (workers_ && !(Pitches::now() == pitches_)) workers_.reset();
-  }
 
   // Pixel (i, j): taken from the workers when their record holds, else
   // computed here; then painted.
   void pixel(int i, int j, const my_floatI& x0I, const my_floatI& y0I, const my_floatII& x0II,
              const my_floatII& y0II) {
+    drop_outdated_workers();
     int rounds = 0;
     const PixelRecord* r = workers_ ? workers_->take(i, j) : nullptr;
     if (r && r->log_available == log_.available()) {
       rounds = r->rounds;
       replay(*r, log_);
-      if (has_box(*r)) check_pitches();
     } else {
-      const double x0 = static_cast<double>(i) * delta + lab::x_min.value;
-      const double y0 = lab::y_max.value - static_cast<double>(j) * delta;
+      const PassPitches& p = *pitches_;
+      const double x0 = static_cast<double>(i) * p.delta + lab::x_min.value;
+      const double y0 = lab::y_max.value - static_cast<double>(j) * p.delta;
       PixelOutput out(log_);
-      rounds = compute_pixel(PixelInput{i, j, x0, y0, x0I, y0I, x0II, y0II, delta_I, delta_II,
+      rounds = compute_pixel(PixelInput{i, j, x0, y0, x0I, y0I, x0II, y0II, p.delta_I, p.delta_II,
                                         two_I_, four_I_, two_II_, four_II_},
                              out);
-      check_pitches();
     }
     SetPixel(hdc_, i, j, pixel_colour(rounds));
   }
 
  private:
+  // What a walk run inside this one hands back when it ends: from then on this
+  // walk goes on with those pitches (the pixel under way too, which refers to
+  // this walk's), and its workers, given the old ones, are dropped before its
+  // next pixel (not at once: the record being replayed while the inner pass
+  // ran is theirs).
+  void take_pitches(const PassPitches& pitches) {
+    *pitches_ = pitches;
+    workers_outdated_ = true;
+  }
+  void drop_outdated_workers() {
+    if (!workers_outdated_) return;
+    workers_.reset();
+    workers_outdated_ = false;
+  }
+
+  static ColumnWalk* innermost_;
+
   HDC hdc_;
   int w_, h_;
+  std::unique_ptr<PassPitches> pitches_;
   const my_floatI& two_I_;
   const my_floatI& four_I_;
   const my_floatII& two_II_;
   const my_floatII& four_II_;
   int jobs_;
+  ColumnWalk* enclosing_;
   ColumnLog log_;
-  Pitches pitches_{};
   std::unique_ptr<PassWorkers> workers_;
+  bool workers_outdated_ = false;
 };
+
+ColumnWalk* ColumnWalk::innermost_ = nullptr;
 
 // Memory the pass thread itself cannot have ends the program, once the
 // column's lines so far and standard output's bytes are out: a pass cannot
@@ -163,10 +170,10 @@ class ColumnWalk {
 
 }  // namespace
 
-void walk_columns(HDC hdc, int w, int h, my_floatI& x0I, my_floatI& y0I, my_floatII& x0II,
-                  my_floatII& y0II, const my_floatI& two_I, const my_floatI& four_I,
-                  const my_floatII& two_II, const my_floatII& four_II) {
-  ColumnWalk walk(hdc, w, h, two_I, four_I, two_II, four_II);
+void walk_columns(HDC hdc, int w, int h, std::unique_ptr<PassPitches> pitches, my_floatI& x0I,
+                  my_floatI& y0I, my_floatII& x0II, my_floatII& y0II, const my_floatI& two_I,
+                  const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II) {
+  ColumnWalk walk(hdc, w, h, std::move(pitches), two_I, four_I, two_II, four_II);
   int i = 0;
   try {
     for (; i < w; ++i) {
@@ -175,13 +182,13 @@ void walk_columns(HDC hdc, int w, int h, my_floatI& x0I, my_floatI& y0I, my_floa
       y0I = y_max_I;
       y0II = y_max_II;
       for (int j = 0; j < h; ++j) {
-        if (pump_one_message(walk.log())) walk.check_pitches();
+        pump_one_message(walk.log());
         walk.pixel(i, j, x0I, y0I, x0II, y0II);
-        y0I = y0I - delta_I;
-        y0II = y0II - delta_II;
+        y0I = y0I - walk.pitches().delta_I;
+        y0II = y0II - walk.pitches().delta_II;
       }
-      x0I = x0I + delta_I;
-      x0II = x0II + delta_II;
+      x0I = x0I + walk.pitches().delta_I;
+      x0II = x0II + walk.pitches().delta_II;
     }
   } catch (const std::bad_alloc&) {
     end_for_want_of_memory(walk.log(), i);

@@ -15,6 +15,7 @@
 #include "jobs_rule.h"
 #include "lab_constants.h"
 #include "pixel_iteration.h"
+#include "test_seam.h"
 #include "viewer_constants.h"
 
 namespace {
@@ -32,9 +33,6 @@ constexpr std::size_t kKeptCapacity = std::size_t{256} << 10;
 // library gives each thread, and its records. Under such a limit only as many
 // threads start as leave the pass thread one worker's room.
 constexpr long long kBytesPerWorker = 96LL << 20;
-
-std::atomic<std::size_t> g_max_waiting_bytes{0};
-std::atomic<pass_workers_testing::WorkerPixelHook> g_worker_pixel_hook{nullptr};
 
 // A sink that forgets what it is given, in an area of its own: values freed
 // in a destructor trace lines there without allocating.
@@ -79,7 +77,7 @@ int threads_within_address_space(int jobs) {
 
 // Waiting records may take a quarter of what an address-space limit leaves.
 std::size_t waiting_bytes_bound() {
-  const std::size_t asked = g_max_waiting_bytes.load();
+  const std::size_t asked = viewer_test_seam::max_waiting_bytes();
   std::size_t bound = asked ? asked : kMaxWaitingBytes;
   const long long left = address_space_left();
   if (left >= 0) bound = std::min(bound, static_cast<std::size_t>(std::max(left / 4, 1LL)));
@@ -285,8 +283,6 @@ void PassWorkers::interrupt(std::unique_lock<std::mutex>& lock) {
 }
 
 namespace pass_workers_testing {
-void set_max_waiting_bytes(std::size_t bytes) { g_max_waiting_bytes.store(bytes); }
-void set_worker_pixel_hook(WorkerPixelHook hook) { g_worker_pixel_hook.store(hook); }
 int pool_threads() {
   WorkerPool& pool = WorkerPool::get();
   std::lock_guard<std::mutex> lock(pool.mutex);
@@ -340,7 +336,7 @@ PassWorkers::Outcome PassWorkers::compute(int unit, TraceChunkWriter& writer) {
     r.trace.begin(writer);
     TraceSink* previous = decimal_capture(&r.trace);
     try {
-      if (pass_workers_testing::WorkerPixelHook hook = g_worker_pixel_hook.load()) hook(i, j);
+      if (viewer_test_seam::WorkerPixelHook hook = viewer_test_seam::worker_pixel_hook()) hook(i, j);
       PixelOutput out(r, p.log_available);
       const double x0 = static_cast<double>(i) * p.delta + lab::x_min.value;
       const double y0 = lab::y_max.value - static_cast<double>(j) * p.delta;

@@ -53,15 +53,8 @@ std::unique_ptr<PassPlan> make_pass_plan(int first_column, int w, int h, double 
 int pass_jobs();
 
 namespace pass_workers_testing {
-// Bytes of waiting records beyond which no further unit starts (0: the
-// program's 256 MiB), for the passes started from now on.
-void set_max_waiting_bytes(std::size_t bytes);
 // The pool's threads now (0 between passes).
 int pool_threads();
-// Called, when set, on a worker's thread right before it computes pixel
-// (i, j), so that a test can make the worker's allocations fail there.
-typedef void (*WorkerPixelHook)(int i, int j);
-void set_worker_pixel_hook(WorkerPixelHook hook);
 }  // namespace pass_workers_testing
 
 class PassWorkers {

@@ -1,12 +1,12 @@
 #include "pixel_iteration.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "digit_alloc.h"
 #include "text_append.h"
 #include "framework.h"
 #include "lab_constants.h"
+#include "test_seam.h"
 
 namespace {
 
@@ -20,8 +20,6 @@ thread_local char z2_II_text[kLoggedDigits + 1];
 
 // Fraction digits approx keeps beyond the widest current part and the pitch.
 constexpr int kExtraDigits = 16;
-
-std::atomic<pixel_iteration_testing::RealPartPerturbation> g_real_part_perturbation{nullptr};
 
 const char* sign_mark(bool minus) { return minus ? "-" : " "; }
 const char* text(const char* digits) { return digits_or_empty(digits); }
@@ -158,7 +156,7 @@ int compute_pixel(const PixelInput& in, PixelOutput& out) {
   my_floatI zi_I("0");
   my_floatII zr_II("0");
   my_floatII zi_II("0");
-  const pixel_iteration_testing::RealPartPerturbation perturb = g_real_part_perturbation.load();
+  const viewer_test_seam::RealPartPerturbation perturb = viewer_test_seam::real_part_perturbation();
   int k = 0;
 
   while (k < lab::rounds_per_point) {
@@ -227,7 +225,3 @@ int compute_pixel(const PixelInput& in, PixelOutput& out) {
   log_end(out, k);
   return k;
 }
-
-namespace pixel_iteration_testing {
-void set_real_part_perturbation(RealPartPerturbation hook) { g_real_part_perturbation.store(hook); }
-}  // namespace pixel_iteration_testing

@@ -59,11 +59,3 @@ class PixelOutput {
 // when |z|^2 never exceeded 4; the caller paints pixel_colour of it. Leaves every
 // input unchanged.
 int compute_pixel(const PixelInput& in, PixelOutput& out);
-
-namespace pixel_iteration_testing {
-// Called, when set, on every round's truncated my_floatII real part right after
-// approx, so that a test can make the two decimal types disagree. It may be
-// called on several threads at once.
-typedef void (*RealPartPerturbation)(int i, int j, int k, my_floatII& real_II_approx);
-void set_real_part_perturbation(RealPartPerturbation hook);
-}  // namespace pixel_iteration_testing

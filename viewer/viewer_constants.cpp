@@ -10,13 +10,3 @@ const my_floatII x_min_II(lab::x_min.decimal);
 const my_floatII x_max_II(lab::x_max.decimal);
 const my_floatII y_max_II(lab::y_max.decimal);
 const my_floatII y_min_II(lab::y_min.decimal);
-
-double dx = 0.0;
-double dy = 0.0;
-double delta = 0.0;
-my_floatI dx_I;
-my_floatI dy_I;
-my_floatI delta_I;
-my_floatII dx_II;
-my_floatII dy_II;
-my_floatII delta_II;

@@ -1,18 +1,10 @@
 #pragma once
-// Program-wide values of the viewer: the region's bounds in both decimal types
-// (from the laboratory's constants, lab_constants.h) and the pixel pitches of
-// the last supported pass, in machine double and in both decimal types. The
-// decimal values are built by static initialisation before the program's entry
-// runs, and destroyed at exit.
+// Program-wide constants of the viewer: the region's bounds in both decimal
+// types (from the laboratory's constants, lab_constants.h), built by static
+// initialisation before the program's entry runs and destroyed at exit.
 #include "my_floatI.h"
 #include "my_floatII.h"
 
 // The region: real axis x_min..x_max, imaginary axis y_min..y_max.
 extern const my_floatI x_min_I, x_max_I, y_max_I, y_min_I;
 extern const my_floatII x_min_II, x_max_II, y_max_II, y_min_II;
-
-// Horizontal pitch, vertical pitch and the larger of the two, as the last
-// supported pass computed them (default-constructed before the first one).
-extern double dx, dy, delta;
-extern my_floatI dx_I, dy_I, delta_I;
-extern my_floatII dx_II, dy_II, delta_II;

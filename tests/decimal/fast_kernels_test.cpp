@@ -320,4 +320,31 @@ TEST(FastKernelsTest, KeptProductsAnswerRepeatsAndEvictions) {
   }
 }
 
+// Operands that share their length and every digit but one in the middle:
+// each product asked for after the others is its own, not a kept one of a
+// neighbour, whichever operand (or the square's) differs.
+TEST(FastKernelsTest, KeptProductsTellApartOperandsThatDifferInOneDigit) {
+  const TraceOff trace_off;
+  digit_source src(11);
+  const std::string base = "7" + src.digits(79);
+  const auto changed = [&base](std::size_t at) {
+    std::string v = base;
+    v[at] = static_cast<char>('0' + (v[at] - '0' + 5) % 10);
+    return v;
+  };
+  const std::string a = base, a_mid = changed(40), a_late = changed(70);
+  const std::pair<const std::string*, const std::string*> order[] = {
+      {&a, &a},     {&a, &a_mid},     {&a_mid, &a},      {&a_mid, &a_mid}, {&a, &a_late},
+      {&a_late, &a}, {&a_mid, &a_late}, {&a_late, &a_mid}, {&a, &a},
+  };
+  for (const auto& [x, y] : order) {
+    const std::string want = literal_product_digits(*x, *y);
+    std::size_t n = 0;
+    const std::uint64_t* limbs = fast_limbs::product_of_digits(x->data(), x->size(), y->data(), y->size(), &n);
+    std::string got(want.size(), '?');
+    fast_limbs::product_to_digits(limbs, n, &got[0], want.size());
+    EXPECT_EQ(got, want) << *x << " * " << *y;
+  }
+}
+
 }  // namespace

@@ -41,15 +41,9 @@ void with_stdout_to(const char* target, Fn&& fn) {
 // Everything fn writes to standard output.
 template <class Fn>
 std::string capture_stdout(Fn&& fn) {
-  char path[] = "/tmp/floatII_stdout_XXXXXX";
-  const int fd = mkstemp(path);
-  close(fd);
-  with_stdout_to(path, fn);
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(path);
-  return text.str();
+  test_support::StdoutCapture capture;
+  fn();
+  return capture.finish();
 }
 
 // Runs fn with its standard output discarded (long trace-on loops).

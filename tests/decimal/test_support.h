@@ -2,8 +2,13 @@
 // Helpers shared by the decimal tests: capturing standard output (the trace and
 // error lines of the decimal types), masking the addresses in trace lines, exact
 // values of decimal texts with GMP rationals, and random decimal texts.
+#include <fcntl.h>
 #include <gmp.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cctype>
 #include <cstdio>
@@ -43,25 +48,35 @@ class StdoutCapture {
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, n);
     std::fclose(file_);
-    std::remove(path_.c_str());
     return text_;
   }
 
  private:
-  // A file of its own in the temporary folder, not tmpfile's: on Windows that
-  // makes its files in the drive's root under names that processes running at
-  // the same time share.
-  std::FILE* open_scratch_file() {
+  // A new file of its own in the temporary folder (not tmpfile's: on Windows
+  // that makes its files in the drive's root under names that processes
+  // running at the same time share), whose name is gone by the time anything
+  // is written to it: removed at once where an open file can be, else
+  // (Windows) deleted by the system when its last descriptor closes. So a
+  // captured call that ends the process leaves nothing behind.
+  static std::FILE* open_scratch_file() {
     std::random_device random;
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     for (;;) {
-      path_ = (folder / ("stdout_capture_" + std::to_string(random()))).string();
-      if (std::filesystem::exists(path_)) continue;
-      if (std::FILE* f = std::fopen(path_.c_str(), "w+b")) return f;
+      const std::string path = (folder / ("stdout_capture_" + std::to_string(random()))).string();
+#ifdef _WIN32
+      const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY,
+                           _S_IREAD | _S_IWRITE);
+      if (fd < 0) continue;
+      return _fdopen(fd, "w+b");
+#else
+      const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+      if (fd < 0) continue;
+      unlink(path.c_str());
+      return fdopen(fd, "w+b");
+#endif
     }
   }
 
-  std::string path_;
   std::FILE* file_ = nullptr;
   int saved_ = -1;
   std::string text_;

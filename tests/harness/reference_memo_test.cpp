@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "reference_memo.h"
 
@@ -66,6 +67,54 @@ TEST(RenderingMemo, FindsAMagnitudeAtItsPrecisionOnly) {
   EXPECT_EQ(memo.find(r.q, 106), nullptr);
   ASSERT_NE(memo.find(other.q, 106), nullptr);
   EXPECT_EQ(memo.find(other.q, 106)->num, "7");
+}
+
+// The rational of the given numerator and denominator limbs (least
+// significant first), taken as they are.
+struct limb_rational {
+  mpq_t q;
+  limb_rational(const std::vector<mp_limb_t>& num, const std::vector<mp_limb_t>& den) {
+    mpq_init(q);
+    mpz_import(mpq_numref(q), num.size(), -1, sizeof(mp_limb_t), 0, 0, num.data());
+    mpz_import(mpq_denref(q), den.size(), -1, sizeof(mp_limb_t), 0, 0, den.data());
+  }
+  ~limb_rational() { mpq_clear(q); }
+};
+
+// Values whose sizes and outer limbs are the same, so that their keys are the
+// same, and which differ in a limb between those: each finds its own rendering
+// and never the other's.
+TEST(RenderingMemo, TellsApartValuesThatDifferOnlyInTheirMiddleLimbs) {
+  const auto limbs = [](std::size_t n, std::size_t changed, mp_limb_t by) {
+    std::vector<mp_limb_t> v(n);
+    for (std::size_t k = 0; k < n; ++k) v[k] = 0x9E3779B97F4A7C15ULL * (k + 1) | 1;
+    v[changed] += by;
+    return v;
+  };
+  const std::vector<mp_limb_t> one{1};
+  struct {
+    const char* name;
+    std::vector<mp_limb_t> num_a, den_a, num_b, den_b;
+  } cases[] = {
+      {"numerator of nine limbs, limb 4", limbs(9, 4, 0), one, limbs(9, 4, 2), one},
+      {"numerator of ten limbs, limb 5", limbs(10, 5, 0), one, limbs(10, 5, 1ULL << 40), one},
+      {"denominator of ten limbs, limb 4", one, limbs(10, 4, 0), one, limbs(10, 4, 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rendering_memo memo(1 << 20);
+    limb_rational a(c.num_a, c.den_a), b(c.num_b, c.den_b);
+    ASSERT_NE(mpq_cmp(a.q, b.q), 0);
+    memo.keep(a.q, 106, rendering("a", "1", "a", 1));
+    EXPECT_EQ(memo.find(b.q, 106), nullptr) << "b answered with a's rendering";
+    memo.keep(b.q, 106, rendering("b", "1", "b", 2));
+    const rendered_value* found_a = memo.find(a.q, 106);
+    const rendered_value* found_b = memo.find(b.q, 106);
+    ASSERT_NE(found_a, nullptr);
+    ASSERT_NE(found_b, nullptr);
+    EXPECT_EQ(found_a->num, "a");
+    EXPECT_EQ(found_b->num, "b");
+  }
 }
 
 // Many values, one text longer than a block of the memo's memory, a zero,

@@ -1,15 +1,16 @@
 // Pixel surfaces: resizing keeps what both sizes share, and the PNG file holds
 // exactly the surface's colours (read back with libpng).
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "scratch_folder.h"
 #include "surface.h"
 
 namespace {
@@ -49,16 +50,15 @@ TEST(SurfaceTest, PngHoldsTheColoursInRgbOrder) {
   s.set(0, 0, 0x0087B8DE);  // R 222, G 184, B 135
   s.set(4, 2, RGB(0, 0, 0));
   s.set(2, 1, RGB(10, 20, 30));
-  char path[] = "/tmp/surface_test_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);  // the file is written by name (Windows refuses a second opening of it)
-  ASSERT_TRUE(s.save_png(path));
-
+  const std::filesystem::path folder = test_support::make_scratch_folder("surface_test_");
+  const std::string path = (folder / "surface.png").string();
+  const bool saved = s.save_png(path.c_str());
   int w = 0, h = 0;
   std::vector<COLORREF> pixels;
-  ASSERT_TRUE(read_png(path, &w, &h, &pixels));
-  std::remove(path);
+  const bool read = saved && read_png(path, &w, &h, &pixels);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(read);
   EXPECT_EQ(w, 5);
   EXPECT_EQ(h, 3);
   EXPECT_EQ(pixels, s.pixels());
@@ -66,7 +66,10 @@ TEST(SurfaceTest, PngHoldsTheColoursInRgbOrder) {
 }
 
 TEST(SurfaceTest, SavingAnEmptySurfaceOrToAMissingFolderFails) {
-  EXPECT_FALSE(Surface().save_png("/tmp/never_written.png"));
+  const std::filesystem::path folder = test_support::make_scratch_folder("surface_test_");
+  EXPECT_FALSE(Surface().save_png((folder / "never_written.png").string().c_str()));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
   EXPECT_FALSE(Surface(2, 2).save_png("/nonexistent-folder/x.png"));
 }
 

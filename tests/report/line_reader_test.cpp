@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,11 @@ TEST(LineReader, ReadsEveryLineWithAnyBufferSize) {
       "one\r\ntwo\r\n",
       "a\r\n\r\n\r\nb\r\n" + long_line + "\r\nc\r",
   };
-  char path[] = "/tmp/line_reader_test_XXXXXX";
-  int fd = ::mkstemp(path);
+  // Read through its descriptor alone: the name goes at once.
+  std::string path = (std::filesystem::temp_directory_path() / "line_reader_test_XXXXXX").string();
+  int fd = ::mkstemp(path.data());
   ASSERT_GE(fd, 0);
+  ::unlink(path.c_str());
   for (const std::string& content : contents) {
     ASSERT_EQ(::ftruncate(fd, 0), 0);
     ASSERT_EQ(::pwrite(fd, content.data(), content.size(), 0), static_cast<ssize_t>(content.size()));
@@ -68,7 +71,6 @@ TEST(LineReader, ReadsEveryLineWithAnyBufferSize) {
     }
   }
   ::close(fd);
-  ::unlink(path);
 }
 
 }  // namespace

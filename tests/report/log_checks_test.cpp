@@ -238,6 +238,21 @@ TEST(LogChecks, KeptDenominatorsStayTheirTextsValues) {
   }
 }
 
+// Texts whose hashes are all the same are still each their own value: the
+// cache tells its entries apart by their digits, not by the hash alone.
+TEST(LogChecks, KeptDenominatorsWithOneHashStayTheirTextsValues) {
+  denominator_cache cache([](std::string_view) -> std::size_t { return 7; });
+  kept_powers fives(5);
+  const char* texts[] = {"1", "2", "5", "10", "3", "25", "40", "64", "125", "1024", "1000", "1001"};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(text);
+      const denominator& d = cache.of(text, fives);
+      EXPECT_EQ(mpz_cmp(d.value, mpz_class(text).get_mpz_t()), 0);
+    }
+  }
+}
+
 // A digit text near a number already read is read by comparison: it is
 // accepted exactly when it is that number shifted less under 10^18, with as
 // many digits, and then its value is the text's, whatever digit was changed.

@@ -3,6 +3,7 @@
 // of recent files is kept in the settings across starts.
 #include <fstream>
 
+#include "abbreviate_path.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -16,6 +17,13 @@ void write_file(const std::filesystem::path& path, const std::string& content) {
 }
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+// The text of recent-file entry n for path: the menu shows at most 30
+// characters of a name (a longer one, as the temporary folder may give, is
+// abbreviated).
+std::string recent_entry(int n, const std::filesystem::path& path) {
+  return "&" + std::to_string(n) + " " + platform::abbreviate_path(path.string(), 30);
+}
 
 }  // namespace
 
@@ -136,14 +144,14 @@ TEST_F(DocumentTest, RecentFilesAreKeptAcrossStarts) {
   // Second start: the list is back, newest first, and its entries work.
   ASSERT_TRUE(start());
   EXPECT_EQ(recent_entries(), (std::vector<std::pair<UINT, std::string>>{
-                                  {57616, "&1 " + b.string()}, {57617, "&2 " + a.string()}}));
+                                  {57616, recent_entry(1, b)}, {57617, recent_entry(2, a)}}));
   wxMenu* file_menu = wx_frame()->GetMenuBar()->GetMenu(0);
   file_menu->UpdateUI(wx_frame());
   ASSERT_NE(file_menu->FindItem(wx_id_of(57617)), nullptr);
   EXPECT_TRUE(file_menu->FindItem(wx_id_of(57617))->IsEnabled());
   command(57617);
   EXPECT_EQ(document()->GetPathName().str(), a.string());
-  EXPECT_EQ(recent_entries().front().second, "&1 " + a.string());
+  EXPECT_EQ(recent_entries().front().second, recent_entry(1, a));
 }
 
 TEST_F(DocumentTest, RecentFileListKeepsFourNewest) {
@@ -160,7 +168,7 @@ TEST_F(DocumentTest, RecentFileListKeepsFourNewest) {
   ASSERT_EQ(entries.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(entries[i].first, 57616 + i);
-    EXPECT_EQ(entries[i].second, "&" + std::to_string(i + 1) + " " + files[4 - i].string());
+    EXPECT_EQ(entries[i].second, recent_entry(static_cast<int>(i) + 1, files[4 - i]));
   }
 }
 

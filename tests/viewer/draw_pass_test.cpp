@@ -14,9 +14,9 @@
 #include "lab_constants.h"
 #include "pass_workers.h"
 #include "pixel_iteration.h"
+#include "test_seam.h"
 #include "same_text.h"
 #include "truncated_reference.h"
-#include "viewer_constants.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -27,9 +27,6 @@ using DrawPassTest = ViewerTest;
 const int kJobCounts[] = {1, 4};
 
 TEST_F(DrawPassTest, UnsupportedSizeShowsTwoBoxesAndChangesNothing) {
-  dx_I = my_floatI("7.5");
-  delta_II = my_floatII("7.5");
-  delta = 7.5;
   CQuorvaneView* view = make_view(300, 250);
   paint(view);
 
@@ -43,9 +40,6 @@ TEST_F(DrawPassTest, UnsupportedSizeShowsTwoBoxesAndChangesNothing) {
   EXPECT_EQ(boxes, (std::vector<std::string>{"Client region:origin:(0,0)w:300,h:250",
                                              "width and height not supported"}));
   EXPECT_FALSE(exists("log.txt"));
-  EXPECT_STREQ(dx_I.digits, "7.5");
-  EXPECT_STREQ(delta_II.digits, "75");
-  EXPECT_EQ(delta, 7.5);
   EXPECT_EQ(backend_.surface(view->m_hWnd)->get(0, 0), RGB(255, 255, 255));
 }
 
@@ -230,43 +224,55 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
 
 // The nested pass of a new size leaves its pitch behind (0.018 at 250 x 250
 // instead of 0.0225 at 200 x 200); the outer pass goes on at its own size with
-// it, whether its pixels were being computed ahead or not.
+// it, whether its pixels were being computed ahead or not. A nested pass at a
+// size it refuses (300 x 300) has no pitch to leave: the outer pass keeps its
+// own.
 TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
-  ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
-  auto* view = new RepaintingView(250);
-  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
-  std::string single_thread_log;
-  for (int jobs : kJobCounts) {
-    SCOPED_TRACE(jobs);
-    set_jobs(jobs);
-    std::filesystem::remove("log.txt");
-    ::SetWindowPos(view->m_hWnd, nullptr, 0, 0, 200, 200, 0);
-    backend_.clear_queue();
-    EXPECT_EXIT(
-        {
-          QuietStdout quiet;
-          view->SendMessage(WM_PAINT);
-        },
-        ::testing::ExitedWithCode(0), "");
-    if (rerun_for_a_death_test()) continue;
+  struct Case {
+    int resize_to;
+    std::size_t nested_pixels;  // the resize asks for a repaint of its own
+    std::size_t outer_pixels;   // down column 0, until the pump meets WM_QUIT
+    const char* last_point;
+  } cases[] = {
+      {250, 2u * 250u * 250u, 2, "(x0I y0I) is (-2.25, 1.98200)"},
+      {300, 0, 3, "(x0I y0I) is (-2.25, 1.95500)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resize_to);
+    if (frame_.m_hWnd) frame_.DestroyWindow();
+    ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr, 0));
+    auto* view = new RepaintingView(c.resize_to);
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
+    std::string single_thread_log;
+    for (int jobs : kJobCounts) {
+      SCOPED_TRACE(jobs);
+      set_jobs(jobs);
+      std::filesystem::remove("log.txt");
+      ::SetWindowPos(view->m_hWnd, nullptr, 0, 0, 200, 200, 0);
+      backend_.clear_queue();
+      EXPECT_EXIT(
+          {
+            QuietStdout quiet;
+            view->SendMessage(WM_PAINT);
+          },
+          ::testing::ExitedWithCode(0), "");
+      if (rerun_for_a_death_test()) continue;
 
-    // The resize asks for a repaint of its own, so the nested pass runs one
-    // more inside it: two whole 250 x 250 passes, then the outer pass's last
-    // two pixels.
-    const std::string log = read_file("log.txt");
-    const auto starts = lines_starting(log, "(i,j)");
-    ASSERT_EQ(starts.size(), 2u * 250u * 250u + 2u);
-    EXPECT_EQ(starts[starts.size() - 3], "(i,j)(249 249)");
-    EXPECT_EQ(starts[starts.size() - 2], "(i,j)(0 0)");
-    EXPECT_EQ(starts.back(), "(i,j)(0 1)");
-    // Row 1 of the outer pass lies one new pitch below the top.
-    const auto points = lines_starting(log, "(x0I y0I) is ");
-    ASSERT_EQ(points.size(), starts.size());
-    EXPECT_EQ(points.back(), "(x0I y0I) is (-2.25, 1.98200)");
-    if (jobs == 1) {
-      single_thread_log = log;
-    } else {
-      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
+      // The nested passes, then the outer pass's first pixels.
+      const std::string log = read_file("log.txt");
+      const auto starts = lines_starting(log, "(i,j)");
+      ASSERT_EQ(starts.size(), c.nested_pixels + c.outer_pixels);
+      EXPECT_EQ(starts[c.nested_pixels], "(i,j)(0 0)");
+      EXPECT_EQ(starts.back(), "(i,j)(0 " + std::to_string(c.outer_pixels - 1) + ")");
+      // The outer pass's last row lies that many pitches below the top.
+      const auto points = lines_starting(log, "(x0I y0I) is ");
+      ASSERT_EQ(points.size(), starts.size());
+      EXPECT_EQ(points.back(), c.last_point);
+      if (jobs == 1) {
+        single_thread_log = log;
+      } else {
+        EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
+      }
     }
   }
 }
@@ -281,7 +287,7 @@ void perturb_one_pixel(int i, int j, int k, my_floatII& real_II_approx) {
 }
 
 TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
-  pixel_iteration_testing::set_real_part_perturbation(&perturb_one_pixel);
+  viewer_test_seam::set_real_part_perturbation(&perturb_one_pixel);
   CQuorvaneView* view = make_view(200, 200);
   std::vector<std::string> tails;  // the end of log.txt as each box is shown
   backend_.set_box_handler([&](const platform::HeadlessBackend::RecordedBox&) {
@@ -314,7 +320,7 @@ TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
       EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
     }
   }
-  pixel_iteration_testing::set_real_part_perturbation(nullptr);
+  viewer_test_seam::set_real_part_perturbation(nullptr);
 }
 
 // Makes pixels (3, 17) and (10, 5) disagree in round 0, as above.
@@ -330,7 +336,7 @@ void perturb_two_pixels(int i, int j, int k, my_floatII& real_II_approx) {
 // their groups and consistency tests, so pixel (10, 5) shows no box, also
 // when its pixel had been computed ahead with the log assumed writable.
 TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
-  pixel_iteration_testing::set_real_part_perturbation(&perturb_two_pixels);
+  viewer_test_seam::set_real_part_perturbation(&perturb_two_pixels);
   CQuorvaneView* view = make_view(200, 200);
   backend_.set_box_handler([&](const platform::HeadlessBackend::RecordedBox&) {
     if (!std::filesystem::is_directory("log.txt")) {
@@ -368,7 +374,7 @@ TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
       EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
     }
   }
-  pixel_iteration_testing::set_real_part_perturbation(nullptr);
+  viewer_test_seam::set_real_part_perturbation(nullptr);
   std::filesystem::remove_all("log.txt");
 }
 
@@ -386,7 +392,7 @@ TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
     const int jobs = run.jobs;
     SCOPED_TRACE(testing::Message() << jobs << " jobs, bound " << run.max_waiting_bytes);
     set_jobs(jobs);
-    pass_workers_testing::set_max_waiting_bytes(run.max_waiting_bytes);
+    viewer_test_seam::set_max_waiting_bytes(run.max_waiting_bytes);
     std::filesystem::remove("log.txt");
     paint(view);
     EXPECT_TRUE(backend_.message_boxes().empty()) << backend_.message_boxes()[0].text;
@@ -423,7 +429,7 @@ TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
       EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
     }
   }
-  pass_workers_testing::set_max_waiting_bytes(0);
+  viewer_test_seam::set_max_waiting_bytes(0);
 }
 
 // Workers short of memory: the worker that meets a failing digit-string
@@ -461,7 +467,7 @@ TEST_F(DrawPassTest, WorkersShortOfMemoryHandTheirPixelsBackToThePassThread) {
     int from, to;  // the columns whose pixel at row 100 fails on a worker
   };
   const Case cases[] = {{"one worker leaves", 50, 51}, {"every worker leaves", 20, 200}};
-  pass_workers_testing::set_worker_pixel_hook(&fail_in_chosen_columns);
+  viewer_test_seam::set_worker_pixel_hook(&fail_in_chosen_columns);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_fail_from = c.from;
@@ -476,7 +482,7 @@ TEST_F(DrawPassTest, WorkersShortOfMemoryHandTheirPixelsBackToThePassThread) {
     EXPECT_TRUE(image() == alone_image) << "the images differ";
     EXPECT_EQ(pass_workers_testing::pool_threads(), 0) << "the pool outlived its pass";
   }
-  pass_workers_testing::set_worker_pixel_hook(nullptr);
+  viewer_test_seam::set_worker_pixel_hook(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "lab_constants.h"
 #include "paint_pixel.h"
 #include "pixel_iteration.h"
+#include "test_seam.h"
 #include "viewer_constants.h"
 #include "expected_logs.h"
 #include "viewer_fixture.h"
@@ -33,7 +34,7 @@ class PixelIterationTest : public ViewerTest {
     view_ = make_view(200, 200);
   }
   void TearDown() override {
-    pixel_iteration_testing::set_real_part_perturbation(nullptr);
+    viewer_test_seam::set_real_part_perturbation(nullptr);
     ViewerTest::TearDown();
   }
 
@@ -133,7 +134,7 @@ void perturb_first_real_part(int i, int j, int k, my_floatII& real_II_approx) {
 }
 
 TEST_F(PixelIterationTest, DisagreementShowsItsBoxesAndTheIterationGoesOn) {
-  pixel_iteration_testing::set_real_part_perturbation(&perturb_first_real_part);
+  viewer_test_seam::set_real_part_perturbation(&perturb_first_real_part);
   std::vector<std::string> log_when_shown;
   backend_.set_box_handler([&](const platform::HeadlessBackend::RecordedBox&) {
     log_when_shown.push_back(read_file("log.txt"));
@@ -191,7 +192,7 @@ TEST_F(PixelIterationTest, RoundsFollowTypeIIAloneAndAnEscapedTypeIStaysFrozen) 
       // Both would escape in round 0; type II's |z|^2 becomes 0 + 2.0^2 = 4.
       {"type I escapes alone", PixelArgs(-2.25, 2.0, "-2.25", "2.0"), 0, "0", 1},
   };
-  pixel_iteration_testing::set_real_part_perturbation(&replace_real_part);
+  viewer_test_seam::set_real_part_perturbation(&replace_real_part);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("log.txt");
@@ -208,7 +209,7 @@ TEST_F(PixelIterationTest, RoundsFollowTypeIIAloneAndAnEscapedTypeIStaysFrozen) 
 TEST_F(PixelIterationTest, UnwritableLogSkipsTheChecksButNotTheColours) {
   // A directory of that name cannot be opened for appending.
   std::filesystem::create_directory("log.txt");
-  pixel_iteration_testing::set_real_part_perturbation(&perturb_first_real_part);
+  viewer_test_seam::set_real_part_perturbation(&perturb_first_real_part);
 
   EXPECT_EQ(run(0, 0, PixelArgs(-2.25, 2.0, "-2.25", "2.0")), 0);
   EXPECT_EQ(run(3, 4, PixelArgs(-0.5, 0.5, "-0.5", "0.5")), 10);
