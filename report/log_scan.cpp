@@ -92,6 +92,7 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
     if (c.fault.failed && !fault.failed) {
       fault = c.fault;
       fault.where.line += base;
+      if (c.fault_names_line > 0) fault.where.text += std::to_string(c.fault_names_line + base) + c.fault_tail;
     }
     add_line_base(c.points, base);
     add_line_base(c.notes, base);
