@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gnuplot_parts.h"
+#include "output_file.h"
 #include "spawn_program.h"
 
 namespace {
@@ -36,6 +37,11 @@ bool is_png(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char head[8] = {};
   return in.read(head, sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+// True when every one of `outputs` in `folder` is a PNG file.
+bool all_png(const std::string& folder, const std::vector<std::string>& outputs) {
+  return std::all_of(outputs.begin(), outputs.end(), [&](const std::string& o) { return is_png(folder + "/" + o); });
 }
 
 // A file in memory holding `text`, read from its start: the standard input of
@@ -93,6 +99,12 @@ bool run_one(const std::string& folder, const std::string& name, const std::stri
             ") while drawing " + name + ".gp:" + first_lines(log);
     return false;
   }
+  // A full disk makes gnuplot fail or leave a picture out: said as such.
+  std::string no_room = end.status != 0 || !all_png(folder, outputs) ? no_room_reason(folder) : "";
+  if (!no_room.empty()) {
+    error = folder + ": gnuplot cannot write " + name + ".gp's pictures: " + no_room;
+    return false;
+  }
   if (end.status != 0) {
     error = "gnuplot failed with status " + std::to_string(end.status) + ":" + first_lines(log);
     return false;
@@ -111,13 +123,7 @@ bool run_one(const std::string& folder, const std::string& name, const std::stri
 bool run_gnuplot(const std::string& folder, const std::string& name, const std::string& text, int processes,
                  std::string& error) {
   std::string script = folder + "/" + name + ".gp";
-  std::FILE* f = std::fopen(script.c_str(), "w");
-  bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f && std::fclose(f) != 0) written = false;
-  if (!written) {
-    error = script + ": cannot be written";
-    return false;
-  }
+  if (!write_whole_file(script, text, error)) return false;
   std::vector<gnuplot_part> parts = gnuplot_parts(text, processes);
   std::vector<std::string> errors(parts.size());
   std::vector<std::future<bool>> waits;

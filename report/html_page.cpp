@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map_figure.h"
+#include "output_file.h"
 #include "maps.h"
 #include "palette.h"
 #include "precision_analysis.h"
@@ -542,9 +543,5 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
           growth_section(folder, in, charts) + zero_section(in);
   page += files_section(folder) + "</body></html>\n";
   std::string path = folder + "/index.html";
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  bool ok = f && std::fwrite(page.data(), 1, page.size(), f) == page.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) error = path + ": cannot be written";
-  return ok;
+  return write_whole_file(path, page, error);
 }

@@ -8,25 +8,70 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "jobs_rule.h"
 #include "report_run.h"
 #include "standard_descriptors.h"
 
+namespace {
+
+constexpr const char* usage = "usage: pellinor-report [--jobs N] <run folder> [<report folder>]\n";
+
+// A folder named on the command line, without trailing slashes ("dir/" is
+// "dir"; "/" stays).
+std::string folder_argument(const char* text) {
+  std::string folder = text;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// Reads the command line into `o`; false (after one line on standard error)
+// for anything it does not define.
+bool read_arguments(int argc, char** argv, report_options& o) {
+  std::vector<const char*> folders;
+  bool options = true;
+  for (int n = 1; n < argc; ++n) {
+    const char* a = argv[n];
+    if (options && std::strcmp(a, "--") == 0) {
+      options = false;
+    } else if (options && std::strcmp(a, "--jobs") == 0) {
+      if (n + 1 == argc) {
+        std::fprintf(stderr, "pellinor-report: --jobs without its number; %s", usage);
+        return false;
+      }
+      o.jobs = lab::jobs_from_setting("pellinor-report", "--jobs", argv[++n]);
+    } else if (options && a[0] == '-' && a[1] != '\0') {
+      std::fprintf(stderr, "pellinor-report: unknown option \"%s\"; %s", a, usage);
+      return false;
+    } else if (a[0] == '\0') {
+      std::fprintf(stderr, "pellinor-report: an empty folder name; %s", usage);
+      return false;
+    } else {
+      folders.push_back(a);
+    }
+  }
+  if (folders.empty() || folders.size() > 2) {
+    std::fputs(usage, stderr);
+    return false;
+  }
+  o.run_folder = folder_argument(folders[0]);
+  if (folders.size() == 2) o.out_folder = folder_argument(folders[1]);
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   open_closed_standard_descriptors();
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    std::fputs("Writes the report of the run in <run folder> into <report folder> (default: <run folder>/report).\n"
+               "--jobs N: threads that read and draw (default: one per processor).\n", stdout);
+    return std::fflush(stdout) == 0 ? report_ok : report_bad_input;
+  }
   report_options o;
-  int n = 1;
-  if (n + 1 < argc && std::strcmp(argv[n], "--jobs") == 0) {
-    o.jobs = lab::jobs_from_setting("pellinor-report", "--jobs", argv[n + 1]);
-    n += 2;
-  }
-  if (argc - n < 1 || argc - n > 2) {
-    std::fprintf(stderr, "usage: %s [--jobs N] <run folder> [<report folder>]\n", argv[0]);
-    return report_usage;
-  }
-  o.run_folder = argv[n];
-  if (argc - n == 2) o.out_folder = argv[n + 1];
+  if (!read_arguments(argc, argv, o)) return report_usage;
   try {
     return run_report(o);
   } catch (const std::bad_alloc&) {

@@ -33,10 +33,6 @@ void print_fault(const input_fault& f) {
 // Reads the three files, log.txt on `jobs` threads and the other two beside it.
 bool read_run(const report_options& o, int jobs, report_input& in) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(o.run_folder, ec)) {
-    print_fault({true, {o.run_folder, 0, "no such run folder (make run leaves one under out/)"}});
-    return false;
-  }
   in.run_folder = std::filesystem::weakly_canonical(o.run_folder, ec).string();
   if (ec) in.run_folder = o.run_folder;
   input_fault zero_fault, out_fault, log_fault, ending_fault, agree_fault;
@@ -126,6 +122,11 @@ bool write_report(const std::string& folder, const report_input& in, int jobs, s
 int run_report(const report_options& o) {
   handle_stop_signals();
   const int jobs = o.jobs > 0 ? o.jobs : lab::processors_available();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.run_folder, ec)) {
+    print_fault({true, {o.run_folder, 0, "no such run folder (make run leaves one under out/)"}});
+    return report_bad_input;
+  }
   std::string out = o.out_folder.empty() ? o.run_folder + "/report" : o.out_folder;
   std::string refusal = report_folder_refusal(o.run_folder, out);
   if (!refusal.empty()) {
@@ -158,7 +159,6 @@ int run_report(const report_options& o) {
                  in.log.points.size(), out.c_str());
     return report_partial;
   }
-  std::error_code ec;
   std::string shown = std::filesystem::weakly_canonical(out, ec).string();
   std::printf("Report of %zu points: %s/index.html\n", in.log.points.size(), (ec ? out : shown).c_str());
   return report_ok;
