@@ -41,15 +41,23 @@ bool read_run(const report_options& o, int jobs, report_input& in) {
     in.out = scan_stdout(o.run_folder + "/stdout.txt", out_fault);
     in.ending = scan_ending(o.run_folder, ending_fault);
   });
-  in.log = scan_log(o.run_folder + "/log.txt", jobs, log_fault);
+  const std::string log_path = o.run_folder + "/log.txt";
+  in.log = scan_log(log_path, jobs, log_fault);
   side.get();
+  // A run that could not write its log may have left none, or an empty one.
+  if (log_fault.failed && !ending_fault.failed && output_may_be_short(in.ending, output_log) &&
+      (!std::filesystem::exists(std::filesystem::symlink_status(log_path, ec)) ||
+       (std::filesystem::is_regular_file(std::filesystem::symlink_status(log_path, ec)) && in.log.bytes == 0))) {
+    log_fault = {};
+    in.log = {};
+  }
   for (const input_fault* f : {&log_fault, &zero_fault, &out_fault, &ending_fault}) {
     if (f->failed) {
       print_fault(*f);
       return false;
     }
   }
-  if (!in.zero.present && in.log.checks > 0) {
+  if (!in.zero.present && in.log.checks > 0 && !output_may_be_short(in.ending, output_zero)) {
     print_fault({true, {o.run_folder + "/log_zero.txt", 0, "missing: log.txt has reference checks, "
                                                           "so the run wrote zero tests"}});
     return false;
@@ -58,6 +66,7 @@ bool read_run(const report_options& o, int jobs, report_input& in) {
     print_fault(agree_fault);
     return false;
   }
+  in.points_lost = points_lost_from_log(in);
   return true;
 }
 
@@ -156,6 +165,14 @@ int run_report(const report_options& o) {
     std::fprintf(stderr, "pellinor-report: %s/log.txt:%ld: the log ends inside point %s (a cut-off run); "
                  "partial report of the %zu complete points in %s/index.html\n",
                  o.run_folder.c_str(), in.log.cut_off_line, in.log.cut_off_point.c_str(),
+                 in.log.points.size(), out.c_str());
+    return report_partial;
+  }
+  if (in.points_lost > 0) {
+    std::fprintf(stderr, "pellinor-report: %s/log.txt lacks the last %ld of the points the run computed (%s); "
+                 "partial report of its %zu points in %s/index.html\n",
+                 o.run_folder.c_str(), in.points_lost, in.ending.failures.empty() ? "it could not be written whole"
+                                                                                   : in.ending.failures.c_str(),
                  in.log.points.size(), out.c_str());
     return report_partial;
   }

@@ -254,8 +254,15 @@ TEST_F(ReportInput, FilesOfDifferentRunsAreRefused) {
          write_text(d / "exit_status.txt", "0\n");
        },
        "exit_status.txt:1:"},
-      {"a failure status for a complete run", [](const fs::path& d) { write_text(d / "exit_status.txt", "74\n"); },
-       "exit_status.txt:1:"},
+      // A failed check ends the run before its key prompt.
+      {"a failed check's status for a complete run",
+       [](const fs::path& d) { write_text(d / "exit_status.txt", "253\n"); }, "exit_status.txt:1:"},
+      {"a status 0 without standard output",
+       [](const fs::path& d) {
+         fs::remove(d / "stdout.txt");
+         write_text(d / "exit_status.txt", "0\n");
+       },
+       "stdout.txt, which make run keeps beside it, is missing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
