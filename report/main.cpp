@@ -3,6 +3,8 @@
 // Reads log.txt, log_zero.txt and stdout.txt (when saved) of the run folder and
 // writes index.html with its pictures and CSV files into <report folder>
 // (default <run folder>/report).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -10,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "gmp_memory.h"
+#include "host_resources.h"
 #include "jobs_rule.h"
 #include "report_run.h"
 #include "standard_descriptors.h"
@@ -60,10 +64,32 @@ bool read_arguments(int argc, char** argv, report_options& o) {
   return true;
 }
 
+// The report on `o.jobs` threads, and when memory runs out on more than one,
+// the program again on one, in a fresh address space (what the first try held
+// is gone, its scratch folder already removed): each thread holds buffers and a
+// stack of its own, and one may fit where many did not.
+int report_within_memory(const report_options& o) {
+  try {
+    return run_report(o);
+  } catch (const std::bad_alloc&) {
+    if (o.jobs == 1) throw;
+  }
+  std::vector<const char*> args{"pellinor-report", "--jobs", "1", "--", o.run_folder.c_str()};
+  if (!o.out_folder.empty()) args.push_back(o.out_folder.c_str());
+  args.push_back(nullptr);
+  ::execv("/proc/self/exe", const_cast<char* const*>(args.data()));
+  throw std::bad_alloc();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   open_closed_standard_descriptors();
+  // Memory that cannot be had ends the report with its own message and status,
+  // GMP's and MPFR's included; under a limit on the address space the threads
+  // share one malloc arena instead of reserving 64 MB of it each.
+  lab::gmp_allocation_throws();
+  if (lab::address_space_limit() >= 0) lab::share_one_malloc_arena();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(usage, stdout);
     std::fputs("Writes the report of the run in <run folder> into <report folder> (default: <run folder>/report).\n"
@@ -73,7 +99,7 @@ int main(int argc, char** argv) {
   report_options o;
   if (!read_arguments(argc, argv, o)) return report_usage;
   try {
-    return run_report(o);
+    return report_within_memory(o);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "pellinor-report: out of memory; no report written\n");
   } catch (const std::system_error& e) {

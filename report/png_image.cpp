@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "output_file.h"
 
@@ -33,5 +34,7 @@ bool write_png(const std::string& path, const rgb_image& image, std::string& err
     error = path + ": " + png.message;
   }
   png_image_free(&png);
+  // libpng's own allocation failed: the report's shortage of memory.
+  if (!encoded && error.find("insufficient memory") != std::string::npos) throw std::bad_alloc();
   return encoded && written;
 }

@@ -36,7 +36,7 @@ bool read_run(const report_options& o, int jobs, report_input& in) {
   in.run_folder = std::filesystem::weakly_canonical(o.run_folder, ec).string();
   if (ec) in.run_folder = o.run_folder;
   input_fault zero_fault, out_fault, log_fault, ending_fault, agree_fault;
-  auto side = std::async(std::launch::async, [&] {
+  auto side = std::async(std::launch::async | std::launch::deferred, [&] {
     in.zero = scan_zero_log(o.run_folder + "/log_zero.txt", zero_fault);
     in.out = scan_stdout(o.run_folder + "/stdout.txt", out_fault);
     in.ending = scan_ending(o.run_folder, ending_fault);
@@ -78,7 +78,7 @@ struct part_result {
 
 template <typename F>
 std::future<part_result> write_part(F body) {
-  return std::async(std::launch::async, [body] {
+  return std::async(std::launch::async | std::launch::deferred, [body] {
     part_result r;
     r.ok = body(r.error);
     return r;

@@ -378,6 +378,51 @@ TEST_F(ReportInput, OddFilesAreNamedQuicklyWithLittleMemory) {
   }
 }
 
+// True when the folder holds a scratch folder of the report.
+bool has_scratch(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().find(".partial-") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The report under `ulimit -v` of `kib`, with its status as a shell sees it.
+report_result run_report_within(long kib, const std::vector<std::string>& args, const fs::path& dir) {
+  std::vector<std::string> shell{"-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"", REPORT_PATH};
+  shell.insert(shell.end(), args.begin(), args.end());
+  std::vector<std::string> argv{"/bin/bash"};
+  argv.insert(argv.end(), shell.begin(), shell.end());
+  fs::path log = dir / "limited.txt";
+  fs::remove(log);
+  std::string error;
+  int status = run_program(argv, dir.string(), log.string(), error);
+  return {status, error + read_text(log)};
+}
+
+TEST_F(ReportInput, UnderAMemoryLimitTheReportIsWholeOrSaysOutOfMemory) {
+  if (sanitized_build) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+  fs::path dir = copy_of_run("limit");
+  bool fifteen_fit = false;
+  for (long kib = 40000; kib <= 400000; kib += 20000) {
+    SCOPED_TRACE(kib);
+    for (const char* jobs : {"1", "15"}) {
+      fs::path out = dir / ("report-" + std::string(jobs));
+      report_result r = run_report_within(kib, {"--jobs", jobs, dir.string(), out.string()}, dir);
+      // Never ended by a signal (GMP's own allocation aborts the process): the
+      // report, or its message for memory, or gnuplot's under the same limit.
+      bool named = r.err.find("out of memory") != std::string::npos ||
+                   r.err.find("limit on the address space, ulimit -v " + std::to_string(kib)) != std::string::npos;
+      EXPECT_TRUE(r.status == 0 || (r.status == 1 && named))
+          << "--jobs " << jobs << ": status " << r.status << ": " << r.err;
+      EXPECT_EQ(fs::exists(out / "index.html"), r.status == 0);
+      EXPECT_FALSE(has_scratch(dir));
+      if (r.status == 0 && std::string(jobs) == "15") fifteen_fit = true;
+      fs::remove_all(out);
+    }
+  }
+  EXPECT_TRUE(fifteen_fit) << "no limit up to 400 MB let the report be written";
+}
+
 TEST_F(ReportInput, TheReportGoesOnlyIntoANewFolderOrAnEarlierReport) {
   fs::path dir = copy_of_run("folders");
   fs::create_directories(dir / "mine");
@@ -520,14 +565,6 @@ class fake_gnuplot {
  private:
   std::string path_;
 };
-
-// True when the folder holds a scratch folder of the report.
-bool has_scratch(const fs::path& dir) {
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().filename().string().find(".partial-") != std::string::npos) return true;
-  }
-  return false;
-}
 
 TEST_F(ReportInput, AChartNotDrawnIsAnErrorThatSaysWhatHappened) {
   ::setenv("PELLINOR_REPORT_GNUPLOT_SECONDS", "2", 1);
