@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "decimal_output.h"
+#include "output_files.h"
 #include "zero_log.h"
 
 namespace {
@@ -48,7 +49,7 @@ void take_library_lines(output_capture& capture) noexcept {
 // Opens a text file for appending, unbuffered: every group is written with one
 // call anyway, and an unbuffered stream needs no buffer of its own.
 std::FILE* open_append(const char* name) {
-  std::FILE* f = std::fopen(name, "at");
+  std::FILE* f = lab::open_append_stream(name);
   if (f) std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
 }
@@ -67,7 +68,7 @@ void report_file_failure(text_file file, int error) {
   if (file_failed[file].exchange(true)) return;
   char line[256];
   int n = std::snprintf(line, sizeof line, "Pellinor: cannot write %s: %s\n", text_file_names[file],
-                        std::strerror(error != 0 ? error : EIO));
+                        lab::output_error_text(error));
   if (n > 0) std::fwrite(line, 1, std::min(static_cast<std::size_t>(n), sizeof line - 1), stderr);
 }
 
@@ -86,14 +87,9 @@ void flush_stdout() {
 }
 
 // Opens a text file for appending as "at" would (created with the usual
-// permissions); -1 and errno when it fails.
-int open_append_fd(const char* name) {
-  int fd;
-  do {
-    fd = ::open(name, append_flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+// permissions; a named pipe or a device is refused at once); -1 and errno when
+// it fails.
+int open_append_fd(const char* name) { return lab::open_output(name, append_flags); }
 
 // Writes size bytes with one write call, more only when the system takes
 // less; returns 0 or the error that stopped it.

@@ -2,8 +2,9 @@
 // Output files that cannot be written, for runs of the programs as unprivileged
 // children (child::run with unprivileged set): a read-only folder (no file can
 // be created), a read-only file of the name (it cannot be opened for
-// appending), and a link of the name to /dev/full (it opens, but every write
-// fails).
+// appending), and a link of the name to a file on a full disk, a small tmpfs
+// of the test's own (it opens, but every write fails).
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -17,7 +18,7 @@ namespace blocked {
 
 namespace fs = std::filesystem;
 
-enum class how { read_only_folder, read_only_file, full_device };
+enum class how { read_only_folder, read_only_file, full_disk };
 
 struct fault {
   const char* name;  // the test's name
@@ -33,22 +34,46 @@ inline bool blocks(const fault& f, const std::string& file) {
   return f.way == how::read_only_folder || file == f.file;
 }
 
-// Sets up dir (fresh and empty) as f says.
-inline void apply(const fs::path& dir, const fault& f) {
+// The full disk beside dir.
+inline fs::path disk_of(const fs::path& dir) { return dir.string() + "_disk"; }
+
+// Mounts a small tmpfs beside dir with an empty file of the blocked name, open
+// to everyone, and fills the rest. False where the test may not mount one.
+inline bool make_full_disk(const fs::path& dir, const fault& f) {
+  const fs::path disk = disk_of(dir);
+  fs::create_directories(disk);
+  if (std::system(("mount -t tmpfs -o size=64k,mode=777 tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0) {
+    return false;
+  }
+  std::ofstream(disk / f.file).close();
+  fs::permissions(disk / f.file, fs::perms::all);
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  fs::create_symlink(disk / f.file, dir / f.file);
+  return true;
+}
+
+// Sets up dir (fresh and empty) as f says; false when it cannot be (a full
+// disk where no tmpfs may be mounted).
+inline bool apply(const fs::path& dir, const fault& f) {
   if (f.way == how::read_only_folder) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    return;
+    return true;
   }
   child::open_to_everyone(dir);
   if (f.way == how::read_only_file) {
     std::ofstream(dir / f.file).close();
     fs::permissions(dir / f.file,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  } else {
-    fs::create_symlink("/dev/full", dir / f.file);
+    return true;
   }
+  return make_full_disk(dir, f);
 }
 
 // What a blocked file holds after the run: nothing, as before it.
@@ -59,8 +84,8 @@ inline bool untouched(const fs::path& dir, const fault& f, const std::string& fi
       return !fs::exists(fs::symlink_status(p));
     case how::read_only_file:
       return fs::is_regular_file(p) && fs::file_size(p) == 0;
-    case how::full_device:
-      return fs::is_symlink(p);
+    case how::full_disk:
+      return fs::is_symlink(p) && fs::file_size(p) == 0;
   }
   return false;
 }
@@ -68,7 +93,7 @@ inline bool untouched(const fs::path& dir, const fault& f, const std::string& fi
 // Whether a program that cannot open log.txt still opens it under f. The
 // consistency tests (and the zero tests inside them) run only when the log
 // opens, so standard error and log_zero.txt are only comparable then.
-inline bool log_opens(const fault& f) { return !blocks(f, "log.txt") || f.way == how::full_device; }
+inline bool log_opens(const fault& f) { return !blocks(f, "log.txt") || f.way == how::full_disk; }
 
 // a == b, reported by size and first difference rather than in full (the
 // texts are long).
@@ -81,10 +106,14 @@ inline ::testing::AssertionResult same_text(const std::string& a, const std::str
                                        << a.substr(at, 60) << "\" vs \"" << b.substr(at, 60) << "\"";
 }
 
-// Removes dir whatever its permissions.
+// Removes dir whatever its permissions, and its full disk.
 inline void remove(const fs::path& dir) {
   fs::permissions(dir, fs::perms::all);
   fs::remove_all(dir);
+  if (fs::exists(disk_of(dir))) {
+    std::system(("umount '" + disk_of(dir).string() + "' 2>/dev/null").c_str());
+    fs::remove_all(disk_of(dir));
+  }
 }
 
 }  // namespace blocked
