@@ -19,6 +19,7 @@
 
 #include "console.h"
 #include "decimal_output.h"
+#include "output_files.h"
 #include "zero_log.h"
 
 namespace {
@@ -58,11 +59,9 @@ const char* const text_file_names[] = {"log.txt", "log_zero.txt", "standard outp
 std::atomic<bool> file_failed[3];
 std::atomic<bool> any_file_failed{false};
 
-// What a write or an opening comes to when a stop signal arrived while it
-// blocked, or it would block after one: not errors of the system's, so no
-// errno values.
+// What a write comes to when a stop signal arrived while it blocked, or it
+// would block after one: not an error of the system's, so no errno value.
 constexpr int stopped_while_blocked = -1;
-constexpr int stopped_while_opening = -2;
 
 // After a stop signal, an output that takes nothing for this long is given up:
 // the program stops, however long its reader sleeps.
@@ -90,12 +89,9 @@ void report_file_failure(text_file file, int error) {
                       "Pellinor: stopped while writing %s, which took no more: its last column "
                       "is incomplete\n",
                       name);
-  else if (error == stopped_while_opening)
-    n = std::snprintf(line, sizeof line, "Pellinor: stopped while opening %s, which did not open\n",
-                      name);
   else
     n = std::snprintf(line, sizeof line, "Pellinor: cannot write %s: %s\n", name,
-                      std::strerror(error != 0 ? error : EIO));
+                      lab::output_error_text(error));
   if (n > 0) write_stderr(line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
 }
 
@@ -125,9 +121,9 @@ bool writable_after_stop(int fd) {
 constexpr int descriptor_retries = 100;
 std::atomic<bool> descriptors_short{false};
 
-// ::open, tried again while the descriptors are short only for a moment.
+// lab::open_output, tried again while the descriptors are short only for a moment.
 int open_with_retries(const char* name, int flags) {
-  int fd = ::open(name, flags, 0666);
+  int fd = lab::open_output(name, flags);
   for (int tries = 0; fd < 0 && errno == EMFILE && !descriptors_short.load(); ++tries) {
     if (tries == descriptor_retries) {
       descriptors_short.store(true);
@@ -135,31 +131,15 @@ int open_with_retries(const char* name, int flags) {
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    fd = ::open(name, flags, 0666);
+    fd = lab::open_output(name, flags);
   }
   return fd;
 }
 
 // Opens a text file for appending as "at" would (created with the usual
-// permissions); -1 and errno when it fails. An opening that blocks (a named
-// pipe nobody reads) is given up by a stop signal: -1 and errno 0 then.
-int open_append_fd(const char* name) {
-  for (;;) {
-#ifdef _WIN32
-    const bool stopping = false;  // no named pipes in the working folder's files
-    int fd = open_with_retries(name, append_flags);
-#else
-    const bool stopping = stop_requested();
-    int fd = open_with_retries(name, stopping ? append_flags | O_NONBLOCK : append_flags);
-    // Opened without waiting; its writes wait as any other's.
-    if (fd >= 0 && stopping) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-#endif
-    if (fd >= 0) return fd;
-    if (errno == EINTR && !stopping) continue;
-    if (stopping && (errno == ENXIO || errno == EINTR)) errno = 0;  // a named pipe with no reader
-    return -1;
-  }
-}
+// permissions; never waiting: a named pipe or a device is refused at once); -1
+// and errno when it fails.
+int open_append_fd(const char* name) { return open_with_retries(name, append_flags); }
 
 // Writes size bytes with one write call, more only when the system takes
 // less; returns 0 or the error that stopped it. After a stop signal the rest
@@ -201,7 +181,7 @@ void write_and_close(text_file file, int fd, const char* text, std::size_t size)
 }
 
 // The error to report for an opening that failed just now.
-int opening_error() { return errno != 0 ? errno : stopped_while_opening; }
+int opening_error() { return errno != 0 ? errno : EIO; }
 
 // Appends text to the named file in one opening; a failure drops it.
 void append_to_file(text_file file, const char* text, std::size_t size) {

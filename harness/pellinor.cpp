@@ -1,36 +1,18 @@
 #include "pellinor.h"
 
-#include <gmp.h>
-
-#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "console.h"
 #include "decimal_hooks.h"
 #include "decimal_rounds.h"
-#include "host.h"
+#include "gmp_memory.h"
+#include "host_resources.h"
 #include "jobs.h"
 #include "output.h"
 #include "parallel_walk.h"
 
 namespace {
-
-// GMP's memory, with a failure thrown as std::bad_alloc instead of ending the
-// process, so that a worker short of memory stops and the walk goes on.
-void* gmp_allocate(std::size_t size) {
-  void* p = std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-void* gmp_reallocate(void* p, std::size_t /*old_size*/, std::size_t size) {
-  void* q = std::realloc(p, size);
-  if (!q) throw std::bad_alloc();
-  return q;
-}
-
-void gmp_free(void* p, std::size_t /*size*/) { std::free(p); }
 
 // The decimal library's lines go with the rest of the harness's output, its
 // shortage of memory marks the column it happened in, and its end of the
@@ -57,9 +39,10 @@ int run_pellinor_program(const walk_config& config) {
   install_stop_signals();
   ignore_file_size_signal();
   install_decimal_hooks();
-  mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
+  // A worker whose GMP numbers find no memory stops, and the walk goes on.
+  lab::gmp_allocation_throws();
   // Under a limit on the address space, each thread's own malloc arena would
   // reserve 64 MB of it: all threads share the one arena then.
-  if (address_space_limited()) host_share_one_malloc_arena();
+  if (address_space_limited()) lab::share_one_malloc_arena();
   return run_pellinor(config);
 }

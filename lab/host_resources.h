@@ -18,6 +18,11 @@ long long address_space_limit();
 // The address space this process uses now, in bytes (0 when unknown).
 long long address_space_used();
 
+// Makes every thread allocate from one malloc arena (where there are several):
+// under a limit on the address space, each thread's own arena would reserve
+// 64 MB of it. A hint; it may be refused.
+void share_one_malloc_arena();
+
 // Asks for [begin, begin + size) to be backed by huge pages where whole ones
 // fit: fewer page faults for a buffer filled at once. A hint; it may be refused.
 void prefer_huge_pages(void* begin, std::size_t size);

@@ -1,5 +1,6 @@
 #include "host_resources.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -36,6 +37,8 @@ long long address_space_used() {
   std::fclose(f);
   return pages * sysconf(_SC_PAGESIZE);
 }
+
+void share_one_malloc_arena() { mallopt(M_ARENA_MAX, 1); }
 
 void prefer_huge_pages(void* begin, std::size_t size) {
   constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;

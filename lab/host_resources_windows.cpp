@@ -30,6 +30,9 @@ long long address_space_used() {
   return static_cast<long long>(counters.PagefileUsage);
 }
 
+// The C runtime's heap is shared by every thread already.
+void share_one_malloc_arena() {}
+
 // Large pages need a privilege that ordinary users lack; the default pages serve.
 void prefer_huge_pages(void*, std::size_t) {}
 

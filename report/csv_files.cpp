@@ -1,5 +1,6 @@
 #include "csv_files.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <future>
 
+#include "output_file.h"
 #include "precision_analysis.h"
 #include "report_stats.h"
 #include "summary_facts.h"
@@ -20,13 +22,17 @@ bool write_file(const std::string& folder, const char* name, std::string& error,
   std::string path = folder + "/" + name;
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
-    error = path + ": cannot be written";
+    error = write_failure(path, errno);
     return false;
   }
   body(f);
-  bool ok = !std::ferror(f);
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) error = path + ": write failed";
+  bool ok = !std::ferror(f) && std::fflush(f) == 0;
+  int failure = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok) error = write_failure(path, failure);
   return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map_figure.h"
+#include "output_file.h"
 #include "maps.h"
 #include "palette.h"
 #include "precision_analysis.h"
@@ -528,13 +529,13 @@ std::string html_escape(const std::string& text) {
 }
 
 bool write_html_page(const std::string& folder, const report_input& in, bool charts, std::string& error) {
-  std::string title = in.log.cut_off ? "Pellinor run report (partial)" : "Pellinor run report";
+  const std::string partial = partial_reason(in);
+  std::string title = !partial.empty() ? "Pellinor run report (partial)" : "Pellinor run report";
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + title +
                      "</title>\n<style>" + page_style + "</style></head><body>\n<h1>" + title + "</h1>\n";
   page += "<p>" + html_escape(in.run_folder) + "</p>\n";
-  if (in.log.cut_off) {
-    page += "<p class=\"partial\">Partial report: log.txt ends inside point " + html_escape(in.log.cut_off_point) +
-            " (line " + std::to_string(in.log.cut_off_line) + "). Only the complete points are shown.</p>\n";
+  if (!partial.empty()) {
+    page += "<p class=\"partial\">Partial report: " + html_escape(partial) + ".</p>\n";
   }
   page += answer_section(in) + summary_section(in) + closest_call_section(folder, in, charts) +
           escape_section(folder) + precision_section(folder, in, charts) + components_section(folder, in, charts) +
@@ -542,9 +543,5 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
           growth_section(folder, in, charts) + zero_section(in);
   page += files_section(folder) + "</body></html>\n";
   std::string path = folder + "/index.html";
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  bool ok = f && std::fwrite(page.data(), 1, page.size(), f) == page.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) error = path + ": cannot be written";
-  return ok;
+  return write_whole_file(path, page, error);
 }

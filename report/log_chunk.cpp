@@ -210,6 +210,12 @@ bool chunk_parser::fault(long line, std::string text) {
   return false;
 }
 
+bool chunk_parser::fault_naming(long line, std::string head, long other, std::string tail) {
+  out_.fault_names_line = other;
+  out_.fault_tail = std::move(tail);
+  return fault(line, std::move(head));
+}
+
 void chunk_parser::note(long line, std::string_view text) {
   ++out_.notes_total;
   if (out_.notes.size() < notes_kept) out_.notes.push_back({file_, line, std::string(text.substr(0, note_chars))});
@@ -427,8 +433,8 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
       loaded = true;
     }
     if (!known || !claim_matches(c, z, n == 0 && first_read ? z.claimed : nullptr)) {
-      return fault(line_, round_name() + ": the fraction is not the value of line " +
-                              std::to_string(seen_line_[static_cast<int>(v)]));
+      return fault_naming(line_, round_name() + ": the fraction is not the value of line ",
+                          seen_line_[static_cast<int>(v)]);
     }
     matched[n] = true;
   }
@@ -474,8 +480,8 @@ bool chunk_parser::lengths_line(rl l, std::string_view text) {
     for (rl shown : of[n]) {
       if (shown == rl::none || !seen(shown)) continue;
       if (shown_[static_cast<int>(shown)].length != v[n]) {
-        return fault(line_, round_name() + ": length " + std::to_string(v[n]) + " differs from line " +
-                                std::to_string(seen_line_[static_cast<int>(shown)]));
+        return fault_naming(line_, round_name() + ": length " + std::to_string(v[n]) + " differs from line ",
+                            seen_line_[static_cast<int>(shown)]);
       }
     }
     lengths_[r][slot * 3 + n] = v[n];
@@ -491,9 +497,8 @@ bool chunk_parser::lengths_line(rl l, std::string_view text) {
       if (d.digits.find_first_not_of("0.") == std::string::npos) continue;
       long expected = d.length - (d.digits.find('.') != std::string::npos ? 1 : 0);
       if (v[n] != expected) {
-        return fault(line_, round_name() + ": length " + std::to_string(v[n]) + " does not fit line " +
-                                std::to_string(seen_line_[static_cast<int>(from)]) + " (" + std::to_string(expected) +
-                                " without the point)");
+        return fault_naming(line_, round_name() + ": length " + std::to_string(v[n]) + " does not fit line ",
+                            seen_line_[static_cast<int>(from)], " (" + std::to_string(expected) + " without the point)");
       }
     }
   }

@@ -31,6 +31,11 @@ struct chunk_result {
   long checks = 0;             // follow lines of reference checks
   long machine_lines = 0;      // rounds begun, in complete and unfinished points
   input_fault fault;
+  // A line the fault's text names besides its own, counted like it from the
+  // stretch's start (0: none): the text goes on with that line's number in the
+  // file, then with `fault_tail`.
+  long fault_names_line = 0;
+  std::string fault_tail;
   bool cut_off = false;
   long cut_off_line = 0;
   std::string cut_off_point;
@@ -74,6 +79,9 @@ class chunk_parser {
  private:
   // Records a fault at `line`; returns false so that callers can return it.
   bool fault(long line, std::string text);
+  // The same for a text that names another line of the stretch: `head`, its
+  // number in the file, `tail`.
+  bool fault_naming(long line, std::string head, long other, std::string tail = "");
   // Counts a line worth a reader's attention and keeps the first ones.
   void note(long line, std::string_view text);
   // A line between points: blank, a start-up line or the next point's line.

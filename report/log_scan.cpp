@@ -92,12 +92,17 @@ log_summary join(std::vector<chunk_result>& chunks, input_fault& fault) {
     if (c.fault.failed && !fault.failed) {
       fault = c.fault;
       fault.where.line += base;
+      if (c.fault_names_line > 0) fault.where.text += std::to_string(c.fault_names_line + base) + c.fault_tail;
     }
     add_line_base(c.points, base);
     add_line_base(c.notes, base);
     add_line_base(c.rounds, base);
     sum.points.insert(sum.points.end(), c.points.begin(), c.points.end());
     sum.rounds.insert(sum.rounds.end(), c.rounds.begin(), c.rounds.end());
+    // Each stretch's records go as soon as they are copied: the join holds the
+    // log's records about once, not twice.
+    std::vector<point_record>().swap(c.points);
+    std::vector<round_detail>().swap(c.rounds);
     for (source_note& n : c.notes) {
       if (sum.notes.size() < notes_kept) sum.notes.push_back(std::move(n));
     }

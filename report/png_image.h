@@ -19,5 +19,6 @@ struct rgb_image {
   const rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Writes the picture as an 8-bit RGB PNG. False (with `error` set) on failure.
+// Writes the picture as an 8-bit RGB PNG. False (with `error` set) on failure;
+// std::bad_alloc when libpng finds no memory for it.
 bool write_png(const std::string& path, const rgb_image& image, std::string& error);

@@ -91,13 +91,27 @@ struct stdout_summary {
   long notes_total = 0;
 };
 
+// The outputs Pellinor names on standard error when it cannot write them.
+enum run_output { output_log = 0, output_zero = 1, output_stdout = 2, run_output_count = 3 };
+
 // What make run kept of the run's end: its exit status and last message.
 struct ending_summary {
   bool has_status = false;
   int status = 0;
   long status_line = 0;
   std::string last_message;     // the last line of stderr.txt, without "Pellinor: "
+  // Its "cannot write <output>: <reason>" lines: which outputs, and the lines
+  // themselves (without "Pellinor: "), joined by "; ".
+  std::array<bool, run_output_count> named_failed{};
+  std::string failures;
 };
+
+// Pellinor's exit status for a walked grid with an output that could not be
+// (fully) written; its key prompt follows as after a whole run.
+constexpr int status_output_failed = 74;
+
+// True when the kept status is that of a signal (128 + its number).
+inline bool status_is_signal(int status) { return status > 128 && status < 128 + 65; }
 
 // A fault that stops the report: a missing, foreign or corrupt file.
 struct input_fault {

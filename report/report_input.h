@@ -11,5 +11,6 @@ struct report_input {
   zero_summary zero;
   stdout_summary out;
   ending_summary ending;
+  long points_lost = 0;   // computed by the run but not in its log (a log that could not be written whole)
   lab_findings findings;  // from log's points and rounds
 };

@@ -33,27 +33,31 @@ void print_fault(const input_fault& f) {
 // Reads the three files, log.txt on `jobs` threads and the other two beside it.
 bool read_run(const report_options& o, int jobs, report_input& in) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(o.run_folder, ec)) {
-    print_fault({true, {o.run_folder, 0, "no such run folder (make run leaves one under out/)"}});
-    return false;
-  }
   in.run_folder = std::filesystem::weakly_canonical(o.run_folder, ec).string();
   if (ec) in.run_folder = o.run_folder;
   input_fault zero_fault, out_fault, log_fault, ending_fault, agree_fault;
-  auto side = std::async(std::launch::async, [&] {
+  auto side = std::async(std::launch::async | std::launch::deferred, [&] {
     in.zero = scan_zero_log(o.run_folder + "/log_zero.txt", zero_fault);
     in.out = scan_stdout(o.run_folder + "/stdout.txt", out_fault);
     in.ending = scan_ending(o.run_folder, ending_fault);
   });
-  in.log = scan_log(o.run_folder + "/log.txt", jobs, log_fault);
+  const std::string log_path = o.run_folder + "/log.txt";
+  in.log = scan_log(log_path, jobs, log_fault);
   side.get();
+  // A run that could not write its log may have left none, or an empty one.
+  if (log_fault.failed && !ending_fault.failed && output_may_be_short(in.ending, output_log) &&
+      (!std::filesystem::exists(std::filesystem::symlink_status(log_path, ec)) ||
+       (std::filesystem::is_regular_file(std::filesystem::symlink_status(log_path, ec)) && in.log.bytes == 0))) {
+    log_fault = {};
+    in.log = {};
+  }
   for (const input_fault* f : {&log_fault, &zero_fault, &out_fault, &ending_fault}) {
     if (f->failed) {
       print_fault(*f);
       return false;
     }
   }
-  if (!in.zero.present && in.log.checks > 0) {
+  if (!in.zero.present && in.log.checks > 0 && !output_may_be_short(in.ending, output_zero)) {
     print_fault({true, {o.run_folder + "/log_zero.txt", 0, "missing: log.txt has reference checks, "
                                                           "so the run wrote zero tests"}});
     return false;
@@ -62,6 +66,7 @@ bool read_run(const report_options& o, int jobs, report_input& in) {
     print_fault(agree_fault);
     return false;
   }
+  in.points_lost = points_lost_from_log(in);
   return true;
 }
 
@@ -73,7 +78,7 @@ struct part_result {
 
 template <typename F>
 std::future<part_result> write_part(F body) {
-  return std::async(std::launch::async, [body] {
+  return std::async(std::launch::async | std::launch::deferred, [body] {
     part_result r;
     r.ok = body(r.error);
     return r;
@@ -126,6 +131,11 @@ bool write_report(const std::string& folder, const report_input& in, int jobs, s
 int run_report(const report_options& o) {
   handle_stop_signals();
   const int jobs = o.jobs > 0 ? o.jobs : lab::processors_available();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.run_folder, ec)) {
+    print_fault({true, {o.run_folder, 0, "no such run folder (make run leaves one under out/)"}});
+    return report_bad_input;
+  }
   std::string out = o.out_folder.empty() ? o.run_folder + "/report" : o.out_folder;
   std::string refusal = report_folder_refusal(o.run_folder, out);
   if (!refusal.empty()) {
@@ -158,7 +168,14 @@ int run_report(const report_options& o) {
                  in.log.points.size(), out.c_str());
     return report_partial;
   }
-  std::error_code ec;
+  if (in.points_lost > 0) {
+    std::fprintf(stderr, "pellinor-report: %s/log.txt lacks the last %ld of the points the run computed (%s); "
+                 "partial report of its %zu points in %s/index.html\n",
+                 o.run_folder.c_str(), in.points_lost, in.ending.failures.empty() ? "it could not be written whole"
+                                                                                   : in.ending.failures.c_str(),
+                 in.log.points.size(), out.c_str());
+    return report_partial;
+  }
   std::string shown = std::filesystem::weakly_canonical(out, ec).string();
   std::printf("Report of %zu points: %s/index.html\n", in.log.points.size(), (ec ? out : shown).c_str());
   return report_ok;

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "output_file.h"
 #include "stop_signals.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +78,12 @@ std::string report_folder_refusal(const std::string& run_folder, const std::stri
   fs::path run = fs::weakly_canonical(run_folder, ec);
   fs::path out = fs::weakly_canonical(final_path, ec);
   if (ec) return final_path + ": cannot be resolved: " + ec.message() + "; nothing was changed";
+  fs::path parent = fs::path(final_path).parent_path();
+  if (parent.empty()) parent = ".";
+  if (!fs::is_directory(parent, ec)) {
+    return final_path + ": its folder " + parent.string() + " does not exist (the report folder is made inside an "
+                        "existing one); nothing was changed";
+  }
   if (is_within(run, out)) {
     return final_path + ": is the run folder or holds it; the report goes into a folder of its own "
                         "(default: <run folder>/report); nothing was changed";
@@ -85,9 +92,6 @@ std::string report_folder_refusal(const std::string& run_folder, const std::stri
 }
 
 scratch_folder::scratch_folder(std::string final_path) : final_(std::move(final_path)) {
-  std::error_code ec;
-  fs::path parent = fs::path(final_).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
   scratch_ = new_folder(final_, ".partial-");
   ok_ = !scratch_.empty();
   if (!ok_) error_ = final_ + ".partial-XXXXXX: cannot be created: " + std::strerror(errno);
@@ -108,14 +112,13 @@ bool scratch_folder::commit() {
   {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(scratch_, ec)) names.insert(entry.path().filename().string());
-    std::ofstream marker(fs::path(scratch_) / report_marker);
-    marker << marker_head << "\n";
-    for (const std::string& name : names) marker << name << "\n";
-    marker.close();
-    if (!marker || ec) {
-      error_ = scratch_ + "/" + report_marker + ": cannot be written";
+    std::string marker = std::string(marker_head) + "\n";
+    for (const std::string& name : names) marker += name + "\n";
+    if (ec) {
+      error_ = scratch_ + ": cannot be read: " + ec.message();
       return false;
     }
+    if (!write_whole_file(scratch_ + "/" + report_marker, marker, error_)) return false;
   }
   // The folder may have changed since the start: look again right before.
   std::set<std::string> old_files;

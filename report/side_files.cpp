@@ -73,6 +73,18 @@ bool stdout_line(std::string_view line, const std::string& path, stdout_summary&
   return bad("not a line of Pellinor's standard output");
 }
 
+// Notes a "cannot write <output>: <reason>" line of Pellinor's standard error.
+void note_failed_output(std::string_view text, ending_summary& e) {
+  static constexpr std::string_view head = "cannot write ";
+  static constexpr std::string_view names[run_output_count] = {"log.txt: ", "log_zero.txt: ", "standard output: "};
+  if (text.substr(0, head.size()) != head) return;
+  for (int o = 0; o < run_output_count; ++o) {
+    if (text.substr(head.size(), names[o].size()) != names[o] || e.named_failed[o]) continue;
+    e.named_failed[o] = true;
+    e.failures += (e.failures.empty() ? "" : "; ") + std::string(text);
+  }
+}
+
 }  // namespace
 
 zero_summary scan_zero_log(const std::string& path, input_fault& fault) {
@@ -167,6 +179,7 @@ ending_summary scan_ending(const std::string& folder, input_fault& fault) {
       std::string_view text = line.substr(0, note_chars);
       if (text.substr(0, 10) == "Pellinor: ") text.remove_prefix(10);
       e.last_message.assign(text.data(), text.size());
+      note_failed_output(text, e);
     }
     if (reader.too_long()) fault = line_too_long(err_path, n + 1);
   }

@@ -68,6 +68,8 @@ std::mutex& scratch_lock() {
 }
 
 void handle_stop_signals() {
+  static std::atomic<bool> handled{false};
+  if (handled.exchange(true)) return;
   sigset_t set = stop_set();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   try {

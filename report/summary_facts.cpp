@@ -1,5 +1,7 @@
 #include "summary_facts.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "report_stats.h"
@@ -54,7 +56,19 @@ zero_origin zero_test_origin(const report_input& in) {
 }
 
 std::string run_ending(const report_input& in) {
-  if (in.out.present && in.out.complete) return "complete: it ended with the key prompt (exit code 0)";
+  const bool prompt = in.out.present && in.out.complete;
+  if (in.ending.has_status && in.ending.status == status_output_failed) {
+    std::string why = !in.ending.failures.empty() ? in.ending.failures
+                      : !in.ending.last_message.empty() ? in.ending.last_message
+                                                         : "an output could not be (fully) written";
+    return "ended with 74: " + why + " (the whole grid was walked)";
+  }
+  if (in.ending.has_status && status_is_signal(in.ending.status)) {
+    int sig = in.ending.status - 128;
+    return "ended with " + std::to_string(in.ending.status) + ": stopped by signal " + std::to_string(sig) + " (" +
+           strsignal(sig) + ") " + (prompt ? "at its key prompt, after the whole grid" : "before the end of the grid");
+  }
+  if (prompt) return "complete: it ended with the key prompt (exit code 0)";
   if (in.out.present && in.out.size_refused) return "refused the grid size (exit code -1)";
   if (in.log.failed_check_code != 0) {
     return "ended early: a reference check failed (exit code " + std::to_string(in.log.failed_check_code) + ")";
@@ -66,6 +80,19 @@ std::string run_ending(const report_input& in) {
   if (in.log.cut_off) return "cut off: log.txt ends inside a point (the run was stopped)";
   if (!in.out.present) return "not known: no saved standard output (stdout.txt)";
   return "not complete: stdout.txt has no key prompt (the run was stopped)";
+}
+
+std::string partial_reason(const report_input& in) {
+  std::string why;
+  if (in.log.cut_off) {
+    why = "log.txt ends inside point " + in.log.cut_off_point + " (line " + std::to_string(in.log.cut_off_line) +
+          "); only the complete points are shown";
+  }
+  if (in.points_lost > 0) {
+    why += (why.empty() ? "" : "; ") + std::string("log.txt lacks the last ") + std::to_string(in.points_lost) +
+           " of the points the run computed, since it could not be written whole";
+  }
+  return why;
 }
 
 std::vector<summary_fact> summary_facts(const report_input& in) {
@@ -80,11 +107,8 @@ std::vector<summary_fact> summary_facts(const report_input& in) {
   f.push_back({"double_wrong", "Points where double escapes in another round",
                std::to_string(wrong_points(in.log.points).size())});
   f.push_back({"ending", "How the run ended", run_ending(in)});
-  f.push_back({"partial", "Report", in.log.cut_off ? "partial: log.txt ends inside point " +
-                                                         in.log.cut_off_point + " (line " +
-                                                         std::to_string(in.log.cut_off_line) +
-                                                         "); only the complete points are shown"
-                                                   : "complete"});
+  std::string partial = partial_reason(in);
+  f.push_back({"partial", "Report", partial.empty() ? "complete" : "partial: " + partial});
   f.push_back({"log_txt", "log.txt", size_text(in.log.bytes, in.log.lines)});
   f.push_back({"log_zero_txt", "log_zero.txt",
                in.zero.present ? size_text(in.zero.bytes, in.zero.lines) : "not present"});

@@ -16,6 +16,10 @@ std::vector<summary_fact> summary_facts(const report_input& in);
 // How the run ended, in words.
 std::string run_ending(const report_input& in);
 
+// Why the report shows fewer points than the run computed, in words; empty
+// when it shows them all.
+std::string partial_reason(const report_input& in);
+
 // Where the lines of log_zero.txt come from: the equality inside every reference
 // check that passed, and the type II equality inside each comparison of the two
 // decimal types (three a round); what is left has no known source.

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "file_report.h"
+#include "output_files.h"
 
 ColumnLog::ColumnLog(const char* path) : path_(path) {}
 
@@ -10,7 +11,7 @@ ColumnLog::~ColumnLog() { write_out(); }
 
 void ColumnLog::begin_column() {
   write_out();
-  held_ = std::fopen(path_, "at");
+  held_ = lab::open_append_stream(path_);
   available_ = held_ != nullptr;
   if (!held_) report_file_failure(path_, errno);
 }

@@ -9,6 +9,7 @@
 #include "column_log.h"
 #include "decimal_output.h"
 #include "digit_alloc.h"
+#include "file_report.h"
 #include "framework.h"
 #include "lab_constants.h"
 #include "pass_workers.h"
@@ -30,7 +31,8 @@ bool pump_one_message(ColumnLog& log) {
   log.write_out();
   if (msg.message == WM_QUIT) {
     PassWorkers::stop_all();
-    ExitProcess(0);
+    finish_stdout();
+    ExitProcess(any_output_failed() ? kExitOutputFailed : 0);
   }
   DispatchMessage(&msg);
   return true;

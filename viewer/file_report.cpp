@@ -1,5 +1,6 @@
 #include "file_report.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,16 +8,27 @@
 #include <set>
 #include <string>
 
+#include "output_files.h"
+
+namespace {
+
+std::atomic<bool> output_failed{false};
+
+}  // namespace
+
 void report_file_failure(const char* path, int error_number) {
   static std::mutex guard;
   static std::set<std::string> reported;
+  output_failed.store(true);
   std::lock_guard<std::mutex> lock(guard);
   if (!reported.insert(path).second) return;
-  std::fprintf(stderr, "Quorvane: cannot write %s: %s\n", path, std::strerror(error_number));
+  std::fprintf(stderr, "Quorvane: cannot write %s: %s\n", path, lab::output_error_text(error_number));
 }
 
+bool any_output_failed() { return output_failed.load(); }
+
 bool append_text(const char* path, const char* text, std::size_t size) {
-  std::FILE* f = std::fopen(path, "at");
+  std::FILE* f = lab::open_append_stream(path);
   if (!f) {
     report_file_failure(path, errno);
     return false;

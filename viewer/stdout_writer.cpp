@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,9 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "file_report.h"
+
 namespace {
 
 bool lend_pages = false;
+// Set by the first failed write: nothing more is written to standard output,
+// so that it stays a prefix of the whole trace.
+std::atomic<bool> stdout_failed{false};
+
+void note_stdout_failure(int error) {
+  stdout_failed.store(true);
+  report_file_failure("standard output", error);
+}
 
 // The largest pipe buffer an unprivileged process may ask for, 1 MiB when the
 // system does not say.
@@ -47,7 +58,8 @@ bool lend(int fd, std::vector<iovec>& pieces, std::size_t& first) {
         continue;
       }
       if (errno == EPIPE) {
-        // No reader is left: what is not written is lost, as with write.
+        // No reader is left (SIGPIPE ignored): what is not written is lost.
+        note_stdout_failure(EPIPE);
         first = pieces.size();
         return true;
       }
@@ -95,6 +107,7 @@ void configure_stdout_writer() {
 }
 
 void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t to) {
+  if (stdout_failed.load()) return;
   std::vector<iovec> pieces = pieces_of(trace, from, to, lend_pages);
   std::size_t first = 0;
   if (lend_pages) {
@@ -103,8 +116,15 @@ void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t 
     lend_pages = false;
   }
   for (std::size_t k = first; k < pieces.size(); ++k) {
-    std::fwrite(pieces[k].iov_base, 1, pieces[k].iov_len, stdout);
+    if (std::fwrite(pieces[k].iov_base, 1, pieces[k].iov_len, stdout) != pieces[k].iov_len) {
+      note_stdout_failure(errno);
+      return;
+    }
   }
+}
+
+void finish_stdout() {
+  if (!stdout_failed.load() && std::fflush(stdout) != 0) note_stdout_failure(errno);
 }
 
 namespace stdout_writer_testing {

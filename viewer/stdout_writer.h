@@ -13,7 +13,11 @@ void configure_stdout_writer();
 
 // Writes bytes from to to of trace to standard output, after whatever stdio
 // holds; chunks whose pages were lent are marked so.
+// After the first failure (named on standard error once) nothing more is written.
 void write_trace_bytes(const ChunkedTrace& trace, std::size_t from, std::size_t to);
+
+// Writes out what stdio still holds for standard output; a failure is named.
+void finish_stdout();
 
 namespace stdout_writer_testing {
 // Whether pages are lent to the pipe on standard output.

@@ -3,8 +3,10 @@
 // children (child::run with unprivileged set): a read-only folder (no file can
 // be created), a read-only file of the name (it cannot be opened for
 // appending), a folder of the name, a link of the name to nothing in a
-// read-only folder (neither can be opened), and a link of the name to
-// /dev/full (it opens, but every write fails).
+// read-only folder (neither can be opened), and a link of the name to a file
+// on a full disk, a small tmpfs of the test's own (it opens, but every write
+// fails).
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -18,7 +20,7 @@ namespace blocked {
 
 namespace fs = std::filesystem;
 
-enum class how { read_only_folder, read_only_file, folder_of_the_name, dangling_link, full_device };
+enum class how { read_only_folder, read_only_file, folder_of_the_name, dangling_link, full_disk };
 
 struct fault {
   const char* name;  // the test's name
@@ -34,13 +36,37 @@ inline bool blocks(const fault& f, const std::string& file) {
   return f.way == how::read_only_folder || file == f.file;
 }
 
-// Sets up dir (fresh and empty) as f says.
-inline void apply(const fs::path& dir, const fault& f) {
+// The full disk beside dir.
+inline fs::path disk_of(const fs::path& dir) { return dir.string() + "_disk"; }
+
+// Mounts a small tmpfs beside dir with an empty file of the blocked name, open
+// to everyone, and fills the rest. False where the test may not mount one.
+inline bool make_full_disk(const fs::path& dir, const fault& f) {
+  const fs::path disk = disk_of(dir);
+  fs::create_directories(disk);
+  if (std::system(("mount -t tmpfs -o size=64k,mode=777 tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0) {
+    return false;
+  }
+  std::ofstream(disk / f.file).close();
+  fs::permissions(disk / f.file, fs::perms::all);
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  fs::create_symlink(disk / f.file, dir / f.file);
+  return true;
+}
+
+// Sets up dir (fresh and empty) as f says; false when it cannot be (a full
+// disk where no tmpfs may be mounted).
+inline bool apply(const fs::path& dir, const fault& f) {
   if (f.way == how::read_only_folder) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    return;
+    return true;
   }
   child::open_to_everyone(dir);
   switch (f.way) {
@@ -48,10 +74,10 @@ inline void apply(const fs::path& dir, const fault& f) {
       std::ofstream(dir / f.file).close();
       fs::permissions(dir / f.file,
                       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-      break;
+      return true;
     case how::folder_of_the_name:
       fs::create_directory(dir / f.file);
-      break;
+      return true;
     case how::dangling_link:
       // The link's target would be created in the folder: a folder of its own,
       // read only, keeps it from being created.
@@ -59,10 +85,11 @@ inline void apply(const fs::path& dir, const fault& f) {
       fs::create_symlink("no_entry/missing", dir / f.file);
       fs::permissions(dir / "no_entry", fs::perms::owner_read | fs::perms::owner_exec |
                                             fs::perms::others_read | fs::perms::others_exec);
-      break;
+      return true;
     default:
-      fs::create_symlink("/dev/full", dir / f.file);
+      break;
   }
+  return make_full_disk(dir, f);
 }
 
 // What a blocked file holds after the run: nothing, as before it.
@@ -77,8 +104,8 @@ inline bool untouched(const fs::path& dir, const fault& f, const std::string& fi
       return fs::is_directory(p) && fs::is_empty(p);
     case how::dangling_link:
       return fs::is_symlink(p) && !fs::exists(p);
-    case how::full_device:
-      return fs::is_symlink(p);
+    case how::full_disk:
+      return fs::is_symlink(p) && fs::file_size(p) == 0;
   }
   return false;
 }
@@ -86,7 +113,7 @@ inline bool untouched(const fs::path& dir, const fault& f, const std::string& fi
 // Whether a program that cannot open log.txt still opens it under f. The
 // viewer's consistency tests (and the zero tests inside them) run only when
 // the log opens, so its allocation trace is only comparable then.
-inline bool log_opens(const fault& f) { return !blocks(f, "log.txt") || f.way == how::full_device; }
+inline bool log_opens(const fault& f) { return !blocks(f, "log.txt") || f.way == how::full_disk; }
 
 // a == b, reported by size and first difference rather than in full (the
 // texts are long).
@@ -99,11 +126,15 @@ inline ::testing::AssertionResult same_text(const std::string& a, const std::str
                                        << a.substr(at, 60) << "\" vs \"" << b.substr(at, 60) << "\"";
 }
 
-// Removes dir whatever its permissions.
+// Removes dir whatever its permissions, and its full disk.
 inline void remove(const fs::path& dir) {
   fs::permissions(dir, fs::perms::all);
   if (fs::is_directory(dir / "no_entry")) fs::permissions(dir / "no_entry", fs::perms::all);
   fs::remove_all(dir);
+  if (fs::exists(disk_of(dir))) {
+    std::system(("umount '" + disk_of(dir).string() + "' 2>/dev/null").c_str());
+    fs::remove_all(disk_of(dir));
+  }
 }
 
 }  // namespace blocked

@@ -107,27 +107,26 @@ void PrintTo(const stop_case& c, std::ostream* os) { *os << c.name; }
 
 class PellinorBlockedStop : public ::testing::TestWithParam<stop_case> {};
 
-// log.txt a named pipe nobody reads: the first opening blocks before any
-// point is computed; the signal gives it up, and nothing more is written.
-TEST_P(PellinorBlockedStop, EndsAnOpeningOfLogThatBlocks) {
+// log.txt a named pipe nobody reads: it is refused at once, never waited
+// for, so the walk goes on without it and the signal ends it as any other run.
+TEST_P(PellinorBlockedStop, RefusesANamedPipeAsLogAndStillStops) {
   const stop_case& c = GetParam();
   fs::path dir = child::fresh_folder();
   ASSERT_EQ(::mkfifo((dir / "log.txt").c_str(), 0644), 0);
   int out = ::open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = start_pellinor(dir, "480", out);
+  pid_t pid = start_pellinor(dir, "22", out);
   ::close(out);
-  // The banner comes after the signals are caught; the first opening after it is log.txt's.
+  const std::string refused =
+      "Pellinor: cannot write log.txt: not a regular file (a named pipe, a device or a socket)\n";
   for (auto end = steady_clock::now() + bound;
-       child::read_file(dir / "out.txt").empty() && steady_clock::now() < end;)
+       child::read_file(dir / "err.txt") != refused && steady_clock::now() < end;)
     std::this_thread::sleep_for(poll_step);
-  ASSERT_TRUE(wait_until_in_call(pid, "257 ")) << "never blocked in its opening of log.txt";
+  ASSERT_EQ(child::read_file(dir / "err.txt"), refused);
   ::kill(pid, c.signal);
   const int status = wait_for_end(pid);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), c.signal);
-  EXPECT_EQ(child::read_file(dir / "err.txt"),
-            "Pellinor: stopped while opening log.txt, which did not open\n");
-  EXPECT_EQ(last_point(child::read_file(dir / "out.txt")).first, -1) << "a point was written";
+  EXPECT_EQ(child::read_file(dir / "err.txt"), refused);
   EXPECT_TRUE(fs::is_fifo(dir / "log.txt"));
   fs::remove_all(dir);
 }

@@ -173,7 +173,7 @@ TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResultsAndSaysSo) {
   ASSERT_EQ(clean.exit_status, 0);
 
   fs::path dir = child::fresh_folder();
-  blocked::apply(dir, f);
+  if (!blocked::apply(dir, f)) GTEST_SKIP() << "this test may not mount a tmpfs for a full disk";
   child::result r = child::run(PELLINOR_PATH, {"499"}, dir, child::stdin_mode::end_of_file, 0, true);
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exit_status, 74);
@@ -183,7 +183,7 @@ TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResultsAndSaysSo) {
   std::vector<std::string> expected;
   for (const char* file : {"log.txt", "log_zero.txt"}) {
     if (!blocked::blocks(f, file)) continue;
-    const char* reason = f.way == blocked::how::full_device          ? "No space left on device"
+    const char* reason = f.way == blocked::how::full_disk            ? "No space left on device"
                          : f.way == blocked::how::folder_of_the_name ? "Is a directory"
                                                                      : "Permission denied";
     expected.push_back(std::string("Pellinor: cannot write ") + file + ": " + reason + "\n");
@@ -210,11 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PellinorUnwritableFile,
     ::testing::Values(blocked::fault{"ReadOnlyFolder", "", blocked::how::read_only_folder},
                       blocked::fault{"ReadOnlyLog", "log.txt", blocked::how::read_only_file},
-                      blocked::fault{"FullLog", "log.txt", blocked::how::full_device},
+                      blocked::fault{"FullLog", "log.txt", blocked::how::full_disk},
                       blocked::fault{"FolderAsLog", "log.txt", blocked::how::folder_of_the_name},
                       blocked::fault{"DanglingLinkAsLog", "log.txt", blocked::how::dangling_link},
                       blocked::fault{"ReadOnlyZeroLog", "log_zero.txt", blocked::how::read_only_file},
-                      blocked::fault{"FullZeroLog", "log_zero.txt", blocked::how::full_device}),
+                      blocked::fault{"FullZeroLog", "log_zero.txt", blocked::how::full_disk}),
     [](const ::testing::TestParamInfo<blocked::fault>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------

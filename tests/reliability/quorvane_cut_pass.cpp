@@ -16,6 +16,7 @@
 #include "Quorvane.h"
 #include "headless_backend.h"
 #include "output_probe.h"
+#include "standard_descriptors.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void shrink_by_one_pixel(HWND hwnd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program starts: closed standard descriptors on /dev/null first.
+  open_closed_standard_descriptors();
   decide_trace_from_stdout();
   const bool narrower = argc == 3 && std::strcmp(argv[2], "narrower") == 0;
   if (argc != 2 && !narrower) {

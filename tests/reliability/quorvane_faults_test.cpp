@@ -147,7 +147,7 @@ std::set<std::string> expected_reports(const blocked::fault& f) {
   std::set<std::string> lines;
   for (const char* file : {"log.txt", "draw_coordinates.txt"}) {
     if (!blocked::blocks(f, file)) continue;
-    const int reason = f.way == blocked::how::full_device ? ENOSPC : EACCES;
+    const int reason = f.way == blocked::how::full_disk ? ENOSPC : EACCES;
     lines.insert(std::string("Quorvane: cannot write ") + file + ": " + std::strerror(reason) + "\n");
   }
   return lines;
@@ -167,11 +167,11 @@ TEST_P(QuorvaneUnwritableFile, PassGoesOnWithTheSamePixels) {
   ASSERT_NE(clean.err.find("pixel 1 49 "), std::string::npos) << "the pass did not get far";
 
   fs::path dir = child::fresh_folder();
-  blocked::apply(dir, f);
+  if (!blocked::apply(dir, f)) GTEST_SKIP() << "this test may not mount a tmpfs for a full disk";
   const child::result r =
       child::run(QUORVANE_CUT_PASS_PATH, {kPixels}, dir, child::stdin_mode::end_of_file, 0, true);
   ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exit_status, clean.exit_status);
+  EXPECT_EQ(r.exit_status, 74) << "the status says that an output failed";
   const split_err err = split_reports(r.err);
   EXPECT_TRUE(blocked::same_text(err.rest, clean.err));  // pixels and boxes
   EXPECT_EQ(err.reports, expected_reports(f));
@@ -198,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         blocked::fault{"ReadOnlyFolder", "", blocked::how::read_only_folder},
         blocked::fault{"ReadOnlyLog", "log.txt", blocked::how::read_only_file},
-        blocked::fault{"FullLog", "log.txt", blocked::how::full_device},
+        blocked::fault{"FullLog", "log.txt", blocked::how::full_disk},
         blocked::fault{"ReadOnlyDrawCoordinates", "draw_coordinates.txt",
                        blocked::how::read_only_file},
-        blocked::fault{"FullDrawCoordinates", "draw_coordinates.txt", blocked::how::full_device}),
+        blocked::fault{"FullDrawCoordinates", "draw_coordinates.txt", blocked::how::full_disk}),
     [](const ::testing::TestParamInfo<blocked::fault>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -112,29 +112,79 @@ TEST(QuorvaneOutput, JobCountThatIsNotANumberIsSaidOnceAndTheDefaultTaken) {
   }
 }
 
-// An image path that cannot be written, a missing one, and a document named
-// on the command line that cannot be opened (its box goes to standard error,
-// and the failed start-up ends the program).
+// An image path that cannot be written, a missing one, a named pipe as the
+// image, a command line the program does not define (one usage line), and a
+// document named on the command line that cannot be opened (its box goes to
+// standard error, and the failed start-up ends the program).
 TEST(QuorvaneOutput, HeadlessRunThatCannotStartEndsBeforeThePass) {
   struct Case {
+    const char* setup;  // shell commands first
     const char* args;
     int status;
     const char* err;
   };
+  const std::string usage = "usage: Quorvane [--headless FILE.png] [DOCUMENT]\n";
   const Case cases[] = {
-      {"--headless /nonexistent/x.png", 74,
+      {"", "--headless /nonexistent/x.png", 74,
        "Quorvane: cannot create the image file /nonexistent/x.png: No such file or directory\n"},
-      {"--headless", 2, "Quorvane: --headless needs the name of the PNG file to write\n"},
-      {"--headless x.png missing.qrv", 3, "Quorvane: 无法打开文档“missing.qrv”。\n"},
+      {"mkfifo pipe.png && ", "--headless pipe.png", 74,
+       "Quorvane: cannot create the image file pipe.png: not a regular file (a named pipe, a device or a "
+       "socket)\n"},
+      {"", "--headless", 2, "Quorvane: --headless needs the name of the PNG file to write; "},
+      {"", "--headless a.png --headless b.png", 2, "Quorvane: --headless given twice; "},
+      {"", "--headless=o.png", 2, "Quorvane: unknown option \"--headless=o.png\"; "},
+      {"", "--headless o.png one.qrv two.qrv", 2, "Quorvane: more than one document; "},
+      {"", "--headless x.png missing.qrv", 3, "Quorvane: 无法打开文档“missing.qrv”。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const shell_run r = run_in_folder("_refused", std::string("'") + QUORVANE_PATH + "' " + c.args,
-                                      ">/dev/null");
+    const shell_run r = run_in_folder(
+        "_refused", std::string(c.setup) + "timeout 120 '" + QUORVANE_PATH + "' " + c.args, ">/dev/null");
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, c.status == 2 ? c.err + usage : std::string(c.err));
     EXPECT_EQ(r.log, "") << "no pass ran";
     EXPECT_EQ(r.draw_coordinates, "");
+    EXPECT_EQ(r.image, "");
+  }
+}
+
+// Outputs that fail during the pass: each is named once on standard error
+// with the system's reason, the rest is written, and the status is 74.
+TEST(QuorvaneOutput, AnOutputThatFailsIsNamedAndEndsWith74) {
+  const std::string headless = std::string("timeout 300 '") + QUORVANE_PATH + "' --headless image.png";
+  const std::string cut = std::string(QUORVANE_CUT_PASS_PATH) + " " + kPixels;
+  struct Case {
+    const char* name;
+    std::string command, stdout_to;
+    const char* says;
+    bool image;  // a whole headless pass, whose image must be written
+  };
+  const Case cases[] = {
+      // bash's ulimit -f counts blocks of 1024 bytes: log.txt stops at 1024000.
+      {"a file-size limit", "bash -c \"ulimit -f 1000 && exec " + headless + "\"", ">/dev/null",
+       "Quorvane: cannot write log.txt: File too large\n", true},
+      {"log.txt a named pipe", "{ mkfifo log.txt && " + headless + "; s=$?; rm log.txt; (exit $s); }", ">/dev/null",
+       "Quorvane: cannot write log.txt: not a regular file (a named pipe, a device or a socket)\n", true},
+      {"the trace into a full device", cut, ">/dev/full",
+       "Quorvane: cannot write standard output: No space left on device\n", false},
+      {"the trace into a pipe whose reader left, SIGPIPE ignored",
+       "bash -c \"trap '' PIPE; " + cut + " | head -c 100 >/dev/null; exit \\${PIPESTATUS[0]}\"", "",
+       "Quorvane: cannot write standard output: Broken pipe\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const shell_run r = run_in_folder("_failing", c.command, c.stdout_to);
+    EXPECT_EQ(r.status, 74) << r.err.substr(0, 300);
+    const std::size_t said = r.err.find(c.says);
+    EXPECT_NE(said, std::string::npos) << r.err.substr(0, 300);
+    EXPECT_EQ(r.err.find(c.says, said + 1), std::string::npos) << "named more than once";
+    if (c.image) {
+      EXPECT_NE(r.image, "") << "the image is written all the same";
+      EXPECT_GT(r.draw_coordinates.size(), 0u);
+    }
+    if (std::string(c.name) == "a file-size limit") {
+      EXPECT_EQ(r.log.size(), 1024000u);
+    }
   }
 }
 

@@ -254,8 +254,15 @@ TEST_F(ReportInput, FilesOfDifferentRunsAreRefused) {
          write_text(d / "exit_status.txt", "0\n");
        },
        "exit_status.txt:1:"},
-      {"a failure status for a complete run", [](const fs::path& d) { write_text(d / "exit_status.txt", "74\n"); },
-       "exit_status.txt:1:"},
+      // A failed check ends the run before its key prompt.
+      {"a failed check's status for a complete run",
+       [](const fs::path& d) { write_text(d / "exit_status.txt", "253\n"); }, "exit_status.txt:1:"},
+      {"a status 0 without standard output",
+       [](const fs::path& d) {
+         fs::remove(d / "stdout.txt");
+         write_text(d / "exit_status.txt", "0\n");
+       },
+       "stdout.txt, which make run keeps beside it, is missing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,6 +378,51 @@ TEST_F(ReportInput, OddFilesAreNamedQuicklyWithLittleMemory) {
   }
 }
 
+// True when the folder holds a scratch folder of the report.
+bool has_scratch(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().find(".partial-") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The report under `ulimit -v` of `kib`, with its status as a shell sees it.
+report_result run_report_within(long kib, const std::vector<std::string>& args, const fs::path& dir) {
+  std::vector<std::string> shell{"-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"", REPORT_PATH};
+  shell.insert(shell.end(), args.begin(), args.end());
+  std::vector<std::string> argv{"/bin/bash"};
+  argv.insert(argv.end(), shell.begin(), shell.end());
+  fs::path log = dir / "limited.txt";
+  fs::remove(log);
+  std::string error;
+  int status = run_program(argv, dir.string(), log.string(), error);
+  return {status, error + read_text(log)};
+}
+
+TEST_F(ReportInput, UnderAMemoryLimitTheReportIsWholeOrSaysOutOfMemory) {
+  if (sanitized_build) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+  fs::path dir = copy_of_run("limit");
+  bool fifteen_fit = false;
+  for (long kib = 40000; kib <= 400000; kib += 20000) {
+    SCOPED_TRACE(kib);
+    for (const char* jobs : {"1", "15"}) {
+      fs::path out = dir / ("report-" + std::string(jobs));
+      report_result r = run_report_within(kib, {"--jobs", jobs, dir.string(), out.string()}, dir);
+      // Never ended by a signal (GMP's own allocation aborts the process): the
+      // report, or its message for memory, or gnuplot's under the same limit.
+      bool named = r.err.find("out of memory") != std::string::npos ||
+                   r.err.find("limit on the address space, ulimit -v " + std::to_string(kib)) != std::string::npos;
+      EXPECT_TRUE(r.status == 0 || (r.status == 1 && named))
+          << "--jobs " << jobs << ": status " << r.status << ": " << r.err;
+      EXPECT_EQ(fs::exists(out / "index.html"), r.status == 0);
+      EXPECT_FALSE(has_scratch(dir));
+      if (r.status == 0 && std::string(jobs) == "15") fifteen_fit = true;
+      fs::remove_all(out);
+    }
+  }
+  EXPECT_TRUE(fifteen_fit) << "no limit up to 400 MB let the report be written";
+}
+
 TEST_F(ReportInput, TheReportGoesOnlyIntoANewFolderOrAnEarlierReport) {
   fs::path dir = copy_of_run("folders");
   fs::create_directories(dir / "mine");
@@ -414,6 +466,89 @@ TEST_F(ReportInput, TheReportGoesOnlyIntoANewFolderOrAnEarlierReport) {
   }
 }
 
+TEST_F(ReportInput, FolderArgumentsMeanWhatTheySay) {
+  fs::path dir = copy_of_run("arguments");
+  fs::path messages = fresh_folder("arguments_messages");
+  const std::string run = dir.string();
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* says;     // in the program's output
+    fs::path report;      // the report folder that must then hold index.html, if any
+  } cases[] = {
+      {"a new folder with a trailing slash", {run, run + "/new//"}, 0, "Report of", dir / "new"},
+      {"the default, both with trailing slashes", {run + "/", run + "/report/"}, 0, "Report of", dir / "report"},
+      {"an earlier report named with a trailing slash", {run + "/", run + "/report/"}, 0, "Report of", dir / "report"},
+      {"a folder inside folders that do not exist", {run, run + "/missing/dir/rep"}, 1,
+       "missing/dir does not exist", {}},
+      {"an empty report folder name", {run, ""}, 2, "an empty folder name", {}},
+      {"an empty run folder name", {""}, 2, "an empty folder name", {}},
+      {"help", {"--help"}, 0, "usage: pellinor-report [--jobs N] <run folder> [<report folder>]", {}},
+      {"--jobs without its number", {"--jobs"}, 2, "usage:", {}},
+      {"an option it does not know", {"--job", "2", run}, 2, "unknown option \"--job\"", {}},
+      {"three folders", {run, run + "/a", run + "/b"}, 2, "usage:", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    report_result r = run_report(c.args, messages);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    if (!c.report.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(c.report / "index.html"));
+    }
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      EXPECT_EQ(e.path().filename().string().find(".partial-"), std::string::npos) << e.path();
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  for (const char* never : {"a", "b"}) EXPECT_FALSE(fs::exists(dir / never));
+}
+
+// A small file system of its own at a folder, removed on the way out; `mounted`
+// is false where the test may not mount one.
+class small_tmpfs {
+ public:
+  small_tmpfs(const fs::path& at, long kib) : at_(at) {
+    fs::create_directories(at);
+    std::string command = "mount -t tmpfs -o size=" + std::to_string(kib) + "k tmpfs '" + at.string() + "' 2>/dev/null";
+    mounted_ = std::system(command.c_str()) == 0;
+  }
+  ~small_tmpfs() {
+    if (mounted_) std::system(("umount '" + at_.string() + "'").c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// The report's size, in KiB, of the short run.
+long report_kib(const fs::path& report) {
+  long bytes = 0;
+  for (const auto& e : fs::directory_iterator(report)) bytes += static_cast<long>(e.file_size());
+  return bytes / 1024 + 1;
+}
+
+TEST_F(ReportInput, AFullDiskIsNamedAsSuchAndLeavesNothing) {
+  fs::path dir = copy_of_run("full");
+  ASSERT_EQ(run_report({dir.string()}, dir).status, 0);
+  const long whole = report_kib(dir / "report");
+  // Disks that fill at different places: the CSV files, the maps, gnuplot's
+  // charts and figures, the page.
+  for (double part : {0.02, 0.2, 0.4, 0.6, 0.8, 0.95}) {
+    SCOPED_TRACE(part);
+    fs::path disk = dir / "disk";
+    small_tmpfs tmpfs(disk, std::max(8L, static_cast<long>(whole * part)));
+    if (!tmpfs.mounted()) GTEST_SKIP() << "this test may not mount a tmpfs";
+    report_result r = run_report({dir.string(), (disk / "rep").string()}, dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::directory_iterator(disk), fs::directory_iterator()) << "the disk still holds files";
+  }
+}
+
 // A folder with a fake gnuplot first in PATH; the real PATH is put back after.
 class fake_gnuplot {
  public:
@@ -430,14 +565,6 @@ class fake_gnuplot {
  private:
   std::string path_;
 };
-
-// True when the folder holds a scratch folder of the report.
-bool has_scratch(const fs::path& dir) {
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().filename().string().find(".partial-") != std::string::npos) return true;
-  }
-  return false;
-}
 
 TEST_F(ReportInput, AChartNotDrawnIsAnErrorThatSaysWhatHappened) {
   ::setenv("PELLINOR_REPORT_GNUPLOT_SECONDS", "2", 1);

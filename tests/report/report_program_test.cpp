@@ -267,6 +267,55 @@ std::string split_line(const std::string& text, long line) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+// The line number (from 1) of the last line before line `before` that begins
+// with `prefix`, -1 when none does.
+long last_line_with(const std::string& text, const std::string& prefix, long before) {
+  long found = -1, line = 1;
+  for (std::size_t at = 0; at < text.size() && line < before; at = text.find('\n', at) + 1, ++line) {
+    if (text.compare(at, prefix.size(), prefix) == 0) found = line;
+    if (text.find('\n', at) == std::string::npos) break;
+  }
+  return found;
+}
+
+// The lines of a round that point at each other, in a round far into the log
+// (past the first of the stretches its threads read): the exact real part of
+// type I, the check of the real part, and the lengths lines of both types.
+struct late_round {
+  long real_I = 0, check_real = 0, lengths_I = 0, lengths_II = 0;
+  std::string name;  // "point (i,j) round k", as messages name it
+};
+
+late_round late_round_of(const std::string& log) {
+  late_round r;
+  long end = static_cast<long>(std::count(log.begin(), log.end(), '\n'));
+  for (;;) {
+    r.lengths_II = last_line_with(log, "II.THREE NUMBERS LENGTHS ARE:", end);
+    r.lengths_I = last_line_with(log, " I.THREE NUMBERS LENGTHS ARE:", r.lengths_II);
+    r.check_real = last_line_with(log, "MPFR value of real:", r.lengths_I);
+    r.real_I = last_line_with(log, "my floatI(II) : real_I(len:", r.lengths_I);
+    // A consistent group whose real part is not zero, in the same round.
+    std::string value = split_line(log, r.real_I);
+    if (r.real_I > last_line_with(log, "[machine float", r.lengths_I) && r.real_I < r.check_real &&
+        value.find_first_of("123456789", value.find("):")) != std::string::npos) {
+      std::string point = split_line(log, last_line_with(log, "(i,j)(", r.real_I)).substr(6);
+      std::replace(point.begin(), point.end(), ' ', ',');
+      std::string machine = split_line(log, last_line_with(log, "[machine float", r.real_I));
+      r.name = "point (" + point + " round " + machine.substr(19, machine.find(')') - 19);
+      return r;
+    }
+    end = r.lengths_II;
+  }
+}
+
+// The line with the first number after `after` raised by one.
+std::string raise_number(const std::string& line, const std::string& after) {
+  std::size_t at = line.find(after) + after.size();
+  if (line[at] == ' ' || line[at] == '-') ++at;
+  std::size_t digits = line.find_first_not_of("0123456789", at);
+  return line.substr(0, at) + std::to_string(std::stol(line.substr(at, digits - at)) + 1) + line.substr(digits);
+}
+
 struct bad_input_case {
   const char* name;
   // Changes the copy in `dir`; returns the text stderr must hold ("file:line:").
@@ -313,6 +362,34 @@ TEST_F(ReportOfAShortRun, BadInputIsNamedByFileAndLineAndLeavesNoReport) {
          write_text(d / "log.txt", replace_line(log, n, line.substr(0, exp) + "-2000000000" +
                                                           line.substr(line.find(',', exp))));
          return "log.txt:" + std::to_string(n) + ":";
+       }},
+      // Lines that name another line of their round, far into the log: each
+      // message names both by their numbers in the file.
+      {"a digit changed in a value",
+       [](const fs::path& d, const std::string& log) {
+         late_round r = late_round_of(log);
+         std::string line = split_line(log, r.real_I);
+         std::size_t digit = line.find_first_of("123456789", line.find("):"));
+         line[digit] = line[digit] == '9' ? '8' : static_cast<char>(line[digit] + 1);
+         write_text(d / "log.txt", replace_line(log, r.real_I, line));
+         return "log.txt:" + std::to_string(r.check_real) + ": " + r.name + ": the fraction is not the value of line " +
+                std::to_string(r.real_I) + "\n";
+       }},
+      {"a length that differs from its value line",
+       [](const fs::path& d, const std::string& log) {
+         late_round r = late_round_of(log);
+         write_text(d / "log.txt", replace_line(log, r.lengths_I, raise_number(split_line(log, r.lengths_I), "ARE:")));
+         std::string length = split_line(log, r.lengths_I).substr(29);
+         return "log.txt:" + std::to_string(r.lengths_I) + ": " + r.name + ": length " +
+                std::to_string(std::stol(length) + 1) + " differs from line " + std::to_string(r.real_I) + "\n";
+       }},
+      {"a type II length that does not fit type I",
+       [](const fs::path& d, const std::string& log) {
+         late_round r = late_round_of(log);
+         write_text(d / "log.txt", replace_line(log, r.lengths_II, raise_number(split_line(log, r.lengths_II), "ARE:")));
+         std::string length = split_line(log, r.lengths_II).substr(29);
+         return "log.txt:" + std::to_string(r.lengths_II) + ": " + r.name + ": length " +
+                std::to_string(std::stol(length) + 1) + " does not fit line " + std::to_string(r.real_I) + " (";
        }},
       {"point without its end",
        [](const fs::path& d, const std::string& log) {

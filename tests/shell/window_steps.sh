@@ -302,8 +302,9 @@ start_server() {
 
 # Starts the program and waits for its window and its first pass at 500 x 250.
 # Its log.txt is a folder, so that no pass writes the gigabytes of its trace
-# (a log that cannot be opened is skipped, the pass goes on), unless $1 is
-# "with_log". Standard output (the allocation trace) goes to /dev/null.
+# (a log that cannot be opened is skipped, the pass goes on, and the program
+# ends with 74, having named it), unless $1 is "with_log". Standard output
+# (the allocation trace) goes to /dev/null.
 start_program() {
   [ "${1:-}" = with_log ] || mkdir -p log.txt
   "$quorvane" >/dev/null 2>stderr.txt </dev/null &
@@ -314,7 +315,7 @@ start_program() {
   expect_full_pass 500 250
 }
 
-# Closes the main window as the window manager does; exit status 0 required.
+# Closes the main window as the window manager does; the status expect_exit requires.
 close_program() {
   step="close"
   alive
@@ -325,14 +326,20 @@ close_program() {
   expect_exit
 }
 
-# Waits for the program to end after a close; exit status 0 required.
+# Waits for the program to end after a close; exit status 0 required, or 74
+# when log.txt is a folder, which standard error then names once.
 expect_exit() {
   exited() { ! kill -0 "$pid" 2>/dev/null; }
   wait_for 600 exited || fail "the program did not end within a minute of the close"
   wait "$pid"
-  local status=$?
+  local status=$? expected=0
   pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status after the close"
+  if [ -d log.txt ]; then
+    expected=74
+    [ "$(grep -c "^Quorvane: cannot write log.txt: Is a directory$" stderr.txt)" -eq 1 ] ||
+      fail "the folder log.txt was not named once on standard error"
+  fi
+  [ "$status" -eq "$expected" ] || fail "exit status $status after the close, not $expected"
   grep -q "assertion failed" stderr.txt && fail "wxWidgets reported failed assertions"
   echo "$suite ($scenario${window_manager:+ under $(basename "$window_manager")}) passed"
 }

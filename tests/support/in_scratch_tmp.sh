@@ -6,6 +6,9 @@
 # script's.
 set -u
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/test.XXXXXX") || exit 125
+# Open to every user, as the temporary folder itself is: some tests run the
+# programs as another user on files in it.
+chmod 755 "$scratch"
 # A test may leave folders it made read-only.
 trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 TMPDIR=$scratch "$@"
