@@ -12,15 +12,38 @@ constexpr double tiny = 0x1p-960;   // covers absolute rounding errors near unde
 constexpr double up = 1 + 16 * u;   // more than the few roundings of each expression
 constexpr double down = 1 - 16 * u;
 
+// The midpoint to nearest double or within one more rounding (its top limb
+// rounded to 53 bits), which the margins below cover; false for a zero
+// midpoint's absence of limbs only via its special exponent, and for infinities,
+// NaN and exponents beyond a machine word.
+bool midpoint_near(const arf_t x, double& m) {
+  if (arf_is_zero(x)) {
+    m = 0;
+    return true;
+  }
+  if (arf_is_special(x) || COEFF_IS_MPZ(ARF_EXP(x))) return false;
+  const mp_limb_t* limbs = ARF_HAS_PTR(x) ? ARF_PTR_D(x) : ARF_NOPTR_D(x);
+  const double top = static_cast<double>(limbs[ARF_SIZE(x) - 1]);
+  const slong exponent = ARF_EXP(x);
+  if (exponent > 1000 || exponent < -1000) return false;
+  m = std::ldexp(ARF_SGNBIT(x) ? -top : top, static_cast<int>(exponent) - FLINT_BITS);
+  return true;
+}
+
 }  // namespace
 
 interval of_ball(const arb_t x, bool& ok) {
-  const double m = arf_get_d(arb_midref(x), ARF_RND_NEAR);
+  double m;
+  if (!midpoint_near(arb_midref(x), m)) {
+    ok = false;
+    return {0, 0};
+  }
   const double r = mag_get_d(arb_radref(x));
   const double a = std::fabs(m);
   ok = std::isfinite(m) && std::isfinite(r) && a < 0x1p900 && r < 0x1p900 && (a == 0 || a > 0x1p-900);
-  const double e = (r + u * a + tiny) * up;
-  return {m - e - u * a, m + e + u * a};
+  // Two roundings of the midpoint (the top limb, then the limbs it drops).
+  const double e = (r + 2 * u * a + tiny) * up;
+  return {m - e - 2 * u * a, m + e + 2 * u * a};
 }
 
 interval error_squared(double fr, double fi, bool exact, const interval& re, const interval& im) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cheap_bounds.h"
+#include "double_ball.h"
 #include "exact_orbit.h"
 
 namespace {
@@ -171,8 +172,10 @@ struct format_orbits {
 struct format_measure {
   int crossed = 0;  // thresholds crossed, from 6 digits down to 1
   std::array<int, 3> below{round_never, round_never, round_never};
-  ball smallest_ratio;
-  double smallest_upper = 0;  // an upper bound of smallest_ratio's value
+  // The smallest ratio of the rounds pinned down to closest_bits lies in
+  // [smallest_lo, smallest_upper] (each round's enclosure is that narrow, so
+  // this one is too).
+  double smallest_lo = 0, smallest_upper = 0;
   // Rounds whose ratio the balls could not pin down to 7 bits: the smallest
   // lower bound of their ratios. They change nothing when it lies above the
   // smallest pinned ratio; otherwise the point needs more bits.
@@ -274,9 +277,8 @@ class point_run {
         if (!(*studied_)[f] || m.zero_ratio || m.closest_undecided) continue;
         const bool loose_rounds = m.loose_floor != HUGE_VAL;
         if (!m.any_ratio && !loose_rounds) continue;  // no error in any round
-        if (!m.any_ratio || m.loose_floor <= m.smallest_upper || arb_rel_accuracy_bits(m.smallest_ratio.v) < closest_bits) {
-          const double floor = m.any_ratio ? std::fmin(m.loose_floor, cheap::lower_bound(m.smallest_ratio.v))
-                                           : m.loose_floor;
+        if (!m.any_ratio || m.loose_floor <= m.smallest_upper) {
+          const double floor = m.any_ratio ? std::fmin(m.loose_floor, m.smallest_lo) : m.loose_floor;
           if (floor >= closest_floor) {
             m.proved_floor = floor;
             continue;
@@ -372,19 +374,21 @@ class point_run {
       m.zero_ratio = true;
       return run_end::complete;
     }
-    arb_div(t_.v, margin_.v, e2_.v, prec_);
-    if (arb_rel_accuracy_bits(t_.v) < closest_bits) {
-      const double bound = cheap::lower_bound(t_.v);
-      if (bound < m.loose_floor) m.loose_floor = bound;
+    // The ratio's enclosure in double, from the two balls' own enclosures.
+    bool ok_margin, ok_error;
+    const cheap::interval margin = cheap::of_ball(margin_.v, ok_margin), error = cheap::of_ball(e2_.v, ok_error);
+    double lo = 0, hi = HUGE_VAL;
+    if (ok_margin && ok_error && margin.lo > 0 && error.lo > 0) {
+      lo = margin.lo / error.hi * (1 - 0x1p-50);
+      hi = margin.hi / error.lo * (1 + 0x1p-50);
+    }
+    if (!(hi - lo <= lo / (1 << closest_bits))) {
+      if (lo < m.loose_floor) m.loose_floor = lo;
       return run_end::complete;
     }
-    if (!m.any_ratio) {
-      arb_swap(m.smallest_ratio.v, t_.v);
-      m.any_ratio = true;
-    } else {
-      arb_min(m.smallest_ratio.v, m.smallest_ratio.v, t_.v, prec_);
-    }
-    m.smallest_upper = cheap::upper_bound(m.smallest_ratio.v);
+    if (!m.any_ratio || lo < m.smallest_lo) m.smallest_lo = lo;
+    if (!m.any_ratio || hi < m.smallest_upper) m.smallest_upper = hi;
+    m.any_ratio = true;
     return run_end::complete;
   }
 
@@ -432,7 +436,7 @@ class point_run {
       } else if (m.zero_ratio) {
         r.closest = {closest_call::value, 0.0};
       } else if (m.any_ratio) {
-        r.closest = {closest_call::value, arf_get_d(arb_midref(m.smallest_ratio.v), ARF_RND_NEAR)};
+        r.closest = {closest_call::value, (m.smallest_lo + m.smallest_upper) / 2};
       } else {
         r.closest = {closest_call::exact, 0.0};
       }
@@ -476,6 +480,11 @@ long run_until_decided(point_c& c, int rounds, long cap, long start_bits, const 
 }  // namespace
 
 int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits) {
+  const int quick = double_ball_escape(re, im, rounds);
+  if (quick != -2) {
+    if (bits) *bits = 53;
+    return quick;
+  }
   point_c c(re, im);
   point_result out;
   const long used = run_until_decided(c, rounds, cap, start_bits, nullptr, nullptr, out);
