@@ -16,6 +16,11 @@ cheap::interval interval_of(ball b) {
   return {(b.m - b.r) - slack, (b.m + b.r) + slack};
 }
 
+// 10^(-2n) for the digit thresholds, each the double nearest it.
+constexpr double squared_thresholds[3] = {1e-2, 1e-6, 1e-12};
+static_assert(digit_thresholds[0] == 1 && digit_thresholds[1] == 3 && digit_thresholds[2] == 6,
+              "squared_thresholds follows digit_thresholds");
+
 struct quick_measure {
   int crossed = 0;
   std::array<int, 3> below{round_never, round_never, round_never};
@@ -59,7 +64,7 @@ bool quick_point(const grid_point& g, const study_parameters& p, point_result& o
         const cheap::interval e2 = cheap::error_squared(v.re_d, v.im_d, v.fits_double, re_i, im_i);
         while (m.crossed < 3) {
           const int n = 2 - m.crossed;
-          const int answer = cheap::exceeds(e2, std::pow(10.0, -2 * digit_thresholds[n]), s_i);
+          const int answer = cheap::exceeds(e2, squared_thresholds[n], s_i);
           if (answer < 0) return false;
           if (answer == 0) break;
           m.below[n] = k;
