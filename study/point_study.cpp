@@ -430,8 +430,9 @@ long run_until_decided(point_c& c, int rounds, long cap, long start_bits, const 
 
 }  // namespace
 
-int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits) {
-  const int quick = double_ball_escape(re, im, rounds);
+int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits,
+                        bool quick_first) {
+  const int quick = quick_first ? double_ball_escape(re, im, rounds) : -2;
   if (quick != -2) {
     if (bits) *bits = 53;
     return quick;
@@ -443,13 +444,16 @@ int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long
   return out.escape;
 }
 
-point_result study_point(const grid_point& g, const study_parameters& p) {
+namespace {
+
+point_result study_point_with(const grid_point& g, const study_parameters& p, bool quick_first) {
   // 64 bits first, for every format: a wider format's error that a 64-bit ball
   // cannot resolve is still bounded (its closest call a proved lower bound), and
   // only a call below closest_floor asks for more.
   point_c c(g.re, g.im);
   point_result out;
-  if (!quick_point(g, p, out)) out.bits = run_until_decided(c, p.rounds, p.precision_cap, 64, &g, &p.formats, out);
+  if (!quick_first || !quick_point(g, p, out))
+    out.bits = run_until_decided(c, p.rounds, p.precision_cap, 64, &g, &p.formats, out);
   const long truth_bits = out.bits;
 
   // The truth of each format's own c; formats that share a c share it.
@@ -472,7 +476,7 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
         if (d > reach[n]) reach[n] = d;
       }
     }
-    if (near) {
+    if (near && quick_first) {
       // The exact c is within half a binary128 unit of c128.
       const double r_re = static_cast<double>((reach[0] + fabsq(own[3][0]) * __float128(0x1p-112)) * (1 + __float128(0x1p-50)));
       const double r_im = static_cast<double>((reach[1] + fabsq(own[3][1]) * __float128(0x1p-112)) * (1 + __float128(0x1p-50)));
@@ -503,8 +507,16 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
       escape = 0;  // an infinite c escapes at once
       continue;
     }
-    escape = binary_point_escape(own[f][0], own[f][1], p.rounds, p.precision_cap, truth_bits, nullptr);
+    escape = binary_point_escape(own[f][0], own[f][1], p.rounds, p.precision_cap, truth_bits, nullptr, quick_first);
   }
   out.bits = truth_bits;
   return out;
+}
+
+}  // namespace
+
+point_result study_point(const grid_point& g, const study_parameters& p) { return study_point_with(g, p, true); }
+
+point_result study_point_in_arb(const grid_point& g, const study_parameters& p) {
+  return study_point_with(g, p, false);
 }

@@ -45,7 +45,13 @@ struct point_result {
 // Everything points.csv says of point g.
 point_result study_point(const grid_point& g, const study_parameters& p);
 
+// The same with the truth, the formats' tests and the own-c truths in Arb
+// alone, without the double-ball paths first: the slow route they are checked against.
+point_result study_point_in_arb(const grid_point& g, const study_parameters& p);
+
 // The truth alone for c = (re, im), a machine number in each part: its escape
-// round within `rounds` (or never, or undecided at `cap` bits), starting at
-// `start_bits` and doubling. The bits that decided it go to *bits.
-int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits);
+// round within `rounds` (or never, or undecided at `cap` bits): in double balls
+// first when `quick_first`, then in Arb from `start_bits`, doubling. The bits
+// that decided it go to *bits.
+int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits,
+                        bool quick_first = true);
