@@ -446,14 +446,14 @@ int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long
 
 namespace {
 
-point_result study_point_with(const grid_point& g, const study_parameters& p, bool quick_first) {
+point_result study_point_with(const grid_point& g, const study_parameters& p, bool quick_first, long start_bits) {
   // 64 bits first, for every format: a wider format's error that a 64-bit ball
   // cannot resolve is still bounded (its closest call a proved lower bound), and
   // only a call below closest_floor asks for more.
   point_c c(g.re, g.im);
   point_result out;
   if (!quick_first || !quick_point(g, p, out))
-    out.bits = run_until_decided(c, p.rounds, p.precision_cap, 64, &g, &p.formats, out);
+    out.bits = run_until_decided(c, p.rounds, p.precision_cap, start_bits < 64 ? 64 : start_bits, &g, &p.formats, out);
   const long truth_bits = out.bits;
 
   // The truth of each format's own c; formats that share a c share it.
@@ -515,8 +515,10 @@ point_result study_point_with(const grid_point& g, const study_parameters& p, bo
 
 }  // namespace
 
-point_result study_point(const grid_point& g, const study_parameters& p) { return study_point_with(g, p, true); }
+point_result study_point(const grid_point& g, const study_parameters& p, long start_bits) {
+  return study_point_with(g, p, true, start_bits);
+}
 
 point_result study_point_in_arb(const grid_point& g, const study_parameters& p) {
-  return study_point_with(g, p, false);
+  return study_point_with(g, p, false, 64);
 }

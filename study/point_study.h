@@ -42,8 +42,10 @@ struct point_result {
   std::array<format_result, format_count> formats{};
 };
 
-// Everything points.csv says of point g.
-point_result study_point(const grid_point& g, const study_parameters& p);
+// Everything points.csv says of point g. Arb, where the point needs it, starts
+// at `start_bits` (at least 64) and doubles: a neighbour's bits are a good
+// guess that spares the lower precisions' runs.
+point_result study_point(const grid_point& g, const study_parameters& p, long start_bits = 64);
 
 // The same with the truth, the formats' tests and the own-c truths in Arb
 // alone, without the double-ball paths first: the slow route they are checked against.
