@@ -446,7 +446,23 @@ int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long
 
 namespace {
 
-point_result study_point_with(const grid_point& g, const study_parameters& p, bool quick_first, long start_bits) {
+// The own-c truth of (re, im): from the memo when it has it, else computed and kept there.
+int own_c_truth(__float128 re, __float128 im, const study_parameters& p, long start_bits, bool quick_first,
+                own_c_memo* memo) {
+  if (memo) {
+    for (const own_c_memo::entry& e : memo->recent)
+      if (e.re == re && e.im == im) return e.escape;
+  }
+  const int escape = binary_point_escape(re, im, p.rounds, p.precision_cap, start_bits, nullptr, quick_first);
+  if (memo) {
+    if (memo->recent.size() >= 16) memo->recent.erase(memo->recent.begin());
+    memo->recent.push_back({re, im, escape});
+  }
+  return escape;
+}
+
+point_result study_point_with(const grid_point& g, const study_parameters& p, bool quick_first, long start_bits,
+                              own_c_memo* memo) {
   // 64 bits first, for every format: a wider format's error that a 64-bit ball
   // cannot resolve is still bounded (its closest call a proved lower bound), and
   // only a call below closest_floor asks for more.
@@ -507,7 +523,7 @@ point_result study_point_with(const grid_point& g, const study_parameters& p, bo
       escape = 0;  // an infinite c escapes at once
       continue;
     }
-    escape = binary_point_escape(own[f][0], own[f][1], p.rounds, p.precision_cap, truth_bits, nullptr, quick_first);
+    escape = own_c_truth(own[f][0], own[f][1], p, truth_bits, quick_first, memo);
   }
   out.bits = truth_bits;
   return out;
@@ -515,10 +531,10 @@ point_result study_point_with(const grid_point& g, const study_parameters& p, bo
 
 }  // namespace
 
-point_result study_point(const grid_point& g, const study_parameters& p, long start_bits) {
-  return study_point_with(g, p, true, start_bits);
+point_result study_point(const grid_point& g, const study_parameters& p, long start_bits, own_c_memo* memo) {
+  return study_point_with(g, p, true, start_bits, memo);
 }
 
 point_result study_point_in_arb(const grid_point& g, const study_parameters& p) {
-  return study_point_with(g, p, false, 64);
+  return study_point_with(g, p, false, 64, nullptr);
 }

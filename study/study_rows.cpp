@@ -22,10 +22,11 @@ rows_block compute_rows(const study_parameters& p, int column, int row_begin, in
   // Each point that needs Arb starts at the bits the last one that needed it
   // took: the same guess whoever computes the block, so the same rows.
   long guess = 64;
+  own_c_memo memo;
   for (int j = row_begin; j < row_end; ++j) {
     if (stop && stop->load(std::memory_order_relaxed)) return out;
     const grid_point g = make_grid_point(p, shared, j);
-    const point_result r = study_point(g, p, guess);
+    const point_result r = study_point(g, p, guess, &memo);
     if (r.bits >= 64) guess = r.bits;
     append_point_row(out.text, p, g, r);
     out.summary.add(r, p);
