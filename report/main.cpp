@@ -1,5 +1,6 @@
-// pellinor-report: the laboratory report of one Pellinor run.
-//   pellinor-report [--jobs N] <run folder> [<report folder>]
+// pellinor-report: the laboratory report of one Pellinor run, or the page of
+// a pellinor-study folder.
+//   pellinor-report [--jobs N] <run or study folder> [<report folder>]
 // Reads log.txt, log_zero.txt and stdout.txt (when saved) of the run folder and
 // writes index.html with its pictures and CSV files into <report folder>
 // (default <run folder>/report).
@@ -17,6 +18,7 @@
 #include "jobs_rule.h"
 #include "report_run.h"
 #include "standard_descriptors.h"
+#include "study_page.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ bool read_arguments(int argc, char** argv, report_options& o) {
 // stack of its own, and one may fit where many did not.
 int report_within_memory(const report_options& o) {
   try {
+    if (is_study_folder(o.run_folder)) return run_study_report(o);
     return run_report(o);
   } catch (const std::bad_alloc&) {
     if (o.jobs == 1) throw;
