@@ -5,14 +5,14 @@
 
 #include "console.h"
 #include "lab_constants.h"
+#include "lab_rules.h"
+#include "log_lines.h"
 #include "text_append.h"
 #include "output.h"
 
 const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine double, two decimal types and exact rationals";
 
 namespace {
-
-constexpr double machine_escape_bound = 4.0;
 
 // Iterates point (i, j) until it escapes or has run all its rounds. Returns
 // the answer of its last decimal round: the program ends when it says so.
@@ -45,19 +45,19 @@ void machine_round(machine_point& p, int k) {
   {
     log_group log;
     if (std::string* out = log.lines()) {
-      out->append("[machine float(k = ");
+      out->append(lab::machine_line::start);
       append_int(*out, k);
-      out->append(")]real:");
+      out->append(lab::machine_line::real);
       append_fixed32(*out, real);
-      out->append(", imag:");
+      out->append(lab::machine_line::imag);
       append_fixed32(*out, imag);
-      out->append(",z2:");
+      out->append(lab::machine_line::z2);
       append_fixed32(*out, z2);
       out->push_back('\n');
     }
   }
   // An escaped machine z stays where it was, so later rounds repeat its line.
-  if (!(z2 > machine_escape_bound)) {
+  if (!lab::escaped(z2, lab::escape_bound.value)) {
     p.zr = real;
     p.zi = imag;
   }
@@ -93,7 +93,7 @@ int walk_start(const walk_plan& plan, walk_extensions& ext, double* delta) {
   }
   double dx = (lab::x_max.value - lab::x_min.value) / plan.width;
   double dy = (lab::y_max.value - lab::y_min.value) / plan.height;
-  *delta = dx > dy ? dx : dy;
+  *delta = lab::pitch(dx, dy);
   return 0;
 }
 

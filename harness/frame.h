@@ -45,5 +45,5 @@ struct machine_point {
 };
 
 // One machine round of round k: computes real, imag and z2 from the point's z,
-// logs them, and takes them as the new z unless z2 is above 4.
+// logs them, and takes them as the new z unless z2 has escaped.
 void machine_round(machine_point& p, int k);
