@@ -5,6 +5,7 @@
 // against the digit-by-digit algorithms for the products and sums.
 #include <benchmark/benchmark.h>
 
+#include "lab_rules.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
@@ -35,8 +36,10 @@ struct literal_arithmetic {
 };
 
 struct point_state {
-  my_floatI x0I{"0.150"}, y0I{"0.240"}, delta_I{"0.016"}, two_I{"2"}, four_I{"4.0"};
-  my_floatII x0II{"0.150"}, y0II{"0.240"}, delta_II{"0.016"}, two_II{"2"}, four_II{"4.0"};
+  my_floatI x0I{"0.150"}, y0I{"0.240"}, delta_I{"0.016"}, two_I{"2"},
+      escape_bound_I{lab::escape_bound.decimal};
+  my_floatII x0II{"0.150"}, y0II{"0.240"}, delta_II{"0.016"}, two_II{"2"},
+      escape_bound_II{lab::escape_bound.decimal};
   my_floatI zr_I{"0"}, zi_I{"0"};
   my_floatII zr_II{"0"}, zi_II{"0"};
 };
@@ -69,10 +72,10 @@ bool round(point_state& p) {
       A::add(A::mul(real_II_approx, real_II_approx), A::mul(imag_II_approx, imag_II_approx));
   benchmark::DoNotOptimize(is_consistent(z2_I_approx, z2_II_approx));
 
-  if (z2_I > p.four_I) return true;
+  if (lab::escaped(z2_I, p.escape_bound_I)) return true;
   p.zr_I = real_I;
   p.zi_I = imag_I;
-  if (z2_II > p.four_II) return true;
+  if (lab::escaped(z2_II, p.escape_bound_II)) return true;
   p.zr_II = real_II;
   p.zi_II = imag_II;
   return false;

@@ -9,10 +9,6 @@
 #include "my_floatII.h"
 #include "my_floatII_internal.h"
 
-namespace {
-const char kNoMemory[] = "ERROR:no memory space";
-}  // namespace
-
 // The integer digits, then '.' and the point_pos_r fraction digits when there
 // are any. A fraction longer than the digit string gets the missing zeros
 // after the point, so the number is kept whatever the layout.
@@ -31,7 +27,7 @@ my_floatI::my_floatI(const my_floatII& v) : minus(v.minus), digits(nullptr), poi
       static_cast<std::size_t>(len + zeros_after_point + trailing_zeros + (frac > 0 ? 1 : 0) + 1);
   digits = alloc_digit_string(bytes);
   if (!digits) {
-    decimal_no_memory_line(kNoMemory);
+    decimal_no_memory_line();
     return;
   }
   char* out = digits;
@@ -64,7 +60,7 @@ my_floatII::my_floatII(const my_floatI& v) : minus(v.minus), digits(nullptr), po
   for (const char* c = source; *c; ++c) kept += (*c != '.');
   digits = alloc_digit_string(kept + 1);
   if (!digits) {
-    decimal_no_memory_line(kNoMemory);
+    decimal_no_memory_line();
     return;
   }
   char* out = digits;

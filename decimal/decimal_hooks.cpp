@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "decimal_output.h"
 #include "zero_log.h"
 
 namespace {
 decimal_hooks installed;
+
+// The library's line for a digit string it could not have.
+constexpr char no_memory_text[] = "ERROR:no memory space";
 }  // namespace
 
 void set_decimal_hooks(const decimal_hooks& hooks) { installed = hooks; }
@@ -28,7 +32,11 @@ void decimal_zero_found(const char* digits) {
   zero_log_line(digits);
 }
 
-void decimal_no_memory_line(const char* text) {
+void decimal_no_memory_line(int site) {
   if (installed.memory_exhausted) installed.memory_exhausted();
-  decimal_error_line(text);
+  std::string line;
+  line.reserve(sizeof no_memory_text + 12);  // one allocation for the whole line
+  line.append(no_memory_text);
+  if (site != 0) line.append(" ").append(std::to_string(site));
+  decimal_error_line(line);
 }

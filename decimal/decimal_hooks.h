@@ -31,5 +31,7 @@ const decimal_hooks& installed_decimal_hooks();
 // The library's calls into the hooks.
 [[noreturn]] void decimal_end_program(int status);
 void decimal_zero_found(const char* digits);
-// Says that a digit string could not be had: the memory hook, then the line.
-void decimal_no_memory_line(const char* text);
+// Says that a digit string could not be had: the memory hook, then the line
+// "ERROR:no memory space", with " <site>" after it for the two sites that
+// number theirs (my_floatI from parts: 2, from a literal: 3).
+void decimal_no_memory_line(int site = 0);

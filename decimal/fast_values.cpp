@@ -55,11 +55,11 @@ bool well_formed(const my_floatII& a, const my_floatII& b) {
 }
 
 // A fresh digit string holding r's digits, or nullptr after reporting a failed
-// allocation with `no_memory`.
-char* owned_digits(const fast_result& r, const char* no_memory) {
+// allocation as no_memory_site does (decimal_no_memory_line).
+char* owned_digits(const fast_result& r, int no_memory_site) {
   char* s = alloc_digit_string(r.digits.size() + 1);
   if (!s) {
-    decimal_no_memory_line(no_memory);
+    decimal_no_memory_line(no_memory_site);
     return nullptr;
   }
   std::memcpy(s, r.digits.c_str(), r.digits.size() + 1);
@@ -73,7 +73,7 @@ my_floatI value_I(const fast_result& r) {
   my_floatI v;
   v.minus = r.minus;
   v.point_pos = r.point;
-  v.digits = owned_digits(r, "ERROR:no memory space 2");
+  v.digits = owned_digits(r, 2);
   return v;
 }
 
@@ -81,7 +81,7 @@ my_floatII value_II(const fast_result& r) {
   my_floatII v;
   v.minus = r.minus;
   v.point_pos_r = r.point;
-  v.digits = owned_digits(r, "ERROR:no memory space");
+  v.digits = owned_digits(r, 0);
   return v;
 }
 

@@ -9,14 +9,13 @@
 namespace {
 
 const char kFormatError[] = "ERROR: number format maybe is not correct";
-const char kNoMemory[] = "ERROR:no memory space";
 
 // A value-owned copy of s, or nullptr after reporting a failed allocation.
 char* duplicate_digits(const char* s) {
   const std::size_t len = std::strlen(s);
   char* copy = alloc_digit_string(len + 1);
   if (!copy) {
-    decimal_no_memory_line(kNoMemory);
+    decimal_no_memory_line();
     return nullptr;
   }
   std::memcpy(copy, s, len + 1);
@@ -67,7 +66,7 @@ my_floatII::my_floatII(const char* literal) : minus(false), digits(nullptr), poi
 
   digits = alloc_digit_string(kept + 1);
   if (!digits) {
-    decimal_no_memory_line(kNoMemory);
+    decimal_no_memory_line();
     return;
   }
   char* out = digits;
@@ -127,7 +126,7 @@ bool pad_in_place(my_floatII& x, int left, int right) {
   const int len = digit_count(x);
   char* padded = alloc_digit_string(padded_size(len, left, right));
   if (!padded) {
-    decimal_no_memory_line(kNoMemory);
+    decimal_no_memory_line();
     return false;
   }
   write_padded(padded, digits_of(x), len, left, right);

@@ -120,7 +120,7 @@ my_floatI negate_float(const my_floatI& x) {
   if (x.digits) {
     negated.digits = floatI_detail::owned_copy(x.digits, std::strlen(x.digits),
                                                trace_literal("in negate_float(), malloced at 5 "));
-    if (!negated.digits) decimal_no_memory_line("ERROR:no memory space");
+    if (!negated.digits) decimal_no_memory_line();
   }
   return my_floatI(negated);
 }

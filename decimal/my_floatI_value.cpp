@@ -91,7 +91,7 @@ my_floatI::my_floatI(const char* literal) : minus(false), digits(nullptr), point
   }
   point_pos = first_point_index(text);
   digits = owned_copy(text, std::strlen(text), trace_literal("malloced at 1: "));
-  if (!digits) decimal_no_memory_line("ERROR:no memory space 3");
+  if (!digits) decimal_no_memory_line(3);
 }
 
 my_floatI::my_floatI(const char* digit_string, int sign, int expected_point_pos)
@@ -111,7 +111,7 @@ my_floatI::my_floatI(const char* digit_string, int sign, int expected_point_pos)
     return;
   }
   digits = owned_copy(text, std::strlen(text), trace_literal("malloced at 3: "));
-  if (!digits) decimal_no_memory_line("ERROR:no memory space 2");
+  if (!digits) decimal_no_memory_line(2);
 }
 
 // A source without a digit string gives a copy without one; nothing is
@@ -121,7 +121,7 @@ my_floatI::my_floatI(const my_floatI& other)
   if (!other.digits) return;
   digits = owned_copy(other.digits, std::strlen(other.digits),
                       trace_literal("malloced at 2: "));
-  if (!digits) decimal_no_memory_line("ERROR:no memory space");
+  if (!digits) decimal_no_memory_line();
 }
 
 // The old string is released without a trace line; only the destructor traces
@@ -135,7 +135,7 @@ my_floatI& my_floatI::operator=(const my_floatI& other) {
   if (!other.digits) return *this;
   digits = owned_copy(other.digits, std::strlen(other.digits),
                       trace_literal("malloced at 4: "));
-  if (!digits) decimal_no_memory_line("ERROR:no memory space");
+  if (!digits) decimal_no_memory_line();
   return *this;
 }
 

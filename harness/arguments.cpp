@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "frame.h"
+#include "walk_config.h"
 
 namespace {
 bool is_atoi_space(char c) {

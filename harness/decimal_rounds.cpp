@@ -5,6 +5,7 @@
 
 #include "check_hooks.h"
 #include "digit_alloc.h"
+#include "lab_rules.h"
 #include "output.h"
 #include "reference_check.h"
 #include "round_log.h"
@@ -54,17 +55,17 @@ void decimal_rounds::startup(const lab::size_step& width, const lab::size_step& 
   dy_II_ = (y_max_II - y_min_II) * step_h_II_;
   log_line("Ended calc delta\n");
 
-  delta_I_ = dx_I_ > dy_I_ ? dx_I_ : dy_I_;
-  delta_II_ = dx_II_ > dy_II_ ? dx_II_ : dy_II_;
+  delta_I_ = lab::pitch(dx_I_, dy_I_);
+  delta_II_ = lab::pitch(dx_II_, dy_II_);
 
   x0I_ = x_min_I;
   y0I_ = y_max_I;
   two_I_ = my_floatI("2");
-  four_I_ = my_floatI("4.0");
+  escape_bound_I_ = my_floatI(lab::escape_bound.decimal);
   x0II_ = x_min_II;
   y0II_ = y_max_II;
   two_II_ = my_floatII("2");
-  four_II_ = my_floatII("4.0");
+  escape_bound_II_ = my_floatII(lab::escape_bound.decimal);
 
   reference_init(ref_, lab::x_min.rational, lab::x_max.rational, lab::y_max.rational, lab::y_min.rational,
                  width.rational_step, height.rational_step);
@@ -158,12 +159,12 @@ round_answer decimal_rounds::decimal_round(int /*k*/) {
   if (int code = checked(ref_, 5, z2_II)) return round_ends_program(code);
   if (int code = checked(ref_, 6, z2_II_approx)) return round_ends_program(code);
 
-  if (reference_compare_z2(ref_) <= 0) reference_accept(ref_);
+  if (!reference_escaped(ref_)) reference_accept(ref_);
   // Type I escaping ends the point before either decimal z moves on.
-  if (z2_I > four_I_) return round_escaped;
+  if (lab::escaped(z2_I, escape_bound_I_)) return round_escaped;
   take(zr_I_, real_I);
   take(zi_I_, imaginary_I);
-  if (z2_II > four_II_) return round_escaped;
+  if (lab::escaped(z2_II, escape_bound_II_)) return round_escaped;
   take(zr_II_, real_II);
   take(zi_II_, imaginary_II);
   return round_go_on;

@@ -43,8 +43,8 @@ class decimal_rounds : public walk_extensions {
   // Per run.
   my_floatI step_w_I_, step_h_I_, dx_I_, dy_I_, delta_I_;
   my_floatII step_w_II_, step_h_II_, dx_II_, dy_II_, delta_II_;
-  my_floatI x0I_, y0I_, two_I_, four_I_;
-  my_floatII x0II_, y0II_, two_II_, four_II_;
+  my_floatI x0I_, y0I_, two_I_, escape_bound_I_;
+  my_floatII x0II_, y0II_, two_II_, escape_bound_II_;
   reference_state ref_;
   // Per point.
   my_floatI zr_I_, zi_I_;

@@ -4,14 +4,15 @@
 #include <new>
 
 #include "console.h"
+#include "lab_constants.h"
+#include "lab_rules.h"
+#include "log_lines.h"
 #include "text_append.h"
 #include "output.h"
 
 const char* const banner_text = "Pellinor: Mandelbrot cross-check of machine double, two decimal types and exact rationals";
 
 namespace {
-
-constexpr double machine_escape_bound = 4.0;
 
 // Iterates point (i, j) until it escapes or has run all its rounds. Returns
 // the answer of its last decimal round: the program ends when it says so.
@@ -44,28 +45,28 @@ void machine_round(machine_point& p, int k) {
   {
     log_group log;
     if (std::string* out = log.lines()) {
-      out->append("[machine float(k = ");
+      out->append(lab::machine_line::start);
       append_int(*out, k);
-      out->append(")]real:");
+      out->append(lab::machine_line::real);
       append_fixed32(*out, real);
-      out->append(", imag:");
+      out->append(lab::machine_line::imag);
       append_fixed32(*out, imag);
-      out->append(",z2:");
+      out->append(lab::machine_line::z2);
       append_fixed32(*out, z2);
       out->push_back('\n');
     }
   }
   // An escaped machine z stays where it was, so later rounds repeat its line.
-  if (!(z2 > machine_escape_bound)) {
+  if (!lab::escaped(z2, lab::escape_bound.value)) {
     p.zr = real;
     p.zi = imag;
   }
 }
 
-int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
+int walk_start(const walk_plan& plan, walk_extensions& ext, double* delta) {
   out_stdout_flush(std::string(banner_text) + "\n");
-  const lab::size_step* steps_w = lab::find_size_step(config.width);
-  const lab::size_step* steps_h = lab::find_size_step(config.height);
+  const lab::size_step* steps_w = lab::find_size_step(plan.width);
+  const lab::size_step* steps_h = lab::find_size_step(plan.height);
   if (!steps_w || !steps_h) {
     out_stdout_flush("width and height not supported\n");
     return -1;
@@ -90,23 +91,17 @@ int walk_start(const walk_config& config, walk_extensions& ext, double* delta) {
     if (startup_output.library_out_of_memory) throw std::bad_alloc();
     output_emit(startup_output, &log);
   }
-  double dx = (lab::x_max.value - lab::x_min.value) / config.width;
-  double dy = (lab::y_max.value - lab::y_min.value) / config.height;
-  *delta = dx > dy ? dx : dy;
+  double dx = (lab::x_max.value - lab::x_min.value) / plan.width;
+  double dy = (lab::y_max.value - lab::y_min.value) / plan.height;
+  *delta = lab::pitch(dx, dy);
   return 0;
 }
 
-int walk_end_column(const walk_config& config) {
-  int end_column = config.end_column < 0 ? config.width : config.end_column;
-  return end_column < config.width ? end_column : config.width;
-}
-
-column_outcome walk_column(const walk_config& config, int i, double delta,
+column_outcome walk_column(const walk_plan& plan, int i, double delta,
                            walk_extensions& ext, const std::atomic<bool>* cancel) {
-  int end_row = config.end_row < 0 ? config.height : config.end_row;
   ext.column_start();
-  for (int j = 0; j < config.height; ++j) {
-    if (i < config.first_column || j < config.first_row || j >= end_row) {
+  for (int j = 0; j < plan.height; ++j) {
+    if (j < plan.first_row || j >= plan.end_row) {
       ext.row_advance();
       continue;
     }
@@ -119,10 +114,10 @@ column_outcome walk_column(const walk_config& config, int i, double delta,
   return {};
 }
 
-int walk_end(const walk_config& config, walk_extensions& ext) {
+int walk_end(const walk_plan& plan, walk_extensions& ext) {
   if (stop_requested()) end_as_signalled();  // the last column was the one being written
   ext.release();
   out_stdout_flush("Hit any key to exit...\n");
-  if (config.wait_for_key) wait_for_any_key();
+  if (plan.wait_for_key) wait_for_any_key();
   return 0;
 }

@@ -3,26 +3,8 @@
 // the lines the frame writes itself, and the end prompt.
 #include <atomic>
 
-#include "lab_constants.h"
 #include "walk_extensions.h"
-
-constexpr int default_first_column = 22;
-
-// What one run walks. The defaults are the program's; tests narrow the range.
-struct walk_config {
-  int width = lab::grid_width;
-  int height = lab::grid_height;
-  int first_column = default_first_column;
-  // Columns from end_column on are not walked at all. Rows before first_row and
-  // from end_row on are walked as skipped rows. -1 means the whole width / height.
-  int end_column = -1;
-  int first_row = 0;
-  int end_row = -1;
-  // Reads one character after the prompt (the program); tests switch it off.
-  bool wait_for_key = true;
-  // Workers computing columns at once; 0 takes PELLINOR_JOBS or the default.
-  int jobs = 0;
-};
+#include "walk_plan.h"
 
 // The start banner, one line.
 extern const char* const banner_text;
@@ -31,8 +13,9 @@ extern const char* const banner_text;
 // the exit code: 0 after a complete walk, -1 for an unsupported size, or the
 // negative code with which a decimal round ended the program. This is the
 // walk of parallel_walk.h without workers: each column is computed into
-// memory and then written by the one writer, as there.
-int run_walk(const walk_config& config, walk_extensions& ext);
+// memory and then written by the one writer, as there; plan.workers is not
+// looked at.
+int run_walk(const walk_plan& plan, walk_extensions& ext);
 
 // The pieces of run_walk.
 
@@ -40,7 +23,7 @@ int run_walk(const walk_config& config, walk_extensions& ext);
 // start-up (its log lines written together); returns 0 and the machine step
 // in *delta when the walk can go on. Memory that the start-up cannot have is
 // std::bad_alloc, with nothing of the start-up written.
-int walk_start(const walk_config& config, walk_extensions& ext, double* delta);
+int walk_start(const walk_plan& plan, walk_extensions& ext, double* delta);
 // How a column's walk ended: all its points done, stopped by *cancel before a
 // point, or a decimal round ended the program with exit_code (the column stops
 // there).
@@ -50,13 +33,11 @@ struct column_outcome {
   int exit_code = 0;  // the program's, when end is program_ends
 };
 // Column i as the walk runs it, from its column start to its column advance.
-column_outcome walk_column(const walk_config& config, int i, double delta, walk_extensions& ext,
+column_outcome walk_column(const walk_plan& plan, int i, double delta, walk_extensions& ext,
                            const std::atomic<bool>* cancel = nullptr);
 // What follows a complete walk: the release, the prompt and the key wait
 // (any key, see console.h).
-int walk_end(const walk_config& config, walk_extensions& ext);
-// The last column the walk visits, plus one.
-int walk_end_column(const walk_config& config);
+int walk_end(const walk_plan& plan, walk_extensions& ext);
 
 // The machine-double state of one point.
 struct machine_point {
@@ -64,5 +45,5 @@ struct machine_point {
 };
 
 // One machine round of round k: computes real, imag and z2 from the point's z,
-// logs them, and takes them as the new z unless z2 is above 4.
+// logs them, and takes them as the new z unless z2 has escaped.
 void machine_round(machine_point& p, int k);

@@ -18,24 +18,9 @@
 
 namespace {
 
-// Columns computed ahead of the writer: twice the workers, so that a slow
-// column does not hold up the others for long, but never more than their
-// memory allows: the densest columns hold some 15 MB of output each, and the
-// columns ahead may hold some 480 MB together, whatever the number of workers.
-constexpr long long densest_column_bytes = 15ll << 20;
-constexpr long long lookahead_bytes = 480ll << 20;
-constexpr int max_window = static_cast<int>(lookahead_bytes / densest_column_bytes);
-
-// The columns computed ahead of the writer for jobs workers.
-constexpr int window_for(int jobs) {
-  return jobs < 1 ? 1 : 2 * jobs < max_window ? 2 * jobs : max_window;
-}
-
-// The workers worth starting for jobs: one for every two columns of the
-// window at most. More would find the window full and wait, and would still
-// cost their own extensions, their walks through every column to the ones
-// they take, and processors shared with the worker the writer waits for.
-constexpr int workers_for(int jobs) { return jobs < max_window / 2 ? jobs : max_window / 2; }
+// The columns computed ahead of the writer: two for each worker, so that a
+// slow column does not hold up the others for long (one without workers).
+constexpr int window_for(int workers) { return workers > 0 ? 2 * workers : 1; }
 
 // What a column comes to for the writer: written and the walk goes on;
 // written and the walk ends with exit_code (a decimal round ended the
@@ -219,7 +204,7 @@ struct program_ended_in_column {
 
 // Computes column into slot on this thread with ext standing at the column.
 // Returns what the column comes to, short of memory aside.
-column_result compute_column(const walk_config& config, int column, double delta,
+column_result compute_column(const walk_plan& plan, int column, double delta,
                              walk_extensions& ext, column_slot& slot,
                              const std::atomic<bool>* cancel) {
   output_capture* outer = output_capture_active();
@@ -227,7 +212,7 @@ column_result compute_column(const walk_config& config, int column, double delta
   in_column = true;
   column_result result;
   try {
-    const column_outcome outcome = walk_column(config, column, delta, ext, cancel);
+    const column_outcome outcome = walk_column(plan, column, delta, ext, cancel);
     if (outcome.end == column_end::cancelled) result = {column_fate::cancelled, 0};
     if (outcome.end == column_end::program_ends)
       result = {column_fate::walk_ends, outcome.exit_code};
@@ -247,12 +232,12 @@ column_result compute_column(const walk_config& config, int column, double delta
 
 // Moves ext on from column *position to column, through skipped columns,
 // with whatever they would write thrown away.
-void catch_up(const walk_config& config, walk_extensions& ext, int* position, int column) {
+void catch_up(const walk_plan& plan, walk_extensions& ext, int* position, int column) {
   output_capture discarded;
   output_capture* outer = output_capture_active();
   output_capture_begin(&discarded);
   try {
-    for (; *position < column; ++*position) ext.skip_column(config.height);
+    for (; *position < column; ++*position) ext.skip_column(plan.height);
   } catch (...) {
     output_capture_begin(outer);
     throw;
@@ -262,15 +247,15 @@ void catch_up(const walk_config& config, walk_extensions& ext, int* position, in
 
 // A worker's columns, computed into their slots with its own extensions; it
 // stops when memory runs short, handing back the column it was computing.
-void compute_columns(const walk_config& config, walk_extensions& ext, double delta,
+void compute_columns(const walk_plan& plan, walk_extensions& ext, double delta,
                      column_queue& queue) {
   int position = 0;  // the column this worker's extensions stand at
   for (int column = queue.take(); column >= 0; column = queue.take()) {
     column_slot& slot = queue.slot_of(column);
     try {
-      catch_up(config, ext, &position, column);
+      catch_up(plan, ext, &position, column);
       begin_column(slot, queue.log_opened.load());
-      const column_result result = compute_column(config, column, delta, ext, slot, &queue.cancel);
+      const column_result result = compute_column(plan, column, delta, ext, slot, &queue.cancel);
       position = column + 1;
       // A column that ends the process is written whatever memory it found.
       if (result.fate != column_fate::process_ends && hit_memory_limit(slot)) {
@@ -289,7 +274,7 @@ void compute_columns(const walk_config& config, walk_extensions& ext, double del
 // Fresh extensions standing at column 0 after a start-up whose output is
 // thrown away, with the start-up's step in *delta when given; null when memory
 // cannot be had for them.
-std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
+std::unique_ptr<walk_extensions> fresh_extensions(const walk_plan& plan,
                                                   const extensions_factory& make_extensions,
                                                   double* delta = nullptr) {
   output_capture* outer = output_capture_active();
@@ -298,7 +283,7 @@ std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
     output_capture discarded;
     output_capture_begin(&discarded);
     double step = 0.0;
-    walk_start(config, *fresh, &step);
+    walk_start(plan, *fresh, &step);
     output_capture_begin(outer);
     if (delta) *delta = step;
     return fresh;
@@ -310,30 +295,30 @@ std::unique_ptr<walk_extensions> fresh_extensions(const walk_config& config,
 
 // A worker's life: its own extensions, started with the output thrown away,
 // then its columns. Memory that cannot be had ends the worker, not the walk.
-void work(const walk_config& config, const extensions_factory& make_extensions,
+void work(const walk_plan& plan, const extensions_factory& make_extensions,
           column_queue& queue) {
   try {
     double delta = 0.0;
-    std::unique_ptr<walk_extensions> ext = fresh_extensions(config, make_extensions, &delta);
-    if (ext) compute_columns(config, *ext, delta, queue);
+    std::unique_ptr<walk_extensions> ext = fresh_extensions(plan, make_extensions, &delta);
+    if (ext) compute_columns(plan, *ext, delta, queue);
   } catch (const std::bad_alloc&) {
     output_capture_begin(nullptr);
   }
   queue.worker_left();
 }
 
-// Starts up to jobs workers; returns those that run. They never take a stop
-// signal, which is the writer's to take.
-std::vector<std::thread> start_workers(int jobs, const walk_config& config,
+// Starts up to plan.workers workers; returns those that run. They never take a
+// stop signal, which is the writer's to take.
+std::vector<std::thread> start_workers(const walk_plan& plan,
                                        const extensions_factory& make_extensions,
                                        column_queue& queue) {
   const stop_signals_held_back for_the_workers;
   std::vector<std::thread> workers;
-  for (int w = 0; w < jobs; ++w) {
+  for (int w = 0; w < plan.workers; ++w) {
     try {
       workers.reserve(static_cast<std::size_t>(w) + 1);
       queue.worker_started();
-      workers.emplace_back(work, std::cref(config), std::cref(make_extensions), std::ref(queue));
+      workers.emplace_back(work, std::cref(plan), std::cref(make_extensions), std::ref(queue));
     } catch (const std::exception&) {
       queue.worker_left();
       break;  // fewer workers than asked for; the walk still completes
@@ -379,14 +364,14 @@ bool open_column_log(column_log& log, column_queue& queue) {
 // is log.txt as opened for the column (opened here when it has not been
 // tried). A stop signal during it ends the process with nothing of the column
 // written; memory that cannot be had answers short_of_memory, nothing written.
-column_result write_own_column(const walk_config& config, int column, own_walk& own,
+column_result write_own_column(const walk_plan& plan, int column, own_walk& own,
                                column_queue& queue, column_log& log) {
   const bool log_available = log.was_tried() ? log.is_open() : open_column_log(log, queue);
   column_slot slot;
   try {
-    catch_up(config, *own.ext, &own.position, column);
+    catch_up(plan, *own.ext, &own.position, column);
     begin_column(slot, log_available);
-    slot.result = compute_column(config, column, own.delta, *own.ext, slot, stop_flag());
+    slot.result = compute_column(plan, column, own.delta, *own.ext, slot, stop_flag());
     own.position = column + 1;
   } catch (const std::bad_alloc&) {
     return {column_fate::short_of_memory, 0};
@@ -404,20 +389,20 @@ column_result write_own_column(const walk_config& config, int column, own_walk& 
 // to. A worker's column computed with its log groups counted otherwise than
 // the opening of log.txt for its writing finds is computed again by the
 // writer.
-column_result write_column(const walk_config& config, int column, own_walk& own,
+column_result write_column(const walk_plan& plan, int column, own_walk& own,
                            column_queue& queue) {
   column_log log;
   switch (queue.wait_for(column)) {
     case column_queue::wait_result::stop_signal:
       end_as_signalled();
     case column_queue::wait_result::writers_own:
-      return write_own_column(config, column, own, queue, log);
+      return write_own_column(plan, column, own, queue, log);
     case column_queue::wait_result::ready:
       break;
   }
   column_slot& slot = queue.slot_of(column);
   if (open_column_log(log, queue) != slot.output.log_available)
-    return write_own_column(config, column, own, queue, log);
+    return write_own_column(plan, column, own, queue, log);
   output_emit(slot.output, &log);
   return slot.result;
 }
@@ -425,11 +410,11 @@ column_result write_column(const walk_config& config, int column, own_walk& own,
 // Writes columns from *column on, in order, until end or a column after which
 // the walk does not go on, whose result it returns; *column is left at that
 // column. After a column that ends the process, the process ends here.
-column_result write_columns(const walk_config& config, int* column, int end, own_walk& own,
+column_result write_columns(const walk_plan& plan, int* column, int end, own_walk& own,
                             column_queue& queue) {
   for (; *column < end; ++*column) {
     if (stop_requested()) end_as_signalled();
-    const column_result result = write_column(config, *column, own, queue);
+    const column_result result = write_column(plan, *column, own, queue);
     if (result.fate == column_fate::process_ends) {
       // Everything up to the end is written; workers still computing are
       // left to the process's end.
@@ -457,26 +442,25 @@ int exit_code_after(const column_result& result, int column) {
 // writer's own may have been left halfway by the failure). A column that
 // still does not fit ends the walk. Returns the walk's exit code, 0 when it
 // goes on to its end.
-int write_alone(const walk_config& config, int column, int end,
+int write_alone(const walk_plan& plan, int column, int end,
                 const extensions_factory& make_extensions, double delta, bool nested,
                 bool log_opened) {
-  std::unique_ptr<walk_extensions> fresh = fresh_extensions(config, make_extensions);
+  std::unique_ptr<walk_extensions> fresh = fresh_extensions(plan, make_extensions);
   if (!fresh) return out_of_memory_at(column);
   own_walk own{fresh.get(), delta, 0, true};
   column_queue queue(column, end, 1, nested, log_opened);
-  const column_result result = write_columns(config, &column, end, own, queue);
+  const column_result result = write_columns(plan, &column, end, own, queue);
   return exit_code_after(result, column);
 }
 
-// The walk after its start-up: columns first to end written in order by this
-// thread, computed by up to jobs workers (none: all on this thread).
-int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
-                 const extensions_factory& make_extensions, int jobs) {
-  const int end = walk_end_column(config);
-  const int first = config.first_column < 0 ? 0 : config.first_column;
-  if (first >= end) return walk_end(config, ext);
+// The walk after its start-up: the plan's columns written in order by this
+// thread, computed by its workers (without make_extensions, all on this thread).
+int walk_columns(const walk_plan& plan, walk_extensions& ext, double delta,
+                 const extensions_factory& make_extensions) {
+  const int first = plan.first_column, end = plan.end_column;
+  if (first >= end) return walk_end(plan, ext);
   const bool nested = output_capturing();
-  const int window = window_for(jobs);
+  const int window = window_for(make_extensions ? plan.workers : 0);
   int column = first;
   column_result result;
   bool had_workers = false;
@@ -484,11 +468,10 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   {
     column_queue queue(first, end, window, nested, log_opened);
     std::vector<std::thread> workers;
-    if (jobs > 1 && make_extensions)
-      workers = start_workers(workers_for(jobs), config, make_extensions, queue);
+    if (make_extensions) workers = start_workers(plan, make_extensions, queue);
     had_workers = !workers.empty();
     own_walk own{&ext, delta, 0, static_cast<bool>(make_extensions)};
-    result = write_columns(config, &column, end, own, queue);
+    result = write_columns(plan, &column, end, own, queue);
     queue.stop();
     for (std::thread& worker : workers) worker.join();
     log_opened = queue.log_opened.load();
@@ -497,21 +480,20 @@ int walk_columns(const walk_config& config, walk_extensions& ext, double delta,
   // goes on sequentially; without workers there is none to let go.
   const int code =
       result.fate == column_fate::short_of_memory && had_workers
-          ? write_alone(config, column, end, make_extensions, delta, nested, log_opened)
+          ? write_alone(plan, column, end, make_extensions, delta, nested, log_opened)
           : exit_code_after(result, column);
   if (code != 0) return code;
-  return walk_end(config, ext);
+  return walk_end(plan, ext);
 }
 
-int walk(const walk_config& config, walk_extensions& ext, const extensions_factory& make_extensions,
-         int jobs) {
+int walk(const walk_plan& plan, walk_extensions& ext, const extensions_factory& make_extensions) {
   double delta = 0.0;
   try {
-    if (int code = walk_start(config, ext, &delta)) return code;
+    if (int code = walk_start(plan, ext, &delta)) return code;
   } catch (const std::bad_alloc&) {
-    return out_of_memory_at(config.first_column < 0 ? 0 : config.first_column);
+    return out_of_memory_at(plan.first_column);
   }
-  return walk_columns(config, ext, delta, make_extensions, jobs);
+  return walk_columns(plan, ext, delta, make_extensions);
 }
 
 }  // namespace
@@ -522,11 +504,9 @@ void walk_end_program(int status) {
   std::exit(status);
 }
 
-int run_walk(const walk_config& config, walk_extensions& ext) {
-  return walk(config, ext, nullptr, 0);
-}
+int run_walk(const walk_plan& plan, walk_extensions& ext) { return walk(plan, ext, nullptr); }
 
-int run_walk_parallel(const walk_config& config, walk_extensions& ext,
-                      const extensions_factory& make_extensions, int jobs) {
-  return walk(config, ext, make_extensions, jobs);
+int run_walk_parallel(const walk_plan& plan, walk_extensions& ext,
+                      const extensions_factory& make_extensions) {
+  return walk(plan, ext, make_extensions);
 }

@@ -16,12 +16,22 @@
 
 #include "frame.h"
 
+// The most workers a walk starts. The columns ahead of the writer (two for
+// each worker) hold their output in memory: the densest some 15 MB each, and
+// some 480 MB together whatever the number of workers. More workers would find
+// that window full and wait, and would still cost their own extensions, their
+// walks through every column to the ones they take, and processors shared with
+// the worker the writer waits for.
+constexpr long long densest_column_bytes = 15ll << 20;
+constexpr long long lookahead_bytes = 480ll << 20;
+constexpr int max_workers = static_cast<int>(lookahead_bytes / densest_column_bytes) / 2;
+
 using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
 
-// Runs the walk with `jobs` columns computed at once and returns the exit code
-// the sequential walk would return. ext runs the start-up and the release, as
-// in run_walk; with jobs of 1 or less, or when no worker thread can be
-// started, the calling thread computes every column itself on ext.
+// Runs the walk with plan.workers workers and returns the exit code the
+// sequential walk would return. ext runs the start-up and the release, as in
+// run_walk; without workers, or when no worker thread can be started, the
+// calling thread computes every column itself on ext.
 //
 // Memory that cannot be had costs workers before it ends the walk: a worker
 // short of memory (std::bad_alloc, or the decimal library or a reference
@@ -35,8 +45,8 @@ using extensions_factory = std::function<std::unique_ptr<walk_extensions>()>;
 // Columns ahead of the writer hold no descriptor: log.txt is opened for each
 // column as it is written, so the descriptors a walk needs do not grow with
 // the workers.
-int run_walk_parallel(const walk_config& config, walk_extensions& ext,
-                      const extensions_factory& make_extensions, int jobs);
+int run_walk_parallel(const walk_plan& plan, walk_extensions& ext,
+                      const extensions_factory& make_extensions);
 
 // The decimal library's end of the program (its end_program hook in the
 // program). Inside a column, the column stops there and is written up to that

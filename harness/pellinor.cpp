@@ -29,9 +29,8 @@ void install_decimal_hooks() {
 
 int run_pellinor(const walk_config& config) {
   decimal_rounds decimal;
-  const int jobs = config.jobs > 0 ? config.jobs : jobs_from_environment();
-  int code = run_walk_parallel(config, decimal, [] { return std::make_unique<decimal_rounds>(); },
-                               jobs_within_address_space(jobs));
+  int code = run_walk_parallel(plan_walk(config), decimal,
+                               [] { return std::make_unique<decimal_rounds>(); });
   return code == 0 && output_files_failed() ? exit_lost_log : code;
 }
 

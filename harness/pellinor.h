@@ -1,16 +1,16 @@
 #pragma once
 // The whole program behind main(): the frame with the decimal rounds filling
 // its extension points.
-#include "frame.h"
+#include "walk_config.h"
 
 // Exit status of a walk that completed while log.txt, log_zero.txt or
 // standard output could not be written (the usual code for an input/output
 // error).
 constexpr int exit_lost_log = 74;
 
-// Runs the harness as the program does and returns its exit code: with one
-// worker (config.jobs, else PELLINOR_JOBS, else one per available processor)
-// the sequential walk, with more the parallel one, whose outputs are the same.
+// Runs the harness as the program does and returns its exit code: the walk
+// config comes to (plan_walk), sequential or with workers, whose outputs are
+// the same.
 // A walk that completed but lost lines of its text files gives exit_lost_log.
 int run_pellinor(const walk_config& config);
 

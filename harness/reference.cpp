@@ -1,5 +1,7 @@
 #include "reference.h"
 
+#include "lab_rules.h"
+
 namespace {
 
 // Every rational of the state, for initialising and clearing in one place.
@@ -8,7 +10,7 @@ void for_each_rational(reference_state& ref, F f) {
   mpq_ptr all[] = {ref.ref_x_min,  ref.ref_x_max,         ref.ref_y_max,   ref.ref_y_min,
                    ref.ref_step_w, ref.ref_step_h,        ref.ref_dx,      ref.ref_dy,
                    ref.ref_delta,  ref.ref_x,             ref.ref_y,       ref.ref_two,
-                   ref.ref_four,   ref.ref_zr,            ref.ref_zi,      ref.ref_real,
+                   ref.ref_escape_bound, ref.ref_zr,            ref.ref_zi,      ref.ref_real,
                    ref.ref_imaginary, ref.ref_z2,         ref.ref_real_approx,
                    ref.ref_imaginary_approx, ref.ref_z2_approx, ref.ref_real_sq,
                    ref.ref_imaginary_sq};
@@ -35,12 +37,13 @@ void reference_init(reference_state& ref, const char* x_min, const char* x_max, 
   mpq_set(ref.ref_dy, ref.ref_y_max);
   mpq_sub(ref.ref_dy, ref.ref_dy, ref.ref_y_min);
   mpq_mul(ref.ref_dy, ref.ref_dy, ref.ref_step_h);
-  mpq_set(ref.ref_delta, mpq_cmp(ref.ref_dx, ref.ref_dy) < 0 ? ref.ref_dy : ref.ref_dx);
+  const bool pitch_is_dx = lab::pitch_is_dx(mpq_cmp(ref.ref_dx, ref.ref_dy), 0);
+  mpq_set(ref.ref_delta, pitch_is_dx ? ref.ref_dx : ref.ref_dy);
 
   mpq_set(ref.ref_x, ref.ref_x_min);
   mpq_set(ref.ref_y, ref.ref_y_max);
   mpq_set_str(ref.ref_two, "2", 10);
-  mpq_set_str(ref.ref_four, "4", 10);
+  mpq_set_str(ref.ref_escape_bound, lab::escape_bound.rational, 10);
   mpq_ptr zeros[] = {ref.ref_zr, ref.ref_zi, ref.ref_real, ref.ref_imaginary, ref.ref_z2};
   for (mpq_ptr q : zeros) mpq_set_str(q, "0", 10);
   mpq_set(ref.ref_real_approx, ref.ref_real);
@@ -77,7 +80,9 @@ void reference_next_column(reference_state& ref) {
   if (ref.memo) ref.memo->clear();
 }
 
-int reference_compare_z2(const reference_state& ref) { return mpq_cmp(ref.ref_z2, ref.ref_four); }
+bool reference_escaped(const reference_state& ref) {
+  return lab::escaped(mpq_cmp(ref.ref_z2, ref.ref_escape_bound), 0);
+}
 
 void reference_accept(reference_state& ref) {
   mpq_set(ref.ref_zr, ref.ref_real);

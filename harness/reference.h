@@ -38,7 +38,7 @@ struct reference_state {
   mpq_t ref_step_w, ref_step_h;
   mpq_t ref_dx, ref_dy, ref_delta;
   mpq_t ref_x, ref_y;
-  mpq_t ref_two, ref_four;
+  mpq_t ref_two, ref_escape_bound;
   mpq_t ref_zr, ref_zi;
   mpq_t ref_real, ref_imaginary, ref_z2;
   mpq_t ref_real_approx, ref_imaginary_approx, ref_z2_approx;
@@ -59,7 +59,7 @@ struct reference_state {
 constexpr std::size_t reference_memo_bytes = std::size_t{16} << 20;
 
 // Initialises all 23 rationals from the region and step literals and derives
-// the steps: delta is the larger of dx and dy (dx when they are equal).
+// the steps: delta is the grid's pitch from dx and dy (lab_rules.h).
 void reference_init(reference_state& ref, const char* x_min, const char* x_max, const char* y_max,
                     const char* y_min, const char* step_w, const char* step_h);
 // Clears all rationals once; later calls do nothing.
@@ -69,8 +69,8 @@ void reference_start_column(reference_state& ref);  // y = y_max; the memo is em
 void reference_start_point(reference_state& ref);   // z = 0
 void reference_next_row(reference_state& ref);      // y -= delta
 void reference_next_column(reference_state& ref);   // x += delta; the memo is emptied
-// mpq_cmp(z2, 4): negative, zero or positive.
-int reference_compare_z2(const reference_state& ref);
+// Whether this round's exact z2 has escaped (the laboratory's escape test).
+bool reference_escaped(const reference_state& ref);
 // z takes this round's exact real and imaginary parts.
 void reference_accept(reference_state& ref);
 

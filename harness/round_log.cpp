@@ -5,14 +5,12 @@
 #include <string>
 
 #include "digit_alloc.h"
+#include "lab_rules.h"
 #include "output.h"
 
 namespace {
 
 const char* sign_mark(bool minus) { return minus ? "-" : " "; }
-
-// The z2 lines show at most this many leading characters of a digit string.
-constexpr std::size_t z2_line_digits = 200;
 
 // A value's sign and digit string with its length, measured once.
 struct shown_digits {
@@ -67,7 +65,7 @@ void value_line(std::string& out, const char* label, const shown_digits& v) {
 }
 
 // "<label><length>" then ", point_pos_r:<point>" when point >= 0, then
-// "):<sign><at most z2_line_digits digits>" and the line's end.
+// "):<sign><at most lab::shown_z2_digits digits>" and the line's end.
 void z2_line(std::string& out, const char* label, const shown_digits& v, int point,
              const char* end) {
   out.append(label);
@@ -78,7 +76,7 @@ void z2_line(std::string& out, const char* label, const shown_digits& v, int poi
   }
   out.append("):");
   out.append(sign_mark(v.minus));
-  out.append(v.digits, std::min(v.length, z2_line_digits));
+  out.append(v.digits, std::min(v.length, lab::shown_z2_digits));
   out.append(end);
 }
 

@@ -14,8 +14,9 @@ enum class round_part { real, imaginary };
 void log_part_comparison(round_part part, const my_floatI& exact_I, const my_floatI& approx_I,
                          const my_floatII& approx_II);
 
-// Logs the four z2 values (at most 200 digits each, with the full length) and,
-// when the truncated ones are inconsistent, the error line and message.
+// Logs the four z2 values (at most lab::shown_z2_digits digits each, with the
+// full length) and, when the truncated ones are inconsistent, the error line
+// and message.
 void log_z2_group(const my_floatI& z2_I, const my_floatI& z2_I_approx, const my_floatII& z2_II,
                   const my_floatII& z2_II_approx);
 

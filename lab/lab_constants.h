@@ -8,9 +8,10 @@
 
 namespace lab {
 
-// One bound of the region, as machine double, as the decimal literal the
-// exact types are built from, and as the rational literal GMP reads.
-struct region_bound {
+// One number of the laboratory (a bound of the region, the escape bound), as
+// machine double, as the decimal literal the exact types are built from, and
+// as the rational literal GMP reads.
+struct exact_number {
   double value;
   const char* decimal;
   const char* rational;
@@ -18,10 +19,10 @@ struct region_bound {
 
 // Re c runs from x_min to x_max, Im c from y_max down to y_min; every walk
 // starts at the top-left corner (x_min, y_max).
-constexpr region_bound x_min{-2.25, "-2.25", "-9/4"};
-constexpr region_bound x_max{2.25, "2.25", "9/4"};
-constexpr region_bound y_max{2.0, "2.0", "2"};
-constexpr region_bound y_min{-2.0, "-2.0", "-2"};
+constexpr exact_number x_min{-2.25, "-2.25", "-9/4"};
+constexpr exact_number x_max{2.25, "2.25", "9/4"};
+constexpr exact_number y_max{2.0, "2.0", "2"};
+constexpr exact_number y_min{-2.0, "-2.0", "-2"};
 
 // The grid Pellinor walks and the report reads, which is also the viewer's
 // client area when its window opens.

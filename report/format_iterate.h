@@ -5,11 +5,12 @@
 // __float128 to set the other machine formats beside double.
 #include <array>
 
+#include "lab_rules.h"
 #include "report_data.h"
 
 // The values one format computes for a point: each round's real and imaginary
 // parts and |z|², widened to __float128 (which holds every value of the four
-// formats exactly), and the first round whose |z|² exceeds 4.
+// formats exactly), and the first round whose |z|² escapes.
 struct format_rounds {
   std::array<__float128, lab::rounds_per_point> re{}, im{}, z2{};
   int escape_round = lab::rounds_per_point;  // rounds_per_point for never
@@ -23,7 +24,7 @@ format_rounds iterate_in(int i, int j) {
           y_min = T(lab::y_min.value);
   const T dx = (x_max - x_min) / T(lab::grid_width);
   const T dy = (y_max - y_min) / T(lab::grid_height);
-  const T delta = dx > dy ? dx : dy;
+  const T delta = lab::pitch(dx, dy);
   const T x0 = T(i) * delta + x_min;
   const T y0 = y_max - T(j) * delta;
   format_rounds out;
@@ -35,7 +36,7 @@ format_rounds iterate_in(int i, int j) {
     out.re[k] = real;
     out.im[k] = imag;
     out.z2[k] = z2;
-    if (!(z2 > T(4))) {
+    if (!lab::escaped(z2, T(lab::escape_bound.value))) {
       zr = real;
       zi = imag;
     } else {

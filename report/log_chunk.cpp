@@ -9,6 +9,8 @@
 #include "double_text.h"
 #include "input_file.h"
 #include "line_reader.h"
+#include "lab_rules.h"
+#include "log_lines.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ struct line_kind {
 
 // Every line Pellinor writes to log.txt, by its beginning.
 const line_kind kinds[] = {
-    {"[machine float(k = ", kind::round, rl::machine, 0},
+    {lab::machine_line::start, kind::round, rl::machine, 0},
     {"MPFR value of z^2:", kind::round, rl::check_z2, -4},
     {"MPFR value of z^2(approx):", kind::round, rl::check_z2_approx, -8},
     {"MPFR value of real:", kind::round, rl::check_real, -3},
@@ -171,9 +173,9 @@ std::string excerpt(std::string_view text) {
 
 // The decimal value of a value line, after its "(len:": "%d): %s%s, " for a
 // comparison group, "%d):%s%s" for my_floatI's z², "%d, point_pos_r:%d):%s%s"
-// for my_floatII's. Only z² lines may show the first 200 characters alone.
+// for my_floatII's. Only z² lines may show their first lab::shown_z2_digits
+// characters alone.
 bool parse_value(rl l, std::string_view rest, shown_decimal& v) {
-  constexpr long z2_shown = 200;
   int length = 0, point = -1;
   bool z2 = l == rl::z2_I || l == rl::z2_I_approx || l == rl::z2_II || l == rl::z2_II_approx;
   bool type_two = l == rl::z2_II || l == rl::z2_II_approx;
@@ -190,7 +192,7 @@ bool parse_value(rl l, std::string_view rest, shown_decimal& v) {
     if (rest.size() < 2 || rest.substr(rest.size() - 2) != ", ") return false;
     rest.remove_suffix(2);
   }
-  long expected = z2 ? std::min<long>(length, z2_shown) : length;
+  long expected = z2 ? std::min<long>(length, lab::shown_z2_digits) : length;
   if (static_cast<long>(rest.size()) != expected) return false;
   v.digits.assign(rest.data(), rest.size());
   v.length = length;
@@ -339,24 +341,26 @@ bool chunk_parser::next_in_round(rl l, std::string_view text) {
 }
 
 bool chunk_parser::machine_line(std::string_view text) {
-  std::string_view rest = text.substr(19);
+  namespace words = lab::machine_line;
+  std::string_view rest = text.substr(words::start.size());
   int k = 0;
   if (!take_int(rest, k) || k != rounds_ || k >= lab::rounds_per_point) {
     return fault(line_, "round " + std::to_string(rounds_) + " of point " + point_name() +
                             " expected, found \"" + excerpt(text) + "\"");
   }
-  std::size_t imag_at = rest.find(", imag:"), z2_at = rest.find(",z2:");
-  if (!take_literal(rest, ")]real:") || imag_at == std::string_view::npos || z2_at == std::string_view::npos ||
+  std::size_t imag_at = rest.find(words::imag), z2_at = rest.find(words::z2);
+  if (!take_literal(rest, words::real) || imag_at == std::string_view::npos || z2_at == std::string_view::npos ||
       z2_at < imag_at) {
     return fault(line_, "malformed machine line \"" + excerpt(text) + "\"");
   }
-  imag_at -= 7;  // the offsets were found before ")]real:" was taken
-  z2_at -= 7;
+  imag_at -= words::real.size();  // the offsets were found before the label was taken
+  z2_at -= words::real.size();
   ++rounds_;
   ++out_.machine_lines;
   if (!is_fixed_32_text(rest.substr(0, imag_at), machine_.real[k]) ||
-      !is_fixed_32_text(rest.substr(imag_at + 7, z2_at - imag_at - 7), machine_.imag[k]) ||
-      !is_fixed_32_text(rest.substr(z2_at + 4), machine_.z2[k])) {
+      !is_fixed_32_text(rest.substr(imag_at + words::imag.size(), z2_at - imag_at - words::imag.size()),
+                        machine_.imag[k]) ||
+      !is_fixed_32_text(rest.substr(z2_at + words::z2.size()), machine_.z2[k])) {
     return fault(line_, round_name() + ": the machine line is not the double iteration of the point");
   }
   return true;

@@ -6,22 +6,9 @@
 #include "draw_pass.h"
 #include "file_report.h"
 #include "lab_constants.h"
+#include "lab_rules.h"
 #include "pass_pitches.h"
 #include "viewer_constants.h"
-
-namespace {
-
-// The larger of two pitches, as the decimal types compare them.
-template <typename Decimal>
-void assign_larger(Decimal& target, const Decimal& a, const Decimal& b) {
-  if (a > b) {
-    target = a;
-  } else {
-    target = b;
-  }
-}
-
-}  // namespace
 
 IMPLEMENT_DYNCREATE(CQuorvaneView, CView)
 
@@ -84,24 +71,25 @@ void CQuorvaneView::OnDraw(CDC* pDC) {
   p.dx_II = (x_max_II - x_min_II) * step_w_II;
   p.dy_II = (y_max_II - y_min_II) * step_h_II;
   append_line("log.txt", "Ended calc delta\n");
-  assign_larger(p.delta_I, p.dx_I, p.dy_I);
-  assign_larger(p.delta_II, p.dx_II, p.dy_II);
+  p.delta_I = lab::pitch(p.dx_I, p.dy_I);
+  p.delta_II = lab::pitch(p.dx_II, p.dy_II);
   p.dx = (lab::x_max.value - lab::x_min.value) / w;
   p.dy = (lab::y_max.value - lab::y_min.value) / h;
-  p.delta = p.dx > p.dy ? p.dx : p.dy;
+  p.delta = lab::pitch(p.dx, p.dy);
 
   // The decimal start values advance by exact addition of the pitch; the
   // machine ones are recomputed from the indices for every pixel.
   my_floatI x0I(x_min_I);
   my_floatI y0I(y_max_I);
   const my_floatI two_I("2");
-  const my_floatI four_I("4.0");
+  const my_floatI escape_bound_I(lab::escape_bound.decimal);
   my_floatII x0II(x_min_II);
   my_floatII y0II(y_max_II);
   const my_floatII two_II("2");
-  const my_floatII four_II("4.0");
+  const my_floatII escape_bound_II(lab::escape_bound.decimal);
 
-  walk_columns(hdc, w, h, std::move(pitches), x0I, y0I, x0II, y0II, two_I, four_I, two_II, four_II);
+  walk_columns(hdc, w, h, std::move(pitches), x0I, y0I, x0II, y0II, two_I, escape_bound_I, two_II,
+               escape_bound_II);
 }
 
 BOOL CQuorvaneView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

@@ -68,9 +68,11 @@ void replay(const PixelRecord& r, ColumnLog& log) {
 class ColumnWalk {
  public:
   ColumnWalk(HDC hdc, int w, int h, std::unique_ptr<PassPitches> pitches, const my_floatI& two_I,
-             const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II)
-      : hdc_(hdc), w_(w), h_(h), pitches_(std::move(pitches)), two_I_(two_I), four_I_(four_I),
-        two_II_(two_II), four_II_(four_II), jobs_(pass_jobs()), enclosing_(innermost_) {
+             const my_floatI& escape_bound_I, const my_floatII& two_II,
+             const my_floatII& escape_bound_II)
+      : hdc_(hdc), w_(w), h_(h), pitches_(std::move(pitches)), two_I_(two_I),
+        escape_bound_I_(escape_bound_I), two_II_(two_II), escape_bound_II_(escape_bound_II),
+        jobs_(pass_jobs()), enclosing_(innermost_) {
     innermost_ = this;
   }
   ColumnWalk(const ColumnWalk&) = delete;
@@ -91,7 +93,7 @@ class ColumnWalk {
     try {
       workers_ = std::make_unique<PassWorkers>(
           make_pass_plan(first_column, w_, h_, p.delta, log_.available(), x0I, x0II, p.delta_I,
-                         p.delta_II, two_I_, four_I_, two_II_, four_II_),
+                         p.delta_II, two_I_, escape_bound_I_, two_II_, escape_bound_II_),
           jobs_, decimal_trace_on());
     } catch (const std::bad_alloc&) {
       jobs_ = 1;
@@ -120,7 +122,7 @@ class ColumnWalk {
       const double y0 = lab::y_max.value - static_cast<double>(j) * p.delta;
       PixelOutput out(log_);
       rounds = compute_pixel(PixelInput{i, j, x0, y0, x0I, y0I, x0II, y0II, p.delta_I, p.delta_II,
-                                        two_I_, four_I_, two_II_, four_II_},
+                                        two_I_, escape_bound_I_, two_II_, escape_bound_II_},
                              out);
     }
     SetPixel(hdc_, i, j, pixel_colour(rounds));
@@ -148,9 +150,9 @@ class ColumnWalk {
   int w_, h_;
   std::unique_ptr<PassPitches> pitches_;
   const my_floatI& two_I_;
-  const my_floatI& four_I_;
+  const my_floatI& escape_bound_I_;
   const my_floatII& two_II_;
-  const my_floatII& four_II_;
+  const my_floatII& escape_bound_II_;
   int jobs_;
   ColumnWalk* enclosing_;
   ColumnLog log_;
@@ -174,8 +176,9 @@ ColumnWalk* ColumnWalk::innermost_ = nullptr;
 
 void walk_columns(HDC hdc, int w, int h, std::unique_ptr<PassPitches> pitches, my_floatI& x0I,
                   my_floatI& y0I, my_floatII& x0II, my_floatII& y0II, const my_floatI& two_I,
-                  const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II) {
-  ColumnWalk walk(hdc, w, h, std::move(pitches), two_I, four_I, two_II, four_II);
+                  const my_floatI& escape_bound_I, const my_floatII& two_II,
+                  const my_floatII& escape_bound_II) {
+  ColumnWalk walk(hdc, w, h, std::move(pitches), two_I, escape_bound_I, two_II, escape_bound_II);
   int i = 0;
   try {
     for (; i < w; ++i) {

@@ -24,4 +24,5 @@ constexpr int kExitOutOfMemory = 254;
 // after the lines so far.
 void walk_columns(HDC hdc, int w, int h, std::unique_ptr<PassPitches> pitches, my_floatI& x0I,
                   my_floatI& y0I, my_floatII& x0II, my_floatII& y0II, const my_floatI& two_I,
-                  const my_floatI& four_I, const my_floatII& two_II, const my_floatII& four_II);
+                  const my_floatI& escape_bound_I, const my_floatII& two_II,
+                  const my_floatII& escape_bound_II);

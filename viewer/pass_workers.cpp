@@ -90,8 +90,8 @@ std::unique_ptr<PassPlan> make_pass_plan(int first_column, int w, int h, double 
                                          bool log_available, const my_floatI& x0I,
                                          const my_floatII& x0II, const my_floatI& pitch_I,
                                          const my_floatII& pitch_II, const my_floatI& two_I,
-                                         const my_floatI& four_I, const my_floatII& two_II,
-                                         const my_floatII& four_II) {
+                                         const my_floatI& escape_bound_I, const my_floatII& two_II,
+                                         const my_floatII& escape_bound_II) {
   const long failures_before = digit_allocations_failed();
   auto plan = std::make_unique<PassPlan>();
   without_trace([&] {
@@ -104,9 +104,9 @@ std::unique_ptr<PassPlan> make_pass_plan(int first_column, int w, int h, double 
     p.pitch_I = pitch_I;
     p.pitch_II = pitch_II;
     p.two_I = two_I;
-    p.four_I = four_I;
+    p.escape_bound_I = escape_bound_I;
     p.two_II = two_II;
-    p.four_II = four_II;
+    p.escape_bound_II = escape_bound_II;
     p.x_I.reserve(static_cast<std::size_t>(w - first_column));
     p.x_II.reserve(static_cast<std::size_t>(w - first_column));
     p.x_I.push_back(x0I);
@@ -343,8 +343,8 @@ PassWorkers::Outcome PassWorkers::compute(int unit, TraceChunkWriter& writer) {
       const std::size_t col = static_cast<std::size_t>(column);
       const std::size_t row = static_cast<std::size_t>(j);
       r.rounds = compute_pixel(PixelInput{i, j, x0, y0, p.x_I[col], p.y_I[row], p.x_II[col],
-                                          p.y_II[row], p.pitch_I, p.pitch_II, p.two_I, p.four_I,
-                                          p.two_II, p.four_II},
+                                          p.y_II[row], p.pitch_I, p.pitch_II, p.two_I,
+                                          p.escape_bound_I, p.two_II, p.escape_bound_II},
                                out);
     } catch (const std::bad_alloc&) {
       decimal_capture(previous);

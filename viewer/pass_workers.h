@@ -35,8 +35,8 @@ struct PassPlan {
   std::vector<my_floatII> x_II;
   std::vector<my_floatI> y_I;    // start value of each row
   std::vector<my_floatII> y_II;
-  my_floatI pitch_I, two_I, four_I;
-  my_floatII pitch_II, two_II, four_II;
+  my_floatI pitch_I, two_I, escape_bound_I;
+  my_floatII pitch_II, two_II, escape_bound_II;
 };
 
 // Builds a plan by the same additions and subtractions as the pass makes,
@@ -45,8 +45,8 @@ std::unique_ptr<PassPlan> make_pass_plan(int first_column, int w, int h, double 
                                          bool log_available, const my_floatI& x0I,
                                          const my_floatII& x0II, const my_floatI& pitch_I,
                                          const my_floatII& pitch_II, const my_floatI& two_I,
-                                         const my_floatI& four_I, const my_floatII& two_II,
-                                         const my_floatII& four_II);
+                                         const my_floatI& escape_bound_I, const my_floatII& two_II,
+                                         const my_floatII& escape_bound_II);
 
 // Worker threads QUORVANE_JOBS asks for, by the laboratory's jobs rule
 // (lab/jobs_rule.h).

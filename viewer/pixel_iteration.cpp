@@ -6,17 +6,17 @@
 #include "text_append.h"
 #include "framework.h"
 #include "lab_constants.h"
+#include "lab_rules.h"
+#include "log_lines.h"
 #include "test_seam.h"
 
 namespace {
 
-// The z2 values are logged with at most this many characters of their digits.
-constexpr std::size_t kLoggedDigits = 200;
-// Buffers for the logged part of z2_I and z2_II, one pair per thread that
+// Buffers for the logged part (lab::shown_z2_digits) of z2_I and z2_II, one pair per thread that
 // iterates pixels; zeroed every round, so the byte after the copied text is
 // always a terminator.
-thread_local char z2_I_text[kLoggedDigits + 1];
-thread_local char z2_II_text[kLoggedDigits + 1];
+thread_local char z2_I_text[lab::shown_z2_digits + 1];
+thread_local char z2_II_text[lab::shown_z2_digits + 1];
 
 // Fraction digits approx keeps beyond the widest current part and the pitch.
 constexpr int kExtraDigits = 16;
@@ -45,11 +45,13 @@ void log_start_point(PixelOutput& out, const my_floatI& x0I, const my_floatI& y0
 void log_machine(PixelOutput& out, int k, double real, double imag, double z2) {
   if (!out.log_available()) return;
   std::string& g = out.group_begin();
-  append_pieces(g, "[machine float(k = ", k, ")]real:");
+  g.append(lab::machine_line::start);
+  append_int(g, k);
+  g.append(lab::machine_line::real);
   append_fixed32(g, real);
-  g.append(", imag:");
+  g.append(lab::machine_line::imag);
   append_fixed32(g, imag);
-  g.append(",z2:");
+  g.append(lab::machine_line::z2);
   append_fixed32(g, z2);
   g.push_back('\n');
   out.group_end();
@@ -78,10 +80,10 @@ void log_part(PixelOutput& out, const char* name, const my_floatI& part_I,
   out.box(box_text);
 }
 
-// Copies at most kLoggedDigits characters of digits into a zeroed buffer.
+// Copies at most lab::shown_z2_digits characters of digits into a zeroed buffer.
 void copy_logged_digits(char* buffer, const char* digits) {
   const std::size_t n = std::strlen(text(digits));
-  std::memcpy(buffer, text(digits), n < kLoggedDigits ? n : kLoggedDigits);
+  std::memcpy(buffer, text(digits), n < lab::shown_z2_digits ? n : lab::shown_z2_digits);
 }
 
 void log_z2(PixelOutput& out, const my_floatI& z2_I, const my_floatII& z2_II) {
@@ -166,7 +168,7 @@ int compute_pixel(const PixelInput& in, PixelOutput& out) {
     const double imag = ((2.0 * zr) * zi) + in.y0;
     const double z2 = real * real + imag * imag;
     log_machine(out, k, real, imag, z2);
-    if (!(z2 > 4.0)) {
+    if (!lab::escaped(z2, lab::escape_bound.value)) {
       zr = real;
       zi = imag;
     }
@@ -212,11 +214,11 @@ int compute_pixel(const PixelInput& in, PixelOutput& out) {
                 z2_II);
 
     // Type I freezes once it has escaped; only type II decides the count.
-    if (!(z2_I > in.four_I)) {
+    if (!lab::escaped(z2_I, in.escape_bound_I)) {
       zr_I = real_I_approx;
       zi_I = imaginary_I_approx;
     }
-    if (z2_II > in.four_II) break;
+    if (lab::escaped(z2_II, in.escape_bound_II)) break;
     zr_II = real_II_approx;
     zi_II = imaginary_II_approx;
     ++k;

@@ -26,9 +26,9 @@ struct PixelInput {
   const my_floatI& pitch_I;
   const my_floatII& pitch_II;
   const my_floatI& two_I;
-  const my_floatI& four_I;
+  const my_floatI& escape_bound_I;
   const my_floatII& two_II;
-  const my_floatII& four_II;
+  const my_floatII& escape_bound_II;
 };
 
 // Where a pixel's groups and boxes go: straight to the column's log and to the

@@ -8,6 +8,7 @@
 #include "frame.h"
 #include "output.h"
 #include "test_support.h"
+#include "walk_config.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST(Frame, UnsupportedSizeIsRefusedBeforeAnythingIsLogged) {
   walk_config config;
   config.width = 300;
   config.wait_for_key = false;
-  captured_run run = capture_run([&] { return run_walk(config, machine_only); });
+  captured_run run = capture_run([&] { return run_walk(plan_walk(config), machine_only); });
   EXPECT_EQ(run.code, -1);
   EXPECT_EQ(run.output.out, std::string(banner_text) + "\nwidth and height not supported\n");
   EXPECT_EQ(run.output.log, "");
@@ -31,7 +32,7 @@ TEST(Frame, MachineOnlyPointRunsTenRoundsAndFreezesAnEscapedZ) {
   config.end_column = 23;
   config.end_row = 2;
   config.wait_for_key = false;
-  captured_run run = capture_run([&] { return run_walk(config, machine_only); });
+  captured_run run = capture_run([&] { return run_walk(plan_walk(config), machine_only); });
   ASSERT_EQ(run.code, 0);
   std::vector<std::string> out = split_lines(run.output.out);
   ASSERT_GE(out.size(), 3u);

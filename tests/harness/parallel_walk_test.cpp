@@ -209,9 +209,8 @@ TEST(ParallelWalk, MemoryShortageLeavesTheOutputsAsTheyWere) {
     shortage.on_writer = c.on_writer;
     captured_run run = capture_run([&] {
       short_of_memory_rounds writer_rounds(shortage);
-      return run_walk_parallel(edge_block(c.jobs), writer_rounds,
-                               [&] { return std::make_unique<short_of_memory_rounds>(shortage); },
-                               c.jobs);
+      return run_walk_parallel(plan_walk(edge_block(c.jobs)), writer_rounds,
+                               [&] { return std::make_unique<short_of_memory_rounds>(shortage); });
     });
     expect_same_output(sequential, run, c.name);
   }
@@ -243,9 +242,8 @@ TEST(ParallelWalk, ColumnWithoutMemoryEndsTheWalkAfterTheOnesBefore) {
     shortage.on_workers = c.on_workers;
     captured_run run = capture_run([&] {
       short_of_memory_rounds writer_rounds(shortage);
-      return run_walk_parallel(edge_block(c.jobs), writer_rounds,
-                               [&] { return std::make_unique<short_of_memory_rounds>(shortage); },
-                               c.jobs);
+      return run_walk_parallel(plan_walk(edge_block(c.jobs)), writer_rounds,
+                               [&] { return std::make_unique<short_of_memory_rounds>(shortage); });
     });
     EXPECT_EQ(run.code, -2);
     EXPECT_EQ(run.output.err, "Pellinor: out of memory in column " + std::to_string(c.column) + "\n");

@@ -93,7 +93,8 @@ column_parts parts_in_process() {
   config.wait_for_key = false;
   config.jobs = 1;
   column_parts parts;
-  config.first_column = config.end_column = first_column;
+  config.first_column = first_column;
+  config.end_column = first_column;
   captured_run empty = capture_run([&] { return run_pellinor(config); });
   const std::string prompt = "Hit any key to exit...\n";
   const std::string banner = empty.output.out.substr(0, empty.output.out.size() - prompt.size());

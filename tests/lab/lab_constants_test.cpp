@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "lab_constants.h"
+#include "lab_rules.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ double rational_value(const char* text) {
 }
 
 TEST(LabConstants, EachBoundIsOneNumberInItsThreeForms) {
-  for (const lab::region_bound& b : {lab::x_min, lab::x_max, lab::y_max, lab::y_min}) {
+  for (const lab::exact_number& b :
+       {lab::x_min, lab::x_max, lab::y_max, lab::y_min, lab::escape_bound}) {
     SCOPED_TRACE(b.decimal);
     EXPECT_EQ(std::strtod(b.decimal, nullptr), b.value);
     EXPECT_EQ(rational_value(b.rational), b.value);

@@ -370,7 +370,7 @@ faulted_walk walk_with_fault(walk_phase where, long fail_at) {
   set_decimal_hooks(hooks);
   shortages_said = 0;
   output_capture_begin(&w.run.output);
-  w.run.code = run_walk(c, rounds);
+  w.run.code = run_walk(plan_walk(c), rounds);
   output_capture_begin(nullptr);
   set_decimal_hooks(decimal_hooks{});
   decimal_fault::fail_nth_allocation(0);
