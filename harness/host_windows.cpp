@@ -1,4 +1,5 @@
 #include "host.h"
 
-// The C runtime's heap is the process heap, one for all threads.
+// Each thread has a heap of its own (lab/host_allocator_windows.cpp), and
+// Windows sets no limit on the address space that they would have to share.
 void host_share_one_malloc_arena() {}
