@@ -46,8 +46,11 @@ if [ -n "$windows" ]; then
     source "$here/windows-wine.sh"
     expected=$(mktemp -d)
     trap 'rm -rf "$expected"' EXIT
-    (cd "$expected" && "$(realpath "$release")/viewer/Quorvane" --headless pass.png </dev/null >/dev/null)
-    wine=$wine bash "$here/windows-window-test.sh" "$(realpath "$windows")/viewer/Quorvane.exe" "$expected/pass.png"
+    quorvane=$(realpath "$release/viewer/Quorvane")
+    quorvane_exe=$(realpath "$windows/viewer/Quorvane.exe")
+    (cd "$expected" && "$quorvane" --headless pass.png </dev/null >/dev/null) ||
+      { echo "test-under-load: the release build's headless pass failed"; exit 1; }
+    wine=$wine bash "$here/windows-window-test.sh" "$quorvane_exe" "$expected/pass.png"
   ) || status=1
   echo "== Windows: $((SECONDS - start)) s"
 fi
