@@ -44,7 +44,7 @@ help:
 	@echo "                  then the Windows build's under Wine)"
 	@echo "make test-release only the release suite;  make test-sanitize  only the sanitizer suite"
 	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
-	@echo "make test-under-load  the window tests (release and ASan) while stress-ng keeps every processor busy"
+	@echo "make test-under-load  the window tests (release, ASan, Windows) while stress-ng keeps every processor busy"
 	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
 	@echo "make bench-ratio  Pellinor's whole run on all processors and on one against the baseline"
 	@echo "make memcheck     short runs of both programs under valgrind memcheck"
@@ -136,8 +136,8 @@ test-sanitize: build-sanitize
 # The window tests (label "display": real use with and without openbox, the smoke
 # tests, the in-process window tests) of the release and the ASan/UBSan builds, while
 # stress-ng keeps every processor busy. Not part of `make test`.
-test-under-load: build-tests build-sanitize
-	@$(SANITIZE_ENV) bash scripts/test-under-load.sh $(BUILD) $(ASAN_BUILD) $(JOBS)
+test-under-load: build-tests build-sanitize windows
+	@$(SANITIZE_ENV) bash scripts/test-under-load.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(WIN_BUILD)
 
 # The tests labelled "threads" (code that runs on several threads) under
 # ThreadSanitizer, in a build of their own; a data race fails them.

@@ -30,7 +30,8 @@ long long address_space_used() {
   return static_cast<long long>(counters.PagefileUsage);
 }
 
-// The C runtime's heap is shared by every thread already.
+// Each thread has a heap of its own (host_allocator_windows.cpp), and Windows
+// sets no limit on the address space that they would have to share.
 void share_one_malloc_arena() {}
 
 // Large pages need a privilege that ordinary users lack; the default pages serve.

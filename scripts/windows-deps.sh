@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the Windows build (GMP, MPFR, zlib, libpng, wxWidgets 3.2's
-# MSW port, GoogleTest), static, with MinGW-w64, from Debian's own source packages, once
+# MSW port, GoogleTest, mimalloc), static, with MinGW-w64, from Debian's own source packages, once
 # per machine into a cache folder outside the repository; prints that folder's path.
 #   windows-deps.sh            build what is missing, print the prefix
 #   windows-deps.sh --print    print the prefix only (nothing is built)
@@ -10,7 +10,7 @@
 set -euo pipefail
 
 # Bump when a configure line below changes: the old cache no longer fits.
-recipe=2
+recipe=3
 host=x86_64-w64-mingw32
 jobs=${WINDOWS_DEPS_JOBS:-4}
 cache_root=${PRECISION_LAB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/precision-lab}
@@ -29,7 +29,7 @@ upstream() { local v=${1#*:}; v=${v%-*}; v=${v%%+*}; echo "${v%.dfsg}"; }
 # The toolchain and Wine, and the Linux packages whose sources we build (their versions
 # name the cache, and the same versions are built for Windows).
 need=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev m4 make
-      libgmp-dev libmpfr-dev zlib1g-dev libpng-dev libwxgtk3.2-dev libgtest-dev)
+      libgmp-dev libmpfr-dev zlib1g-dev libpng-dev libwxgtk3.2-dev libgtest-dev libmimalloc-dev)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -42,10 +42,10 @@ fi
 
 declare -A source_of=([gmp]=libgmp-dev [mpfr4]=libmpfr-dev [zlib]=zlib1g-dev
                       [libpng1.6]=libpng-dev [wxwidgets3.2]=libwxgtk3.2-dev
-                      [googletest]=libgtest-dev)
+                      [googletest]=libgtest-dev [mimalloc]=libmimalloc-dev)
 declare -A version
 key=windows-r$recipe
-for src in gmp mpfr4 zlib libpng1.6 wxwidgets3.2 googletest; do
+for src in gmp mpfr4 zlib libpng1.6 wxwidgets3.2 googletest mimalloc; do
   version[$src]=$(installed_source_version "${source_of[$src]}")
   [ -n "${version[$src]}" ] || { log "${source_of[$src]} is not installed"; exit 1; }
   key+=-${src%[0-9].[0-9]}-$(upstream "${version[$src]}")
@@ -184,8 +184,20 @@ build_gtest() {
   step gtest-install cmake --install "$dir"
 }
 
+build_mimalloc() {
+  # The allocator the programs' malloc goes to (lab/host_allocator_windows.cpp):
+  # its own entry points only, the routing is ours.
+  local dir; dir=$(fetch mimalloc)
+  step mimalloc-configure cmake -S "$dir" -B "$dir/msw-build" \
+       -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER=$CC -DCMAKE_CXX_COMPILER=$CXX \
+       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DMI_INSTALL_TOPLEVEL=ON \
+       -DMI_OVERRIDE=OFF -DMI_BUILD_SHARED=OFF -DMI_BUILD_OBJECT=OFF -DMI_BUILD_TESTS=OFF
+  step mimalloc-make cmake --build "$dir/msw-build" -j "$jobs"
+  step mimalloc-install cmake --install "$dir/msw-build"
+}
+
 # Two chains side by side: the arithmetic, and the images with the toolkit on top.
-( build_gmp; build_mpfr; build_gtest ) &
+( build_gmp; build_mpfr; build_gtest; build_mimalloc ) &
 arith=$!
 ( build_zlib; build_libpng; build_wx ) &
 images=$!

@@ -10,32 +10,9 @@ here=$(dirname "$(realpath "$0")")
 # shellcheck source=../tests/shell/wait_for.sh
 source "$here/../tests/shell/wait_for.sh"
 
-# A Wine prefix of the project's own beside the libraries' cache, made once
-# (WINDOWS_TEST_PREFIX names another, e.g. for two checkouts tested at once).
-deps=$(bash "$here/windows-deps.sh" --print)
-export WINEPREFIX=${WINDOWS_TEST_PREFIX:-$(dirname "$deps")/wine-prefix}
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# The 64-bit loader itself: Debian's wine script warns on standard error when
-# the 32-bit one is missing, which would be read as the program's output.
-wine=$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "windows-test: making the Wine prefix $WINEPREFIX"
-  timeout 600 wineboot -i >/dev/null 2>&1
-  timeout 120 wineserver -w
-fi
-# The menus and dialogs are Chinese: Debian's CJK font goes into the prefix's
-# Fonts folder, and the user interface's fonts link to it for the glyphs they
-# lack, as Windows links its own CJK fonts (without the link Wine draws boxes).
-cjk_font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
-if [ -f "$cjk_font" ] && [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc" ]; then
-  ln -s "$cjk_font" "$WINEPREFIX/drive_c/windows/Fonts/wqy-zenhei.ttc"
-fi
-font_link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-if ! "$wine" reg query "$font_link" /v Tahoma 2>/dev/null | grep -q wqy-zenhei; then
-  for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
-    "$wine" reg add "$font_link" /v "$face" /t REG_MULTI_SZ /d "wqy-zenhei.ttc,WenQuanYi Zen Hei" /f >/dev/null
-  done
-fi
+# Wine's environment and its prefix (scripts/windows-wine.sh).
+# shellcheck source=windows-wine.sh
+source "$here/windows-wine.sh"
 
 failures=0
 pass() { echo "windows-test: ok    $*"; }
@@ -91,6 +68,14 @@ pellinor_against_linux() {
 # From column 480 (PELLINOR_COLUMN), then the whole grid (half a minute under Wine).
 pellinor_against_linux columns "${PELLINOR_COLUMN:-480}"
 pellinor_against_linux grid
+
+# The workers' scaling: both programs with one worker and with the default,
+# both times printed; the default must not be the slower.
+if bash "$here/../bench/windows_scaling.sh" "$win_build"; then
+  pass "the default workers are not slower than one"
+else
+  fail "worker scaling (see the times above)"
+fi
 
 # Ctrl-C on the console (tmux's terminal, which Wine makes the program's
 # console): the column being written is finished in every file, nothing more

@@ -25,8 +25,17 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-fail() { echo "windows-window-test: FAIL  $*"; import -window root "$scratch/failure.png" 2>/dev/null &&
-         cp "$scratch/failure.png" "${TMPDIR:-/tmp}/windows-window-failure.png" || true; exit 1; }
+# A failure leaves the screen in ${TMPDIR:-/tmp}/windows-window-failure.png and
+# says where the program's threads wait, while it still runs.
+fail() {
+  echo "windows-window-test: FAIL  $*"
+  import -window root "$scratch/failure.png" 2>/dev/null &&
+    cp "$scratch/failure.png" "${TMPDIR:-/tmp}/windows-window-failure.png" || true
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+    bash "$here/windows-thread-stacks.sh" "$exe" || true
+  fi
+  exit 1
+}
 ok() { echo "windows-window-test: ok    $*"; }
 
 # A display of our own: Xvfb names a free one.
@@ -38,6 +47,12 @@ read_display() { read -r -t 1 -u 3 display && [ -n "$display" ]; }
 wait_for 600 read_display || fail "Xvfb did not start"
 export DISPLAY=:$display
 
+# Wine's desktop process keeps the display of the program that began the
+# prefix's session, and the server lingers a few seconds after its last
+# program: a session begun by runs without a display (the headless pass just
+# before, `wine reg`) would take every window of this one nowhere. So the
+# program begins a session of its own, on this display.
+timeout 300 wineserver -w || fail "the Wine prefix's earlier session did not end within 300 s"
 (cd "$scratch" && exec "$wine" "$exe" >/dev/null 2>"$scratch/stderr.txt") &
 app_pid=$!
 
