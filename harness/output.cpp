@@ -1,6 +1,5 @@
 #include "output.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,17 +11,11 @@
 #include <new>
 #include <vector>
 
+#include "append_file.h"
 #include "decimal_output.h"
 #include "zero_log.h"
 
 namespace {
-
-#ifdef _WIN32
-// Text mode, as fopen's "at" opens there: each line end is written as CR LF.
-constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_TEXT | O_NOINHERIT;
-#else
-constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-#endif
 
 thread_local output_capture* active_capture = nullptr;
 
@@ -85,40 +78,17 @@ void flush_stdout() {
   if (std::fflush(stdout) != 0) report_file_failure(stdout_file, errno);
 }
 
-// Opens a text file for appending as "at" would (created with the usual
-// permissions); -1 and errno when it fails.
-int open_append_fd(const char* name) {
-  int fd;
-  do {
-    fd = ::open(name, append_flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Writes size bytes with one write call, more only when the system takes
-// less; returns 0 or the error that stopped it.
-int write_fully(int fd, const char* text, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    text += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 // Writes text to an open file, closes it and reports a failure of either.
 void write_and_close(text_file file, int fd, const char* text, std::size_t size) {
-  int error = write_fully(fd, text, size);
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  int error = lab::write_fully(fd, text, size);
+  const int close_error = lab::close_file(fd);
+  if (error == 0) error = close_error;
   if (error != 0) report_file_failure(file, error);
 }
 
 // Appends text to the named file in one opening; a failure drops it.
 void append_to_file(text_file file, const char* text, std::size_t size) {
-  int fd = open_append_fd(text_file_names[file]);
+  int fd = lab::open_append(text_file_names[file]);
   if (fd < 0) {
     report_file_failure(file, errno);
     return;
@@ -294,7 +264,7 @@ column_log& column_log::operator=(column_log&& other) noexcept {
 void column_log::open() {
   close();
   tried_ = true;
-  fd_ = open_append_fd("log.txt");
+  fd_ = lab::open_append("log.txt");
   error_ = fd_ < 0 ? errno : 0;
 }
 

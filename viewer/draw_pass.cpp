@@ -19,16 +19,16 @@
 namespace {
 
 // Handles at most one waiting message; returns whether one was dispatched.
-// The column's lines go out first: the message may run a nested pass, whose
-// lines must follow them. WM_QUIT (the main window was closed) ends the
-// process here, after the workers of every pass under way have stopped: the
-// framework's shutdown cannot run from inside a pass.
+// A nested pass that the message runs writes out the column's lines before
+// its own (ColumnLog). WM_QUIT (the main window was closed) ends the process
+// here, after the column's lines so far and the workers of every pass under
+// way have stopped: the framework's shutdown cannot run from inside a pass.
 bool pump_one_message(ColumnLog& log) {
   MSG msg;
   if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   TranslateMessage(&msg);
-  log.write_out();
   if (msg.message == WM_QUIT) {
+    log.write_out();
     PassWorkers::stop_all();
     ExitProcess(0);
   }

@@ -1,0 +1,49 @@
+#include "append_file.h"
+
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+
+namespace lab {
+namespace {
+
+#ifdef _WIN32
+constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_TEXT | O_NOINHERIT;
+#else
+constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+#endif
+
+}  // namespace
+
+int open_append(const char* name) {
+  int fd;
+  do {
+    fd = ::open(name, append_flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int write_fully(int fd, const char* text, std::size_t size) {
+  while (size > 0) {
+    const auto n = ::write(fd, text, static_cast<unsigned>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    text += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int close_file(int fd) {
+  // A close interrupted by a signal has still released the descriptor.
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+}  // namespace lab
