@@ -20,6 +20,8 @@
 #   print     Print to File from the print dialog (titled in the program's
 #             language, centred on the main window): a PDF, then a PostScript
 #             file, each of one page with the preview's caption "My Test".
+#   landscape Landscape chosen in Print Setup: the preview widened, the PDF
+#             file's page landscape A4, the PostScript file's page landscape.
 #   preview   Print Preview three times: whole on the screen, near the main
 #             window, with the keyboard focus (Escape closes it).
 #   dialogs   Open and Save As titled 打开 and 另存为, and nothing from the
@@ -250,6 +252,63 @@ scenario_print() {
   wait_for 600 no_menu || fail "a menu stays open after printing"
 }
 
+# --- landscape -------------------------------------------------------------------
+
+# The print preview's window once it is up, in `preview`, and its width in
+# `preview_width`; closed again with Escape.
+preview_width_now() {
+  menu preview
+  wait_for 600 shown "打印预览" || fail "no preview window (step: $step)"
+  preview=$(visible "打印预览" | head -1)
+  read -r _ _ preview_width _ <<<"$(geometry "$preview")"
+  press_until Escape "$preview" gone "打印预览" || fail "Escape did not close the preview (step: $step)"
+}
+
+# Print Setup's dialog: Landscape, then Apply (both found from the dialog's
+# corners, as a user finds them).
+choose_landscape() {
+  menu setup
+  wait_for 600 shown "Page Setup" || fail "no page setup dialog (windows: $(window_names))"
+  local dialog X Y W H
+  dialog=$(visible "Page Setup" | head -1)
+  read -r X Y W H <<<"$(geometry "$dialog")"
+  xdotool mousemove --sync $((X + 113)) $((Y + H - 61)) click 1
+  xdotool mousemove --sync $((X + W - 51)) $((Y + H - 25)) click 1
+  wait_for 600 gone "Page Setup" || fail "the page setup dialog stayed after Apply"
+}
+
+# Landscape chosen in Print Setup: the preview is as much wider as the page
+# is, the PDF file's page is landscape A4 with the caption upright (no
+# rotation), the PostScript file's page says it is landscape.
+scenario_landscape() {
+  step="upright preview"
+  preview_width_now
+  local upright=$preview_width
+  step="landscape chosen"
+  choose_landscape
+  step="landscape preview"
+  preview_width_now
+  [ $((preview_width * 100)) -ge $((upright * 125)) ] ||
+    fail "the landscape preview is $preview_width pixels wide, the upright one $upright"
+  step="landscape PDF"
+  print_to_file PDF output.pdf
+  pdfinfo output.pdf | grep -Eq '^Page size: +841.89 x 595.276 pts' ||
+    fail "output.pdf: $(pdfinfo output.pdf | grep -i 'page size')"
+  pdfinfo output.pdf | grep -Eq '^Page rot: +0$' || fail "output.pdf: $(pdfinfo output.pdf | grep -i 'rot')"
+  [ "$(pdftotext output.pdf - | tr -d '\f' | sed '/^$/d')" = "My Test" ] ||
+    fail "output.pdf says \"$(pdftotext output.pdf - | head -3)\", not \"My Test\""
+  step="landscape PostScript"
+  print_to_file PostScript output.ps
+  grep -q '^%%PageOrientation: Landscape$' output.ps ||
+    fail "output.ps: $(grep '^%%PageOrientation' output.ps)"
+  # The caption lies along the upright paper's left edge: its box is taller than wide.
+  local x1 y1 x2 y2
+  read -r x1 y1 x2 y2 <<<"$(sed -n 's/^%%PageBoundingBox: //p' output.ps)"
+  [ $((y2 - y1)) -gt $((x2 - x1)) ] || fail "output.ps: the caption is not turned ($x1 $y1 $x2 $y2)"
+  menu_up && xdotool key Escape
+  wait_for 600 no_menu || fail "a menu stays open after printing"
+}
+
 # --- preview ---------------------------------------------------------------------
 
 scenario_preview() {
@@ -447,7 +506,7 @@ case "$scenario" in
     scenario_save
     close_program
     ;;
-  print | preview | dialogs)
+  print | landscape | preview | dialogs)
     start_program
     "scenario_$scenario"
     close_program
