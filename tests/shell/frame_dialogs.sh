@@ -19,9 +19,11 @@
 #             the main window while a box is up ends the program.
 #   print     Print to File from the print dialog (titled in the program's
 #             language, centred on the main window): a PDF, then a PostScript
-#             file, each of one page with the preview's caption "My Test".
+#             file, each of one page with the preview's caption "My Test", and
+#             none of the toolkit's warnings on standard error.
 #   landscape Landscape chosen in Print Setup: the preview widened, the PDF
-#             file's page landscape A4, the PostScript file's page landscape.
+#             file's page landscape A4, the PostScript file's page landscape,
+#             and none of the toolkit's warnings on standard error.
 #   preview   Print Preview three times: whole on the screen, near the main
 #             window, with the keyboard focus (Escape closes it).
 #   dialogs   Open and Save As titled 打开 and 另存为, and nothing from the
@@ -246,6 +248,7 @@ scenario_print() {
   grep -q '^%%Pages: 1$' output.ps || fail "output.ps: $(grep '^%%Pages' output.ps)"
   grep -c '^%%Page: ' output.ps | grep -qx 1 || fail "output.ps has $(grep -c '^%%Page: ' output.ps) pages"
   no_box || fail "a box after printing"
+  toolkit_quiet
   # The dialog goes at the double click's second press; the rest of that
   # click reaches the main window beneath, where the File menu's title may lie.
   menu_up && xdotool key Escape
@@ -253,6 +256,13 @@ scenario_print() {
 }
 
 # --- landscape -------------------------------------------------------------------
+
+# Standard error holds none of the toolkit's warnings (the print dialog's
+# and the preview's among them).
+toolkit_quiet() {
+  ! grep -E "WARNING \*\*|Gtk-WARNING|Gtk-CRITICAL" stderr.txt >/dev/null ||
+    fail "the toolkit's warnings on standard error: $(grep -E 'WARNING|CRITICAL' stderr.txt | head -3)"
+}
 
 # The print preview's window once it is up, in `preview`, and its width in
 # `preview_width`; closed again with Escape.
@@ -299,6 +309,7 @@ scenario_landscape() {
     fail "output.pdf says \"$(pdftotext output.pdf - | head -3)\", not \"My Test\""
   step="landscape PostScript"
   print_to_file PostScript output.ps
+  toolkit_quiet
   grep -q '^%%PageOrientation: Landscape$' output.ps ||
     fail "output.ps: $(grep '^%%PageOrientation' output.ps)"
   # The caption lies along the upright paper's left edge: its box is taller than wide.
