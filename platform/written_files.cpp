@@ -26,7 +26,9 @@ long long changed_ns_of(const struct stat& info) {
 }
 
 // The files the program wrote in this process, by identity (a renamed one is
-// still known; a file written anew in the same place is another one).
+// still known; a file written anew in the same place is another one). On
+// Windows, whose stat has no inode, by drive: size and time still tell a
+// file somebody else filled from the empty ones the program writes.
 std::map<FileId, Stamp>& written() {
   static std::map<FileId, Stamp> files;
   return files;
