@@ -439,8 +439,8 @@ reshape_main() {
 # A file the program did not write, opened and saved: Save asks first, in
 # the program's language; 否 (or Return, the box's default) keeps the file
 # as it was. While the box is up the main window is maximized and restored
-# (without a window manager: resized and moved): the box follows, centred on
-# it, and keeps the keyboard focus, so that a key answers it. 是 replaces the
+# (without a window manager: resized and moved) and clicked: the box follows,
+# centred on it, and keeps the keyboard focus, so that a key answers it. 是 replaces the
 # file with the empty document; then Save asks no more.
 scenario_save() {
   step="open a file the program did not write"
@@ -463,6 +463,10 @@ scenario_save() {
   wait_for 600 restored || fail "the main window is $MW x $MH, not $W0 x $H0 again (step: $step)"
   wait_for 600 box_centred_with_focus ||
     fail "the box is not centred on the restored window with the focus (focus on $(xdotool getwindowfocus))"
+  step="a click on the main window hands the focus to the box"
+  click_main 250 200
+  wait_for 600 box_centred_with_focus ||
+    fail "the box has not the focus after a click on the main window (focus on $(xdotool getwindowfocus))"
   step="a key answers the box: Return, its default 否"
   local frame
   frame=$(frame_of "$box")
