@@ -84,6 +84,11 @@ struct BoxOrigin {
 BoxOrigin box_origin(UINT type);
 bool box_outdated_since(const BoxOrigin& origin);
 
+// Runs hook first whenever ExitProcess ends the program (one hook; a later
+// call replaces it): what a program holds in memory for its files goes out
+// before the process ends without unwinding.
+void set_exit_process_hook(void (*hook)());
+
 class Backend {
  public:
   virtual ~Backend() = default;

@@ -266,7 +266,16 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   return backend().message_box(owner, text ? text : "", caption ? caption : "", type);
 }
 
+namespace {
+
+void (*g_exit_process_hook)() = nullptr;
+
+}  // namespace
+
+void platform::set_exit_process_hook(void (*hook)()) { g_exit_process_hook = hook; }
+
 void ExitProcess(UINT exitCode) {
+  if (g_exit_process_hook) g_exit_process_hook();
   std::fflush(nullptr);
   std::_Exit(static_cast<int>(exitCode));
 }

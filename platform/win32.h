@@ -266,6 +266,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCTSTR text, int count);
 // --- Dialogs and process --------------------------------------------------
 // A modal box; returns the button the user chose (IDOK for MB_OK).
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
-// Flushes the C streams and ends the process at once with the code; nothing
-// else (no destructors, no atexit handlers) runs.
+// Runs the exit hook (platform::set_exit_process_hook), flushes the C streams
+// and ends the process at once with the code; nothing else (no destructors,
+// no atexit handlers) runs.
 [[noreturn]] void ExitProcess(UINT exitCode);

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "append_file.h"
+#include "backend.h"
 #include "file_report.h"
 
 namespace {
@@ -11,9 +12,18 @@ namespace {
 // alone, one inside another).
 ColumnLog* g_innermost = nullptr;
 
+// The process ends from inside a pass (the main window closed, the session
+// over): every pass's lines so far go out first.
+void write_out_every_log() {
+  if (g_innermost) g_innermost->write_out_with_outer();
+}
+
 }  // namespace
 
-ColumnLog::ColumnLog(const char* path) : path_(path), outer_(g_innermost) { g_innermost = this; }
+ColumnLog::ColumnLog(const char* path) : path_(path), outer_(g_innermost) {
+  g_innermost = this;
+  platform::set_exit_process_hook(write_out_every_log);
+}
 
 ColumnLog::~ColumnLog() {
   write_out();
@@ -21,9 +31,12 @@ ColumnLog::~ColumnLog() {
 }
 
 void ColumnLog::write_out_outer() {
-  if (!outer_) return;
-  outer_->write_out_outer();
-  outer_->write_out();
+  if (outer_) outer_->write_out_with_outer();
+}
+
+void ColumnLog::write_out_with_outer() {
+  write_out_outer();
+  write_out();
 }
 
 void ColumnLog::begin_column() {

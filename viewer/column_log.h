@@ -35,6 +35,8 @@ class ColumnLog {
   // Writes the pending lines with one opening (the column's own, when it is
   // still held) and closes the file; later lines need another opening.
   void write_out();
+  // Writes out the lines of the passes this one runs inside, then its own.
+  void write_out_with_outer();
 
  private:
   // Writes out the lines of the passes this one runs inside, outermost first.

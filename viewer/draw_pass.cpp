@@ -21,15 +21,14 @@ namespace {
 // Handles at most one waiting message; returns whether one was dispatched.
 // A nested pass that the message runs writes out the column's lines before
 // its own (ColumnLog). WM_QUIT (the main window was closed) ends the process
-// here, after the column's lines so far and the workers of every pass under
-// way have stopped: the framework's shutdown cannot run from inside a pass.
-bool pump_one_message(ColumnLog& log) {
+// here, after the workers of every pass under way have stopped: the
+// framework's shutdown cannot run from inside a pass.
+bool pump_one_message() {
   MSG msg;
   if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   TranslateMessage(&msg);
   if (msg.message == WM_QUIT) {
-    log.write_out();
-    PassWorkers::stop_all();
+    PassWorkers::stop_all();  // ExitProcess writes out every pass's lines
     ExitProcess(0);
   }
   DispatchMessage(&msg);
@@ -154,9 +153,8 @@ class ColumnWalk {
 // Memory the pass thread itself cannot have ends the program, once the
 // column's lines so far and standard output's bytes are out: a pass cannot
 // go on without it, nor leave the view half drawn as if it were whole.
-[[noreturn]] void end_for_want_of_memory(ColumnLog& log, int column) {
-  log.write_out();
-  PassWorkers::stop_all();
+[[noreturn]] void end_for_want_of_memory(int column) {
+  PassWorkers::stop_all();  // ExitProcess writes out every pass's lines
   std::fprintf(stderr, "Quorvane: out of memory in column %d\n", column);
   ExitProcess(kExitOutOfMemory);
 }
@@ -175,7 +173,7 @@ void walk_columns(HDC hdc, int w, int h, my_floatI& x0I, my_floatI& y0I, my_floa
       y0I = y_max_I;
       y0II = y_max_II;
       for (int j = 0; j < h; ++j) {
-        if (pump_one_message(walk.log())) walk.check_pitches();
+        if (pump_one_message()) walk.check_pitches();
         walk.pixel(i, j, x0I, y0I, x0II, y0II);
         y0I = y0I - delta_I;
         y0II = y0II - delta_II;
@@ -184,7 +182,7 @@ void walk_columns(HDC hdc, int w, int h, my_floatI& x0I, my_floatI& y0I, my_floa
       x0II = x0II + delta_II;
     }
   } catch (const std::bad_alloc&) {
-    end_for_want_of_memory(walk.log(), i);
+    end_for_want_of_memory(i);
   }
   walk.log().write_out();
 }
