@@ -282,6 +282,9 @@ choose_landscape() {
   local dialog X Y W H
   dialog=$(visible "Page Setup" | head -1)
   read -r X Y W H <<<"$(geometry "$dialog")"
+  # The dialog draws its rows in its own time: the label beside the button first.
+  landscape_label() { text_in "60x14+$((X + 155))+$((Y + H - 68))"; }
+  wait_for 600 landscape_label || fail "the page setup dialog shows no Landscape row"
   xdotool mousemove --sync $((X + 113)) $((Y + H - 61)) click 1
   xdotool mousemove --sync $((X + W - 51)) $((Y + H - 25)) click 1
   wait_for 600 gone "Page Setup" || fail "the page setup dialog stayed after Apply"
