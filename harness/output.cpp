@@ -1,6 +1,5 @@
 #include "output.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #ifndef _WIN32
 #include <poll.h>
@@ -17,19 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "append_file.h"
 #include "console.h"
 #include "decimal_output.h"
 #include "output_files.h"
 #include "zero_log.h"
 
 namespace {
-
-#ifdef _WIN32
-// Text mode, as fopen's "at" opens there: each line end is written as CR LF.
-constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_TEXT | O_NOINHERIT;
-#else
-constexpr int append_flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-#endif
 
 thread_local output_capture* active_capture = nullptr;
 
@@ -139,7 +132,7 @@ int open_with_retries(const char* name, int flags) {
 // Opens a text file for appending as "at" would (created with the usual
 // permissions; never waiting: a named pipe or a device is refused at once); -1
 // and errno when it fails.
-int open_append_fd(const char* name) { return open_with_retries(name, append_flags); }
+int open_append_fd(const char* name) { return open_with_retries(name, lab::append_flags); }
 
 // Writes size bytes with one write call, more only when the system takes
 // less; returns 0 or the error that stopped it. After a stop signal the rest
@@ -176,7 +169,8 @@ void write_stdout(const std::string& text) { write_stdout(text.data(), text.size
 // Writes text to an open file, closes it and reports a failure of either.
 void write_and_close(text_file file, int fd, const char* text, std::size_t size) {
   int error = write_fully(fd, text, size);
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  const int close_error = lab::close_file(fd);
+  if (error == 0) error = close_error;
   if (error != 0) report_file_failure(file, error);
 }
 

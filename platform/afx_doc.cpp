@@ -8,6 +8,7 @@
 #include "afx_frame.h"
 #include "afx_resource.h"
 #include "backend.h"
+#include "written_files.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
@@ -48,6 +49,15 @@ CString file_title(const char* path) {
   const std::string p = path ? path : "";
   const std::size_t slash = p.find_last_of('/');
   return CString(slash == std::string::npos ? p : p.substr(slash + 1));
+}
+
+// Whether path may be replaced by a save: at once when it holds nothing the
+// program did not write, else when the user says so (No keeps the file).
+bool may_replace(const CString& path) {
+  if (platform::replaceable_unasked(path)) return true;
+  CString text;
+  text.Format("“%s”中有不是本程序写入的内容。\n要替换它吗？", file_title(path).GetString());
+  return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 }  // namespace
@@ -189,6 +199,8 @@ void CDocument::SetTitle(LPCTSTR lpszTitle) {
   }
 }
 
+// A file chosen in the save dialog was asked about there (the dialog asks for
+// any file that exists); the document's own file is asked about here.
 BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
   CString path = lpszPathName ? lpszPathName : "";
   if (path.IsEmpty()) {
@@ -199,8 +211,11 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
     std::string chosen;
     if (!platform::backend().file_dialog(request, &chosen)) return FALSE;
     path = chosen;
+  } else if (!may_replace(path)) {
+    return FALSE;
   }
   if (!OnSaveDocument(path)) return FALSE;
+  platform::note_written(path);
   if (bReplace) SetPathName(path);
   return TRUE;
 }

@@ -73,6 +73,22 @@ bool paint_may_start();
 // pile up. Backends that wait before they show a box ask again when done.
 bool box_outdated(UINT type);
 
+// The paint an OK box asked for now speaks for (its window and the size the
+// paint began at; no window for any other box), so that a box on the screen
+// can be withdrawn once that window has another size (box_outdated_since).
+struct BoxOrigin {
+  HWND painting = nullptr;
+  LONG width = 0;
+  LONG height = 0;
+};
+BoxOrigin box_origin(UINT type);
+bool box_outdated_since(const BoxOrigin& origin);
+
+// Runs hook first whenever ExitProcess ends the program (one hook; a later
+// call replaces it): what a program holds in memory for its files goes out
+// before the process ends without unwinding.
+void set_exit_process_hook(void (*hook)());
+
 class Backend {
  public:
   virtual ~Backend() = default;

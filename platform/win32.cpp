@@ -68,13 +68,19 @@ namespace platform {
 
 bool paint_may_start() { return g_paints_running < kMaxNestedPaints; }
 
-bool box_outdated(UINT type) {
-  if ((type & MB_TYPEMASK) != MB_OK || activities().empty()) return false;
+BoxOrigin box_origin(UINT type) {
+  if ((type & MB_TYPEMASK) != MB_OK || activities().empty()) return BoxOrigin{};
   const Activity& innermost = activities().back();
-  if (!innermost.painting || !backend().is_window(innermost.painting)) return false;
-  const RECT now = backend().client_rect(innermost.painting);
-  return now.right - now.left != innermost.width || now.bottom - now.top != innermost.height;
+  return BoxOrigin{innermost.painting, innermost.width, innermost.height};
 }
+
+bool box_outdated_since(const BoxOrigin& origin) {
+  if (!origin.painting || !backend().is_window(origin.painting)) return false;
+  const RECT now = backend().client_rect(origin.painting);
+  return now.right - now.left != origin.width || now.bottom - now.top != origin.height;
+}
+
+bool box_outdated(UINT type) { return box_outdated_since(box_origin(type)); }
 
 }  // namespace platform
 
@@ -260,7 +266,16 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   return backend().message_box(owner, text ? text : "", caption ? caption : "", type);
 }
 
+namespace {
+
+void (*g_exit_process_hook)() = nullptr;
+
+}  // namespace
+
+void platform::set_exit_process_hook(void (*hook)()) { g_exit_process_hook = hook; }
+
 void ExitProcess(UINT exitCode) {
+  if (g_exit_process_hook) g_exit_process_hook();
   std::fflush(nullptr);
   std::_Exit(static_cast<int>(exitCode));
 }

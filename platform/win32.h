@@ -150,6 +150,8 @@ constexpr UINT MB_ICONQUESTION = 0x0020;
 constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
 constexpr UINT MB_TYPEMASK = 0x000F;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
+constexpr UINT MB_DEFMASK = 0x0F00;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
@@ -264,6 +266,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCTSTR text, int count);
 // --- Dialogs and process --------------------------------------------------
 // A modal box; returns the button the user chose (IDOK for MB_OK).
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
-// Flushes the C streams and ends the process at once with the code; nothing
-// else (no destructors, no atexit handlers) runs.
+// Runs the exit hook (platform::set_exit_process_hook), flushes the C streams
+// and ends the process at once with the code; nothing else (no destructors,
+// no atexit handlers) runs.
 [[noreturn]] void ExitProcess(UINT exitCode);

@@ -134,6 +134,8 @@
 #undef LOWORD
 #undef LoadString
 #undef MAKELPARAM
+#undef MB_DEFBUTTON2
+#undef MB_DEFMASK
 #undef MB_ICONERROR
 #undef MB_ICONEXCLAMATION
 #undef MB_ICONINFORMATION

@@ -2,18 +2,48 @@
 
 #include <cerrno>
 
+#include "append_file.h"
+#include "backend.h"
 #include "file_report.h"
 #include "output_files.h"
 
-ColumnLog::ColumnLog(const char* path) : path_(path) {}
+namespace {
 
-ColumnLog::~ColumnLog() { write_out(); }
+// The log of the innermost pass (passes run on the user-interface thread
+// alone, one inside another).
+ColumnLog* g_innermost = nullptr;
+
+}  // namespace
+
+void write_out_every_pass_log() {
+  if (g_innermost) g_innermost->write_out_with_outer();
+}
+
+ColumnLog::ColumnLog(const char* path) : path_(path), outer_(g_innermost) {
+  g_innermost = this;
+  platform::set_exit_process_hook(write_out_every_pass_log);
+}
+
+ColumnLog::~ColumnLog() {
+  write_out();
+  g_innermost = outer_;
+}
+
+void ColumnLog::write_out_outer() {
+  if (outer_) outer_->write_out_with_outer();
+}
+
+void ColumnLog::write_out_with_outer() {
+  write_out_outer();
+  write_out();
+}
 
 void ColumnLog::begin_column() {
+  write_out_outer();
   write_out();
-  held_ = lab::open_append_stream(path_);
-  available_ = held_ != nullptr;
-  if (!held_) report_file_failure(path_, errno);
+  held_ = lab::open_append(path_);
+  available_ = held_ >= 0;
+  if (!available_) report_file_failure(path_, errno);
 }
 
 void ColumnLog::append(const char* text, std::size_t size) {
@@ -23,22 +53,16 @@ void ColumnLog::append(const char* text, std::size_t size) {
 // A failed opening here drops the pending lines, as a failed opening of each
 // group would have dropped them one by one.
 void ColumnLog::write_out() {
-  if (pending_.empty()) {
-    if (held_) std::fclose(held_);
-    held_ = nullptr;
+  const int fd = held_ >= 0 || pending_.empty() ? held_ : lab::open_append(path_);
+  held_ = -1;
+  if (fd < 0) {
+    if (!pending_.empty()) report_file_failure(path_, errno);
+    pending_.clear();
     return;
   }
-  if (held_) {
-    bool written = std::fwrite(pending_.data(), 1, pending_.size(), held_) == pending_.size();
-    int error_number = written ? 0 : errno;
-    if (std::fclose(held_) != 0 && written) {
-      written = false;
-      error_number = errno;
-    }
-    held_ = nullptr;
-    if (!written) report_file_failure(path_, error_number ? error_number : EIO);
-  } else {
-    append_text(path_, pending_.data(), pending_.size());
-  }
+  int error_number = lab::write_fully(fd, pending_.data(), pending_.size());
+  const int close_error = lab::close_file(fd);
+  if (error_number == 0) error_number = close_error;
+  if (error_number != 0) report_file_failure(path_, error_number);
   pending_.clear();
 }

@@ -20,17 +20,18 @@
 namespace {
 
 // Handles at most one waiting message; returns whether one was dispatched.
-// The column's lines go out first: the message may run a nested pass, whose
-// lines must follow them. WM_QUIT (the main window was closed) ends the
-// process here, after the workers of every pass under way have stopped: the
+// A nested pass that the message runs writes out the column's lines before
+// its own (ColumnLog). WM_QUIT (the main window was closed) ends the process
+// here, after the workers of every pass under way have stopped: the
 // framework's shutdown cannot run from inside a pass.
-bool pump_one_message(ColumnLog& log) {
+bool pump_one_message() {
   MSG msg;
   if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   TranslateMessage(&msg);
-  log.write_out();
   if (msg.message == WM_QUIT) {
     PassWorkers::stop_all();
+    // Every pass's lines go out before the status is decided.
+    write_out_every_pass_log();
     finish_stdout();
     ExitProcess(any_output_failed() ? kExitOutputFailed : 0);
   }
@@ -165,9 +166,8 @@ ColumnWalk* ColumnWalk::innermost_ = nullptr;
 // Memory the pass thread itself cannot have ends the program, once the
 // column's lines so far and standard output's bytes are out: a pass cannot
 // go on without it, nor leave the view half drawn as if it were whole.
-[[noreturn]] void end_for_want_of_memory(ColumnLog& log, int column) {
-  log.write_out();
-  PassWorkers::stop_all();
+[[noreturn]] void end_for_want_of_memory(int column) {
+  PassWorkers::stop_all();  // ExitProcess writes out every pass's lines
   std::fprintf(stderr, "Quorvane: out of memory in column %d\n", column);
   ExitProcess(kExitOutOfMemory);
 }
@@ -187,7 +187,7 @@ void walk_columns(HDC hdc, int w, int h, std::unique_ptr<PassPitches> pitches, m
       y0I = y_max_I;
       y0II = y_max_II;
       for (int j = 0; j < h; ++j) {
-        pump_one_message(walk.log());
+        pump_one_message();
         walk.pixel(i, j, x0I, y0I, x0II, y0II);
         y0I = y0I - walk.pitches().delta_I;
         y0II = y0II - walk.pitches().delta_II;
@@ -196,7 +196,7 @@ void walk_columns(HDC hdc, int w, int h, std::unique_ptr<PassPitches> pitches, m
       x0II = x0II + walk.pitches().delta_II;
     }
   } catch (const std::bad_alloc&) {
-    end_for_want_of_memory(walk.log(), i);
+    end_for_want_of_memory(i);
   }
   walk.log().write_out();
 }

@@ -12,6 +12,7 @@
 
 #include "afx_app.h"
 #include "wx_backend.h"
+#include "wx_gtk.h"
 
 namespace platform {
 namespace wx {
@@ -70,6 +71,7 @@ bool start_wx(int argc, char** argv) {
 #ifndef _WIN32
   keep_settings_in_memory_without_session_bus();  // before GTK reads it
 #endif
+  quiet_toolkit_noise();
   wxSetAssertHandler(report_assertion);
   wxApp::SetInstance(new LayerApp);
   // wxWidgets would log its own complaint about the display; the caller says

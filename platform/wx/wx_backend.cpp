@@ -198,6 +198,7 @@ class ViewWindow : public wxWindow {
     // A new size asks for an erasing repaint, as it does on the platform the
     // layer imitates.
     ::InvalidateRect(record_, nullptr, TRUE);
+    withdraw_outdated_boxes();
   }
 
   void post_mouse(UINT message, wxMouseEvent& event) {
@@ -699,7 +700,8 @@ int WxBackend::message_box(HWND owner, const std::string& text, const std::strin
   // answered, and by then it may have nothing left to say.
   wait_for_box_answer();
   if (closing_) return close_answer(type);
-  if (box_outdated(type)) return IDOK;
+  const BoxOrigin origin = box_origin(type);
+  if (box_outdated_since(origin)) return IDOK;
   boxes_.push_back(RecordedBox{text, caption, type});
   WxWindow* w = find(owner);
   wxWindow* parent = top_level_of(w ? w->wx : nullptr);
@@ -709,7 +711,10 @@ int WxBackend::message_box(HWND owner, const std::string& text, const std::strin
   // the box covered is restored from the surface when it goes.
   ++boxes_open_;
   if (has_paint_request()) schedule_drain();
-  const int answer = run_box(parent, text, caption, type);
+  // A box for a size the window has left is withdrawn when the window takes
+  // another one: the paint of that size shows what holds then.
+  const int answer =
+      run_box(parent, text, caption, type, [origin] { return box_outdated_since(origin); });
   --boxes_open_;
   if (!queue_.empty()) schedule_drain();
   return answer;

@@ -160,6 +160,48 @@ void take_focus_when_mapped(wxTopLevelWindow* window) {
   }
 }
 
+namespace {
+
+// Warnings of the toolkit's own, by their first words, that stand for
+// nothing the program or its user can change.
+const char* const kToolkitNoise[] = {
+    // The print dialog looks for network printers through the system bus,
+    // which a desktop without one lacks; CUPS's printers and Print to File
+    // are listed all the same.
+    "Couldn't connect to D-Bus system bus",
+    // GTK lays a window out once at a size its widgets do not fit yet (the
+    // print preview while it takes its size); the next layout fits.
+    "Negative content height",
+};
+
+// GTK logs through GLib's structured log, so the filter is GLib's one log
+// writer: a warning that begins with one of the texts above is dropped, the
+// rest goes on to GLib's own writer.
+GLogWriterOutput write_unless_noise(GLogLevelFlags level, const GLogField* fields,
+                                    gsize n_fields, gpointer data) {
+  if (level & G_LOG_LEVEL_WARNING) {
+    for (gsize i = 0; i < n_fields; ++i) {
+      if (std::strcmp(fields[i].key, "MESSAGE") != 0 || fields[i].length != -1) continue;
+      const char* message = static_cast<const char*>(fields[i].value);
+      for (const char* noise : kToolkitNoise) {
+        if (message && g_str_has_prefix(message, noise)) return G_LOG_WRITER_HANDLED;
+      }
+    }
+  }
+  return g_log_writer_default(level, fields, n_fields, data);
+}
+
+}  // namespace
+
+// GLib takes one writer per process, once: wxWidgets would set its own only
+// to filter messages of its notebook control, which the layer never uses.
+void quiet_toolkit_noise() {
+  static bool set = false;
+  if (set) return;
+  set = true;
+  g_log_set_writer_func(write_unless_noise, nullptr, nullptr);
+}
+
 void work_area_size(wxWindow* window, int* width, int* height) {
   const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
   const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index))

@@ -36,6 +36,12 @@ void take_close_requests(wxTopLevelWindow* window, std::function<void()> request
 // manager refuses the focus to a window that asks without a recent time.
 void take_focus_when_mapped(wxTopLevelWindow* window);
 
+// Keeps the toolkit's own complaints that say nothing to the program's user
+// off standard error (the list and the reason for each are in the
+// definition); everything else the toolkit logs still goes there. Called
+// before the toolkit starts.
+void quiet_toolkit_noise();
+
 // The size of the screen's work area (the screen without a window manager's
 // panels) that the window is on.
 void work_area_size(wxWindow* window, int* width, int* height);

@@ -44,6 +44,9 @@ void take_focus_when_mapped(wxTopLevelWindow* window) {
   window->SetFocus();
 }
 
+// The toolkit's MSW port writes nothing to standard error.
+void quiet_toolkit_noise() {}
+
 void work_area_size(wxWindow* window, int* width, int* height) {
   const int index = wxDisplay::GetFromWindow(window);
   const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();

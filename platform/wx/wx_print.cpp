@@ -30,8 +30,9 @@ namespace platform {
 namespace wx {
 namespace {
 
-// The page a recording is drawn on: A4 at 72 dots per inch (the view draws
-// only its caption at the top-left corner).
+// The page a recording is drawn on: A4 at 72 dots per inch, upright (the
+// view draws only its caption at the top-left corner); a landscape page is
+// as wide as this one is high.
 constexpr int kRecordedPageWidth = 595;
 constexpr int kRecordedPageHeight = 842;
 
@@ -138,6 +139,15 @@ void place_near(wxTopLevelWindow* frame, wxWindow* main) {
   frame->SetSize(wxRect(at, size));
 }
 
+// Widens the preview so that it shows the page's whole width at its zoom
+// (wxWidgets sizes it for an upright page, and a landscape page is wider).
+void widen_to_page(wxPreviewFrame* frame, wxPrintPreviewBase* preview) {
+  wxPreviewCanvas* canvas = preview->GetCanvas();
+  if (!canvas) return;
+  const int missing = canvas->GetVirtualSize().x - canvas->GetClientSize().x;
+  if (missing > 0) frame->SetSize(frame->GetSize() + wxSize(missing, 0));
+}
+
 }  // namespace
 
 void WxBackend::release_page_dc(HDC hdc) {
@@ -220,6 +230,7 @@ void WxBackend::show_preview(CView* view, std::shared_ptr<const RecordedPages> p
   wxWindow* top = view_top_level(view);
   auto frame = new LayerPreviewFrame(job, top, preview_title());
   frame->Initialize();
+  widen_to_page(frame, job);
   place_near(frame, top);
   frame->Show(true);
   take_focus_when_mapped(frame);  // so that Escape closes it at once
@@ -233,11 +244,13 @@ void WxBackend::record_pages(CView* view, CPrintInfo* info, RecordedPages* pages
   cdc.m_bPrinting = TRUE;
   view->OnBeginPrinting(&cdc, info);
   const UINT last = std::min(info->GetMaxPage(), info->GetMinPage() + kMaxPages - 1);
+  const bool landscape = print_data_ && print_data_->GetOrientation() == wxLANDSCAPE;
   for (UINT page = info->GetMinPage(); page <= last; ++page) {
     std::vector<PageOp>& ops = (*pages)[static_cast<int>(page)];
     dc->recording = &ops;
     info->m_nCurPage = page;
-    info->m_rectDraw = CRect(0, 0, kRecordedPageWidth, kRecordedPageHeight);
+    info->m_rectDraw = landscape ? CRect(0, 0, kRecordedPageHeight, kRecordedPageWidth)
+                                 : CRect(0, 0, kRecordedPageWidth, kRecordedPageHeight);
     view->OnPrepareDC(&cdc, info);
     view->OnPrint(&cdc, info);  // the view's pass runs here, pumping as ever
     if (!find_dc(dc) || !info->m_bContinuePrinting) break;

@@ -1,5 +1,7 @@
 #include "wx_print_job.h"
 
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <cairo.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
@@ -96,9 +98,63 @@ void job_sent(GtkPrintJob* job, gpointer data, const GError* error) {
   sending->done = true;
 }
 
-// Draws the pages on the job's surface through a wxWidgets context; "" or
-// why not.
-std::string draw_job(GtkPrintJob* job, const std::vector<int>& pages,
+// Sets up the surface for the next page in the setup's orientation and
+// turns cr so that the page is drawn upright in it. GTK makes a job's
+// surface the paper's size upright (portrait) whatever the orientation: a
+// PDF page takes the orientation's own size (a landscape page is wider
+// than high, as a viewer shows it); a PostScript page keeps the paper's and
+// says its orientation to the printer, its content turned, as GTK's own
+// print operation does; any other surface gets the content turned.
+void orient_page(cairo_surface_t* surface, cairo_t* cr, GtkPageSetup* setup) {
+  GtkPaperSize* paper = gtk_page_setup_get_paper_size(setup);
+  const double width = gtk_paper_size_get_width(paper, GTK_UNIT_POINTS);
+  const double height = gtk_paper_size_get_height(paper, GTK_UNIT_POINTS);
+  const GtkPageOrientation orientation = gtk_page_setup_get_orientation(setup);
+  const bool landscape = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
+                         orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE;
+  cairo_matrix_t turn;
+  switch (cairo_surface_get_type(surface)) {
+    case CAIRO_SURFACE_TYPE_PDF:
+      cairo_pdf_surface_set_size(surface, landscape ? height : width, landscape ? width : height);
+      if (orientation == GTK_PAGE_ORIENTATION_REVERSE_PORTRAIT) {
+        cairo_matrix_init(&turn, -1, 0, 0, -1, width, height);
+      } else if (orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE) {
+        cairo_matrix_init(&turn, -1, 0, 0, -1, height, width);
+      } else {
+        cairo_matrix_init_identity(&turn);
+      }
+      cairo_transform(cr, &turn);
+      return;
+    case CAIRO_SURFACE_TYPE_PS:
+      cairo_ps_surface_set_size(surface, width, height);
+      cairo_ps_surface_dsc_begin_page_setup(surface);
+      cairo_ps_surface_dsc_comment(
+          surface, landscape ? "%%PageOrientation: Landscape" : "%%PageOrientation: Portrait");
+      break;
+    default:
+      break;
+  }
+  // (x, y) of the upright page on the paper: (xx x + xy y + x0, yx x + yy y + y0).
+  switch (orientation) {
+    case GTK_PAGE_ORIENTATION_LANDSCAPE:
+      cairo_matrix_init(&turn, 0, -1, 1, 0, 0, height);
+      break;
+    case GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE:
+      cairo_matrix_init(&turn, 0, 1, -1, 0, width, 0);
+      break;
+    case GTK_PAGE_ORIENTATION_REVERSE_PORTRAIT:
+      cairo_matrix_init(&turn, -1, 0, 0, -1, width, height);
+      break;
+    default:
+      cairo_matrix_init_identity(&turn);
+      break;
+  }
+  cairo_transform(cr, &turn);
+}
+
+// Draws the pages on the job's surface through a wxWidgets context, each in
+// the setup's orientation; "" or why not.
+std::string draw_job(GtkPrintJob* job, GtkPageSetup* setup, const std::vector<int>& pages,
                      const std::function<void(int page, wxDC& dc)>& draw_page) {
   GError* error = nullptr;
   cairo_surface_t* surface = gtk_print_job_get_surface(job, &error);
@@ -108,12 +164,16 @@ std::string draw_job(GtkPrintJob* job, const std::vector<int>& pages,
     return why.empty() ? "no surface" : why;
   }
   cairo_t* cr = cairo_create(surface);
-  {
-    wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
-    for (int page : pages) {
+  for (int page : pages) {
+    cairo_save(cr);
+    orient_page(surface, cr, setup);
+    {
+      // A context of its own for each page: it starts from the page's turn.
+      wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
       draw_page(page, dc);
-      cairo_show_page(cr);
     }
+    cairo_restore(cr);
+    cairo_show_page(cr);
   }
   cairo_destroy(cr);
   cairo_surface_finish(surface);
@@ -144,8 +204,8 @@ std::string print_pages(const ChosenPrinter& chosen, wxPrintData* data, const st
       }();
   GtkPageSetup* setup = page_setup_of(settings);
   GtkPrintJob* job = gtk_print_job_new(title.c_str(), printer, settings, setup);
+  std::string why = draw_job(job, setup, pages, draw_page);
   g_object_unref(setup);
-  std::string why = draw_job(job, pages, draw_page);
   if (why.empty()) {
     Sending sending;
     gtk_print_job_send(job, job_sent, &sending, nullptr);

@@ -13,17 +13,25 @@
 # Scenarios:
 #   drag      the frame resized in small steps to refused sizes (under a window
 #             manager by dragging its corner): one box on the screen at a time,
-#             each OK takes one away, only the size the drag ended on shows its
-#             pair; back at 500 x 250 one pass draws it and no box is left;
-#             closing the main window while a box is up ends the program.
+#             the boxes of the sizes on the way withdrawn, so that only the
+#             size the drag ended on shows its pair; back at 500 x 250 a pass
+#             draws it with no box on the screen and none after it; closing
+#             the main window while a box is up ends the program.
 #   print     Print to File from the print dialog (titled in the program's
 #             language, centred on the main window): a PDF, then a PostScript
-#             file, each of one page with the preview's caption "My Test".
+#             file, each of one page with the preview's caption "My Test", and
+#             none of the toolkit's warnings on standard error.
+#   landscape Landscape chosen in Print Setup: the preview widened, the PDF
+#             file's page landscape A4, the PostScript file's page landscape,
+#             and none of the toolkit's warnings on standard error.
 #   preview   Print Preview three times: whole on the screen, near the main
 #             window, with the keyboard focus (Escape closes it).
 #   dialogs   Open and Save As titled 打开 and 另存为, and nothing from the
 #             toolkit's settings store on standard error.
 #   recent    a recent file with a 240-character name: the File menu stays narrow.
+#   save      Save over a file the program did not write asks first (否 keeps
+#             it), the box following the main window's maximize and restore
+#             with the keyboard focus; 是 replaces it, and Save asks no more.
 set -u
 suite="frame and dialogs"
 # shellcheck source=window_steps.sh
@@ -89,15 +97,47 @@ answer_boxes() {
   done
 }
 
+# The centre of window $1 with its frame, "x y".
+centre_of() {
+  local X Y W H L R T B
+  read -r X Y W H <<<"$(geometry "$1")"
+  read -r L R T B <<<"$(frame_extents "$1")"
+  echo $(((X - L + X + W + R) / 2)) $(((Y - T + Y + H + B) / 2))
+}
+
+# True when window $1 is centred on the main window, within $2 pixels.
+centred_on_main() {
+  local cx cy bx by
+  read -r cx cy <<<"$(centre_of "$main")"
+  read -r bx by <<<"$(centre_of "$1")"
+  [ $((bx - cx)) -le "$2" ] && [ $((cx - bx)) -le "$2" ] && [ $((by - cy)) -le "$2" ] &&
+    [ $((cy - by)) -le "$2" ]
+}
+
+# Gives the main window the keyboard focus while a box is up and waits until
+# one box is on the screen and has taken the focus back: a box takes it once
+# the program has handled the events that came before, so the boxes of sizes
+# the window has left are gone by then.
+settle_boxes() {
+  locate_main
+  xdotool windowfocus "$main" 2>/dev/null
+  one_box_focused() {
+    [ "$(boxes)" -eq 1 ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(box_ids)" ]
+  }
+  wait_for 600 one_box_focused ||
+    fail "no single box took the focus back ($(boxes) boxes, focus on $(xdotool getwindowfocus); step: $step)"
+}
+
 scenario_drag() {
   step="drag to refused sizes"
   drag_frame 1
   wait_for 600 box_up || fail "no box for the refused sizes (step: $step)"
+  settle_boxes
+  # Only the pair of the size the drag ended on is left.
   local before_answers
   before_answers=$(passes)
-  # The box of the first step, then the pair of the size the drag ended on.
   answer_boxes 3
-  [ "$answered" -ge 2 ] || fail "only $answered boxes for a drag to a refused size"
+  [ "$answered" -eq 2 ] || fail "$answered boxes after the drag ended at a refused size, not its pair"
   echo "drag to refused sizes: $answered boxes, $((known_passes - before_answers)) passes while answered"
   [ "$known_passes" -le $((before_answers + 1)) ] ||
     fail "$((known_passes - before_answers)) passes began while the drag's boxes were answered"
@@ -105,12 +145,13 @@ scenario_drag() {
 
   step="drag back to 500 x 250"
   drag_frame -1
-  # Each step's refused size goes by; a box may show for the first one.
-  answer_boxes 3
-  [ "$(last_region)" = "Client region:origin:(0,0)w:500,h:250" ] ||
-    fail "the last pass is \"$(last_region)\", not at 500 x 250 again"
-  [ "$known_passes" -gt "$expected" ] || fail "no pass drew the view at 500 x 250 again"
+  # Each step's refused size goes by, its box withdrawn when the next comes;
+  # the pass at 500 x 250 draws with no box left on the screen.
+  at_500() { [ "$(last_region)" = "Client region:origin:(0,0)w:500,h:250" ]; }
+  wait_for 600 at_500 || fail "no pass drew the view at 500 x 250 again"
+  wait_for 600 no_box || fail "$(boxes) boxes stay on the screen after the drag ended at 500 x 250"
   # Nothing more comes: no box, no pass.
+  known_point
   expected=$known_passes
   expect_quiet
 
@@ -138,14 +179,6 @@ open_print_dialog() {
   xdotool key ctrl+p
   dialog_up() { print_dialog=$(visible "打印" | head -1) && [ -n "$print_dialog" ]; }
   wait_for 600 dialog_up || fail "no print dialog titled 打印 (windows: $(window_names))"
-}
-
-# The centre of window $1 with its frame, "x y".
-centre_of() {
-  local X Y W H L R T B
-  read -r X Y W H <<<"$(geometry "$1")"
-  read -r L R T B <<<"$(frame_extents "$1")"
-  echo $(((X - L + X + W + R) / 2)) $(((Y - T + Y + H + B) / 2))
 }
 
 # True when the screen shows some text (dark pixels) in the area $1 (WxH+X+Y).
@@ -215,8 +248,77 @@ scenario_print() {
   grep -q '^%%Pages: 1$' output.ps || fail "output.ps: $(grep '^%%Pages' output.ps)"
   grep -c '^%%Page: ' output.ps | grep -qx 1 || fail "output.ps has $(grep -c '^%%Page: ' output.ps) pages"
   no_box || fail "a box after printing"
+  toolkit_quiet
   # The dialog goes at the double click's second press; the rest of that
   # click reaches the main window beneath, where the File menu's title may lie.
+  menu_up && xdotool key Escape
+  wait_for 600 no_menu || fail "a menu stays open after printing"
+}
+
+# --- landscape -------------------------------------------------------------------
+
+# Standard error holds none of the toolkit's warnings (the print dialog's
+# and the preview's among them).
+toolkit_quiet() {
+  ! grep -E "WARNING \*\*|Gtk-WARNING|Gtk-CRITICAL" stderr.txt >/dev/null ||
+    fail "the toolkit's warnings on standard error: $(grep -E 'WARNING|CRITICAL' stderr.txt | head -3)"
+}
+
+# The print preview's window once it is up, in `preview`, and its width in
+# `preview_width`; closed again with Escape.
+preview_width_now() {
+  menu preview
+  wait_for 600 shown "打印预览" || fail "no preview window (step: $step)"
+  preview=$(visible "打印预览" | head -1)
+  read -r _ _ preview_width _ <<<"$(geometry "$preview")"
+  press_until Escape "$preview" gone "打印预览" || fail "Escape did not close the preview (step: $step)"
+}
+
+# Print Setup's dialog: Landscape, then Apply (both found from the dialog's
+# corners, as a user finds them).
+choose_landscape() {
+  menu setup
+  wait_for 600 shown "Page Setup" || fail "no page setup dialog (windows: $(window_names))"
+  local dialog X Y W H
+  dialog=$(visible "Page Setup" | head -1)
+  read -r X Y W H <<<"$(geometry "$dialog")"
+  # The dialog draws its rows in its own time: the label beside the button first.
+  landscape_label() { text_in "60x14+$((X + 155))+$((Y + H - 68))"; }
+  wait_for 600 landscape_label || fail "the page setup dialog shows no Landscape row"
+  xdotool mousemove --sync $((X + 113)) $((Y + H - 61)) click 1
+  xdotool mousemove --sync $((X + W - 51)) $((Y + H - 25)) click 1
+  wait_for 600 gone "Page Setup" || fail "the page setup dialog stayed after Apply"
+}
+
+# Landscape chosen in Print Setup: the preview is as much wider as the page
+# is, the PDF file's page is landscape A4 with the caption upright (no
+# rotation), the PostScript file's page says it is landscape.
+scenario_landscape() {
+  step="upright preview"
+  preview_width_now
+  local upright=$preview_width
+  step="landscape chosen"
+  choose_landscape
+  step="landscape preview"
+  preview_width_now
+  [ $((preview_width * 100)) -ge $((upright * 125)) ] ||
+    fail "the landscape preview is $preview_width pixels wide, the upright one $upright"
+  step="landscape PDF"
+  print_to_file PDF output.pdf
+  pdfinfo output.pdf | grep -Eq '^Page size: +841.89 x 595.276 pts' ||
+    fail "output.pdf: $(pdfinfo output.pdf | grep -i 'page size')"
+  pdfinfo output.pdf | grep -Eq '^Page rot: +0$' || fail "output.pdf: $(pdfinfo output.pdf | grep -i 'rot')"
+  [ "$(pdftotext output.pdf - | tr -d '\f' | sed '/^$/d')" = "My Test" ] ||
+    fail "output.pdf says \"$(pdftotext output.pdf - | head -3)\", not \"My Test\""
+  step="landscape PostScript"
+  print_to_file PostScript output.ps
+  toolkit_quiet
+  grep -q '^%%PageOrientation: Landscape$' output.ps ||
+    fail "output.ps: $(grep '^%%PageOrientation' output.ps)"
+  # The caption lies along the upright paper's left edge: its box is taller than wide.
+  local x1 y1 x2 y2
+  read -r x1 y1 x2 y2 <<<"$(sed -n 's/^%%PageBoundingBox: //p' output.ps)"
+  [ $((y2 - y1)) -gt $((x2 - x1)) ] || fail "output.ps: the caption is not turned ($x1 $y1 $x2 $y2)"
   menu_up && xdotool key Escape
   wait_for 600 no_menu || fail "a menu stays open after printing"
 }
@@ -287,6 +389,118 @@ scenario_recent() {
   wait_for 600 no_menu || fail "the File menu stayed open after Escape"
 }
 
+# --- save ------------------------------------------------------------------------
+
+foreign="文档 测试.txt"
+
+# The foreign file still holds what it held.
+foreign_kept() {
+  [ "$(cat "$work/$foreign")" = "测试" ] || fail "$foreign holds \"$(head -c 40 "$work/$foreign")\" (step: $step)"
+}
+
+# Ctrl+S in the main window; waits for the one box that asks, in `box`.
+save_asks() {
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key ctrl+s
+  wait_for 600 box_up || fail "Save over $foreign asked nothing (step: $step)"
+  [ "$(boxes)" -eq 1 ] || fail "$(boxes) boxes for one Save (step: $step)"
+  box=$(box_ids)
+  foreign_kept
+}
+
+# True when the one box on the screen is centred on the main window and has
+# the keyboard focus.
+box_centred_with_focus() {
+  [ "$(boxes)" -eq 1 ] && [ "$(box_ids)" = "$box" ] && centred_on_main "$box" 40 &&
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]
+}
+
+# Clicks button $1 (yes: the left one, no: the right one) of the asking box
+# and waits until it has left the screen.
+answer_save() {
+  local X Y W H frame offset=-30
+  [ "$1" = no ] && offset=30
+  frame=$(frame_of "$box")
+  read -r X Y W H <<<"$(geometry "$box")"
+  xdotool mousemove --sync $((X + W / 2 + offset)) $((Y + H - 28)) click 1
+  wait_for 600 gone_with_frame "$box" "$frame" || fail "the box stayed after its $1 (step: $step)"
+  rest_pointer
+}
+
+# Resizes the main window as a user does (with a window manager: maximize or
+# restore from its title bar; without: from outside to $1 x $2 at ($3, $4)).
+reshape_main() {
+  locate_main
+  if [ -n "$window_manager" ]; then
+    xdotool mousemove --sync $((MX + 200)) $((MY - 10)) click --repeat 2 --delay 80 1
+  else
+    xdotool windowsize "$main" "$1" "$2"
+    xdotool windowmove "$main" "$3" "$4"
+  fi
+}
+
+# A file the program did not write, opened and saved: Save asks first, in
+# the program's language; 否 (or Return, the box's default) keeps the file
+# as it was. While the box is up the main window is maximized and restored
+# (without a window manager: resized and moved) and clicked: the box follows,
+# centred on it, and keeps the keyboard focus, so that a key answers it. 是 replaces the
+# file with the empty document; then Save asks no more.
+scenario_save() {
+  step="open a file the program did not write"
+  menu recent
+  wait_for 600 shown "$foreign - Quorvane" || fail "the title does not show $foreign (windows: $(window_names))"
+  known_point
+  expected=$known_passes
+
+  step="save asks; the box follows the window and keeps the focus"
+  save_asks
+  locate_main
+  local W0=$MW H0=$MH
+  reshape_main 700 500 120 100
+  grown() { locate_main; [ "$MW" -gt "$W0" ]; }
+  wait_for 600 grown || fail "the main window did not grow (step: $step)"
+  wait_for 600 box_centred_with_focus ||
+    fail "the box is not centred on the grown window with the focus (focus on $(xdotool getwindowfocus))"
+  reshape_main "$W0" "$H0" 0 0
+  restored() { locate_main; [ "$MW" -eq "$W0" ] && [ "$MH" -eq "$H0" ]; }
+  wait_for 600 restored || fail "the main window is $MW x $MH, not $W0 x $H0 again (step: $step)"
+  wait_for 600 box_centred_with_focus ||
+    fail "the box is not centred on the restored window with the focus (focus on $(xdotool getwindowfocus))"
+  step="a click on the main window hands the focus to the box"
+  click_main 250 200
+  wait_for 600 box_centred_with_focus ||
+    fail "the box has not the focus after a click on the main window (focus on $(xdotool getwindowfocus))"
+  step="a key answers the box: Return, its default 否"
+  local frame
+  frame=$(frame_of "$box")
+  xdotool key Return
+  wait_for 600 gone_with_frame "$box" "$frame" || fail "Return did not answer the box (step: $step)"
+  foreign_kept
+  known_point
+  [ "$(last_region)" = "Client region:origin:(0,0)w:500,h:250" ] ||
+    fail "the last pass is \"$(last_region)\", not at 500 x 250 (step: $step)"
+  expected=$known_passes
+
+  step="save, 否"
+  save_asks
+  answer_save no
+  foreign_kept
+  expect_quiet
+
+  step="save, 是"
+  save_asks
+  answer_save yes
+  [ -f "$work/$foreign" ] && [ ! -s "$work/$foreign" ] ||
+    fail "$foreign has $(stat -c %s "$work/$foreign") bytes after 是, not the empty document"
+  expect_quiet
+
+  step="save again: the file is the program's own"
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key ctrl+s
+  expect_quiet
+  [ ! -s "$work/$foreign" ] || fail "$foreign is not empty after a Save"
+}
+
 start_server
 case "$scenario" in
   recent)
@@ -301,7 +515,16 @@ case "$scenario" in
     start_program
     scenario_drag
     ;;
-  print | preview | dialogs)
+  save)
+    printf '测试' >"$work/$foreign"
+    mkdir -p "config/Local AppWizard-Generated Applications"
+    printf '[Recent File List]\nFile1=%s/%s\n' "$work" "$foreign" \
+      >"config/Local AppWizard-Generated Applications/Quorvane.ini"
+    start_program
+    scenario_save
+    close_program
+    ;;
+  print | landscape | preview | dialogs)
     start_program
     "scenario_$scenario"
     close_program

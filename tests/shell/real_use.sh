@@ -24,11 +24,13 @@
 #
 # Scenarios: bars, resize, slow_wm, late_exposure, popups, burst, failed_open,
 # commands, save_as, erase, box_pass, frames; startup_open, fifo_open,
-# new_burst_threads.
+# new_burst_threads, same_folder.
 set -u
 suite="real use"
 # shellcheck source=window_steps.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_steps.sh" "$@"
+# shellcheck source=whole_lines.sh
+source "$(dirname "${BASH_SOURCE[0]}")/whole_lines.sh"
 
 # The view's pixels on the screen (a 500 x 250 crop at the view's origin) as
 # "x,y:#RRGGBB" lines; the view's origin is found as the topmost, then leftmost,
@@ -141,10 +143,11 @@ scenario_popups() {
 
 # True when the program's main thread waits for events in the kernel (no pass
 # runs: a pass only ever looks for events without waiting) and the process
-# used no processor time between two looks.
+# used no processor time between two looks ($1: another copy's process).
 program_idle() {
-  main_waits() { grep -q poll "/proc/$pid/wchan" 2>/dev/null; }
-  cpu_time() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  local process=${1:-$pid}
+  main_waits() { grep -q poll "/proc/$process/wchan" 2>/dev/null; }
+  cpu_time() { awk '{print $14 + $15}' "/proc/$process/stat"; }
   local before
   main_waits || return 1
   before=$(cpu_time)
@@ -574,6 +577,60 @@ scenario_new_burst_threads() {
   echo "burst of New: $rest threads at rest, peak $peak; resident $resident_before KB before, $resident_after KB after"
 }
 
+# Two copies started at once in one folder, then Ctrl+N in each: log.txt
+# holds the lines of all their passes, each line whole, against the log of
+# one headless pass (the same lines as a window's pass at 500 x 250); both
+# end with status 0 when closed. (Under a window manager a copy raised over
+# the other makes the other's exposed view a pass of its own too: the passes
+# are counted in draw_coordinates.txt, which both append to.)
+scenario_same_folder() {
+  step="one pass alone"
+  mkdir -p alone
+  (cd alone && "$quorvane" --headless alone.png >/dev/null 2>stderr.txt) || fail "the headless pass failed"
+  local one
+  one=$(stat -c %s alone/log.txt)
+  log_size() { stat -c %s log.txt 2>/dev/null || echo 0; }
+  # Every pass begun is written in full, at least $1 of them, and both copies
+  # wait for events (so that no pass is under way or about to begin).
+  settled() {
+    local n
+    n=$(passes)
+    [ "$n" -ge "$1" ] && [ "$(log_size)" -eq $((n * one)) ] &&
+      program_idle "$pid" && program_idle "$other_pid" && [ "$(passes)" -eq "$n" ]
+  }
+  step="two copies at once"
+  "$quorvane" >/dev/null 2>stderr.txt </dev/null &
+  pid=$!
+  "$quorvane" >/dev/null 2>stderr_other.txt </dev/null &
+  other_pid=$!
+  local mains=""
+  two_mains() { mains=$(visible "无标题 - Quorvane"); [ "$(echo "$mains" | grep -c .)" -eq 2 ]; }
+  wait_for 600 two_mains || fail "two main windows did not appear (windows: $(visible_ids | wc -l))"
+  wait_for 3000 settled 2 ||
+    fail "log.txt has $(log_size) bytes after $(passes) passes of $one bytes each"
+  step="ctrl+n in each"
+  local window before
+  before=$(passes)
+  for window in $mains; do
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key ctrl+n
+  done
+  wait_for 3000 settled $((before + 2)) ||
+    fail "log.txt has $(log_size) bytes after $(passes) passes of $one bytes each"
+  whole_copies_of log.txt "$(passes)" alone/log.txt || fail "two copies in one folder wrote parts of lines"
+  echo "two copies in one folder: $(passes) passes, every line whole"
+  step="close both"
+  for window in $mains; do
+    "$wm_close" "$window" || fail "cannot send WM_DELETE_WINDOW"
+  done
+  wait "$other_pid"
+  local status=$?
+  other_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status of the second copy after the close"
+  expect_exit
+  rm -rf alone log.txt
+}
+
 start_server
 case "$scenario" in
   slow_wm)
@@ -614,6 +671,10 @@ case "$scenario" in
   new_burst_threads)
     start_program
     scenario_new_burst_threads
+    ;;
+  same_folder)
+    scenario_same_folder
+    exit 0
     ;;
   bars | resize | popups | burst | commands | save_as | box_pass | frames)
     start_program

@@ -1,6 +1,7 @@
 // The viewer's documents on the wxWidgets backend: saving writes an empty
-// file, opening any file succeeds and repaints, New starts over, and the list
-// of recent files is kept in the settings across starts.
+// file (asking first over one filled elsewhere), opening any file succeeds
+// and repaints, New starts over, and the list of recent files is kept in the
+// settings across starts.
 #include <fstream>
 
 #include "abbreviate_path.h"
@@ -80,14 +81,47 @@ TEST_F(DocumentTest, SaveAndSaveAsWriteAnEmptyFile) {
   }
 }
 
-TEST_F(DocumentTest, SaveOfANamedDocumentAsksForNoName) {
-  ASSERT_TRUE(start());
-  const std::filesystem::path target = scratch_ / "named.qrv";
-  through_dialog(ID_FILE_SAVE_AS, target);
-  write_file(target, "changed outside");
-  command(ID_FILE_SAVE);  // no dialog answer queued: none may be asked for
-  EXPECT_EQ(std::filesystem::file_size(target), 0u);
-  EXPECT_TRUE(box_texts().empty());
+// Save of a named document asks for no name; it replaces at once a file that
+// is empty or as the program saved it, and asks first about one that
+// somebody else filled: No keeps it, Yes replaces it.
+TEST_F(DocumentTest, SaveOverAFileFilledElsewhereAsksFirst) {
+  struct Case {
+    const char* name;
+    const char* written_outside;  // after the program's own save; null: nothing
+    int answer;                   // to the question, when one comes
+    bool asked;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"as the program saved it", nullptr, IDYES, false, false},
+      {"emptied outside", "", IDYES, false, false},
+      {"filled outside, No", "changed outside", IDNO, true, true},
+      {"filled outside, Yes", "changed outside", IDYES, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(start());
+    const std::filesystem::path target = scratch_ / "named.qrv";
+    std::filesystem::remove(target);
+    through_dialog(ID_FILE_SAVE_AS, target);
+    if (c.written_outside) write_file(target, c.written_outside);
+    const std::string before = c.written_outside ? c.written_outside : "";
+    std::vector<UINT> asked;
+    backend_->set_box_answerer([&](const platform::wx::WxBackend::RecordedBox& box) {
+      asked.push_back(box.type);
+      return c.answer;
+    });
+    command(ID_FILE_SAVE);  // no dialog answer queued: none may be asked for
+    ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(asked[0] & MB_TYPEMASK, MB_YESNO);
+      EXPECT_EQ(asked[0] & MB_DEFMASK, MB_DEFBUTTON2);  // No unless the user says Yes
+      EXPECT_NE(box_texts().back().find("“named.qrv”中有不是本程序写入的内容"), std::string::npos);
+    }
+    EXPECT_EQ(std::filesystem::file_size(target), c.kept ? before.size() : 0u);
+    EXPECT_EQ(title(), "named.qrv - Quorvane");
+    stop();
+  }
 }
 
 TEST_F(DocumentTest, OpenOfAnyFileSucceedsAndRepaints) {

@@ -20,14 +20,16 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 pid=""
+other_pid=""  # a second copy of the program, where a scenario starts one
 wm_pid=""
 expected=0  # the passes the steps so far account for
 
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$other_pid" ] && kill -9 "$other_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill -CONT "$wm_pid" 2>/dev/null && kill "$wm_pid" 2>/dev/null
   bash "$xvfb_sh" stop "$work/xvfb" >/dev/null
-  [ -f "$work/log.txt" ] && rm -f "$work/log.txt"  # gigabytes of trace
+  rm -f "$work/log.txt" "$work"/*/log.txt 2>/dev/null  # gigabytes of trace
 }
 trap cleanup EXIT
 
