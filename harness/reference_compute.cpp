@@ -9,6 +9,7 @@
 
 #include "decimal_rational.h"
 #include "reference.h"
+#include "reference_rendering.h"
 
 check_buffers::~check_buffers() { release(); }
 
@@ -38,8 +39,10 @@ bool ensure_capacity(char** buffer, std::size_t* size, std::size_t needed) {
 std::size_t decimal_text_size(mpz_srcptr z) { return mpz_sizeinbase(z, 10) + 2; }
 
 // mpfr_get_str with 0 digits writes 1 + ceil(bits * log10(2)) digits, a sign and
-// the terminator; bits / 3 + 4 covers that (log10(2) < 1/3), and never fewer
-// than the 7 characters MPFR asks for.
+// the terminator; bits / 3 + 4 covers that and the one digit more that
+// render_mpfr_digits may write (bits / 3 - ceil(bits * log10(2)) >= 1 for the
+// precisions used, 106 bits and more), and never fewer than the 7 characters
+// MPFR asks for.
 std::size_t mpfr_text_size(int precision) {
   std::size_t size = static_cast<std::size_t>(precision) / 3 + 4;
   return size < 7 ? 7 : size;
@@ -73,17 +76,8 @@ void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   mpz_srcptr zd = mpq_denref(r);
   mpz_get_str(b.num, 10, zn);
   if (!write_decimal_denominator(b.den, zd)) mpz_get_str(b.den, 10, zd);
-  mpfr_t fn, fd;
-  mpfr_init2(fn, b.precision);
-  mpfr_init2(fd, b.precision);
-  mpfr_set_z(fn, zn, MPFR_RNDZ);
-  mpfr_set_z(fd, zd, MPFR_RNDZ);
-  mpfr_div(fn, fn, fd, MPFR_RNDZ);
-  mpfr_exp_t exp = 0;
-  mpfr_get_str(b.mpfr_text, &exp, 10, rendering_digits(b.precision), fn, MPFR_RNDZ);
-  *exponent_out = static_cast<int>(exp);
-  mpfr_clear(fn);
-  mpfr_clear(fd);
+  *exponent_out = static_cast<int>(
+      render_mpfr_digits(b.mpfr_text, zn, zd, b.precision, rendering_digits(b.precision)));
 }
 
 // Writes `sign`, then text and a terminator, at dst.
