@@ -142,15 +142,19 @@ namespace {
 // The number of decimal fraction digits of q, a finite decimal fraction: its
 // denominator is 2^a * 5^b, and q * 10^max(a, b) is the first integer.
 unsigned long fraction_digit_count(mpq_srcptr q) {
-  mpz_t rest;
-  mpz_init(rest);
-  const unsigned long twos = mpz_scan1(mpq_denref(q), 0);
-  mpz_tdiv_q_2exp(rest, mpq_denref(q), twos);
-  mpz_t five;
-  mpz_init_set_ui(five, 5);
-  const unsigned long fives = mpz_remove(rest, rest, five);
-  mpz_clear(five);
-  mpz_clear(rest);
+  unsigned long twos = 0, fives = 0;
+  if (!decimal_denominator_exponents(mpq_denref(q), &twos, &fives)) {
+    // Not a decimal fraction: counted as before the shortcut, though the
+    // reference never makes one.
+    mpz_t rest, five;
+    mpz_init(rest);
+    twos = mpz_scan1(mpq_denref(q), 0);
+    mpz_tdiv_q_2exp(rest, mpq_denref(q), twos);
+    mpz_init_set_ui(five, 5);
+    fives = mpz_remove(rest, rest, five);
+    mpz_clear(five);
+    mpz_clear(rest);
+  }
   return twos > fives ? twos : fives;
 }
 
