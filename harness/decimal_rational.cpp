@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kept_powers.h"
+#include "reference_powers.h"
 
 namespace {
 
 mpz_srcptr power_of_five(unsigned long k) {
-  thread_local kept_powers fives(5);
+  thread_local power_table fives(5);
   return fives.of(k);
 }
 

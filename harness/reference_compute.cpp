@@ -208,6 +208,7 @@ bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_
   ref.parts_squared = false;
   decimal_sub(ref.ref_real, ref.ref_real_sq, ref.ref_imaginary_sq);
   mpq_add(ref.ref_real, ref.ref_real, ref.ref_x);
+  ref.real_approx_exact = ref.z2_current = false;
   return write_reference_value(ref.ref_real, buffers, exponent_out, ref.memo.get());
 }
 
@@ -215,6 +216,7 @@ bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* expo
   decimal_mul(ref.ref_imaginary, ref.ref_zr, ref.ref_zi);
   mpq_mul(ref.ref_imaginary, ref.ref_imaginary, ref.ref_two);
   mpq_add(ref.ref_imaginary, ref.ref_imaginary, ref.ref_y);
+  ref.imaginary_approx_exact = ref.z2_current = false;
   return write_reference_value(ref.ref_imaginary, buffers, exponent_out, ref.memo.get());
 }
 
@@ -223,22 +225,28 @@ bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_ou
   mpq_mul(ref.ref_imaginary_sq, ref.ref_imaginary, ref.ref_imaginary);
   decimal_add(ref.ref_z2, ref.ref_real_sq, ref.ref_imaginary_sq);
   ref.parts_squared = true;
+  ref.z2_current = true;
   return write_reference_value(ref.ref_z2, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_real_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                            int /*length*/, int kept) {
   cut_copy(ref.ref_real_approx, ref.ref_real, kept);
+  ref.real_approx_exact = mpq_equal(ref.ref_real_approx, ref.ref_real) != 0;
   return write_reference_value(ref.ref_real_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                                 int /*length*/, int kept) {
   cut_copy(ref.ref_imaginary_approx, ref.ref_imaginary, kept);
+  ref.imaginary_approx_exact = mpq_equal(ref.ref_imaginary_approx, ref.ref_imaginary) != 0;
   return write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out) {
-  sum_of_squares(ref.ref_z2_approx, ref.ref_real_approx, ref.ref_imaginary_approx);
+  if (ref.real_approx_exact && ref.imaginary_approx_exact && ref.z2_current)
+    mpq_set(ref.ref_z2_approx, ref.ref_z2);
+  else
+    sum_of_squares(ref.ref_z2_approx, ref.ref_real_approx, ref.ref_imaginary_approx);
   return write_reference_value(ref.ref_z2_approx, buffers, exponent_out, ref.memo.get());
 }

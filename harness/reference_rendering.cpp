@@ -4,55 +4,15 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
+
+#include "reference_powers.h"
 
 namespace {
-
-// The powers of five met so far, by exponent, each formed once: a rendering
-// scales by 5^k with k its digit count less its exponent, and a run meets a
-// few dozen such k, more than a small cache of recent powers holds. Exponents
-// from `table_size` on are formed every time.
-class powers_of_five {
- public:
-  powers_of_five() { mpz_init(spare_); }
-  ~powers_of_five() {
-    for (power& p : table_)
-      if (p.formed) mpz_clear(p.value);
-    mpz_clear(spare_);
-  }
-  powers_of_five(const powers_of_five&) = delete;
-  powers_of_five& operator=(const powers_of_five&) = delete;
-
-  // 5^k, valid until the next call.
-  mpz_srcptr of(unsigned long k) {
-    if (k >= table_size) {
-      mpz_ui_pow_ui(spare_, 5, k);
-      return spare_;
-    }
-    if (k >= table_.size()) table_.resize(k + 1);
-    power& p = table_[k];
-    if (!p.formed) {
-      mpz_init(p.value);
-      mpz_ui_pow_ui(p.value, 5, k);
-      p.formed = true;
-    }
-    return p.value;
-  }
-
- private:
-  static constexpr unsigned long table_size = 16384;
-  struct power {
-    bool formed = false;
-    mpz_t value;
-  };
-  std::vector<power> table_;
-  mpz_t spare_;
-};
 
 // This thread's integers, kept so that their limbs are obtained once.
 struct rendering_integers {
   mpz_t quotient, divisor, scaled;
-  powers_of_five fives;
+  power_table fives{5};
   rendering_integers() { mpz_inits(quotient, divisor, scaled, nullptr); }
   ~rendering_integers() { mpz_clears(quotient, divisor, scaled, nullptr); }
   rendering_integers(const rendering_integers&) = delete;

@@ -222,6 +222,51 @@ TEST(Reference, MatchesFractionOnLongRandomValues) {
   mpq_clear(q);
 }
 
+// z2 of the cut parts is their sum of squares, also where it is taken from
+// this round's z2 (both cuts kept every digit): rounds whose cuts keep all,
+// cut one part or both, whose z2 comes before or not at all, and a part
+// formed again after z2.
+TEST(Reference, CutPartsSquaredSumIsExact) {
+  positioned_reference p(100, 60);
+  mpq_t want, t;
+  mpq_init(want);
+  mpq_init(t);
+  check_buffers b;
+  b.precision = check_precision(40);
+  int exponent = 0;
+  // Per round: the kept of each cut (0: no cut, 2: one fraction digit kept,
+  // 60: more digits than the part has), whether z2 is formed first, and
+  // whether the real part is formed again after z2.
+  const struct {
+    int real_kept, imaginary_kept;
+    bool z2, real_again;
+  } rounds[] = {{0, 0, true, false},  {60, 0, true, false}, {2, 0, true, false},
+                {0, 2, true, false},  {0, 0, false, false}, {60, 60, true, true},
+                {0, 0, true, false}};
+  for (const auto& round : rounds) {
+    ASSERT_TRUE(reference_real(p.ref, b, &exponent));
+    ASSERT_TRUE(reference_real_approx(p.ref, b, &exponent, 0, round.real_kept));
+    ASSERT_TRUE(reference_imaginary(p.ref, b, &exponent));
+    ASSERT_TRUE(reference_imaginary_approx(p.ref, b, &exponent, 0, round.imaginary_kept));
+    if (round.z2) {
+      ASSERT_TRUE(reference_z2(p.ref, b, &exponent));
+    }
+    if (round.real_again) {
+      ASSERT_TRUE(reference_real(p.ref, b, &exponent));
+      ASSERT_TRUE(reference_real_approx(p.ref, b, &exponent, 0, 2));
+    }
+    mpq_mul(want, p.ref.ref_real_approx, p.ref.ref_real_approx);
+    mpq_mul(t, p.ref.ref_imaginary_approx, p.ref.ref_imaginary_approx);
+    mpq_add(want, want, t);
+    ASSERT_TRUE(reference_z2_approx(p.ref, b, &exponent));
+    EXPECT_TRUE(mpq_equal(p.ref.ref_z2_approx, want))
+        << round.real_kept << " " << round.imaginary_kept << " " << round.z2;
+    if (round.z2) reference_accept(p.ref);
+  }
+  mpq_clear(want);
+  mpq_clear(t);
+}
+
 // Denominators far from balanced (2^i or 5^j beyond their power of ten, i and
 // j up to 130): the shortcut finds equal values equal, with leading and
 // trailing zeros too; a digit off or a point moved is judged as in my_floatII.
