@@ -7,6 +7,9 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# make bench-ratio: how many interleaved rounds, and the processor of the pinned runs.
+ROUNDS    ?= 5
+BENCH_CPU ?= 0
 # Where runs go: each run gets a folder of its own under OUT_ROOT unless OUT names one.
 # The recipes read them (and REPORT_IN) from the environment, quoted, so that a path may
 # hold blanks, quotes or dollars: their values are taken as written, never expanded by make.
@@ -46,7 +49,8 @@ help:
 	@echo "make test-tsan    the tests of code that runs on several threads, under ThreadSanitizer"
 	@echo "make test-under-load  the window tests (release, ASan, Windows) while stress-ng keeps every processor busy"
 	@echo "make bench        the benchmarks, in a scratch folder that is removed afterwards"
-	@echo "make bench-ratio  Pellinor's whole run on all processors and on one against the baseline"
+	@echo "make bench-ratio  Pellinor's whole run, one processor against the rational peer, all against the"
+	@echo "                  write floor and the peer on as many threads (ROUNDS=5 interleaved, medians)"
 	@echo "make memcheck     short runs of both programs under valgrind memcheck"
 	@echo "make fuzz         the libFuzzer targets for FUZZ_SECONDS each;  make fuzz-merge  keep new finds"
 	@echo "make windows      Pellinor.exe and Quorvane.exe (static) in $(WIN_DIST)/, cross-built with MinGW-w64"
@@ -176,10 +180,11 @@ bench: build-tests
 	@bash scripts/run-benchmarks.sh $(BUILD)/bench
 
 # Pellinor's whole run, on all processors and on one, against the baseline
-# of the bare exact iteration (bench/ratio.sh): three times and two ratios.
+# of the bare exact iteration and the write floor (bench/ratio.sh): interleaved
+# rounds, medians and three ratios (ROUNDS=5, BENCH_CPU=0 for the pinned runs).
 bench-ratio: build-tests
 	@$(call cmake_build,$(BUILD),--target benchmarks)
-	@bash bench/ratio.sh $(BUILD)
+	@ROUNDS=$(ROUNDS) BENCH_CPU=$(BENCH_CPU) bash bench/ratio.sh $(BUILD)
 
 windows: setup-run
 	@deps=$(win_deps) && $(win_configure)

@@ -1,37 +1,87 @@
 #!/bin/bash
-# Pellinor's whole run from column 22 against the GMP-rational baseline: runs
-# bench_gmp_rational_grid (the bare exact iteration of the same grid), then
-# Pellinor on all processors, then Pellinor on one processor (taskset -c 0,
-# PELLINOR_JOBS=1), each run in a scratch folder whose logs (some 1.2 GB) are
-# removed afterwards, and prints the three times and the two ratios.
-#   bench/ratio.sh [build folder]   (default: build)
+# Pellinor's whole run from column 22 against its yardsticks, in interleaved
+# rounds, each program's time the median of the rounds and each ratio the
+# median of the rounds' ratios:
+#   - one processor (PELLINOR_JOBS=1, taskset -c $BENCH_CPU) against the rational
+#     peer, bench_gmp_rational_grid on one thread, pinned to the same processor;
+#   - all processors against the write floor, write_floor writing as many bytes
+#     as the run's logs into a new file of the same folder in 8 MiB write() calls;
+#   - all processors against the rational peer on as many threads as the run
+#     has workers (one per processor, at most 16).
+# Every run is made in one scratch folder whose files (some 1.2 GB) are removed
+# after each run; the load average is printed before and after.
+#   bench/ratio.sh [build folder]   (default: build; ROUNDS=5, BENCH_CPU=0)
 set -euo pipefail
 
 build=${1:-build}
+rounds=${ROUNDS:-5}
+cpu=${BENCH_CPU:-0}
 pellinor=$(realpath "$build/harness/Pellinor")
-baseline=$(realpath "$build/bench/bench_gmp_rational_grid")
+peer=$(realpath "$build/bench/bench_gmp_rational_grid")
+floor=$(realpath "$build/bench/write_floor")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pellinor-ratio.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+workers=$(nproc)
+[ "$workers" -gt 16 ] && workers=16
 
-# Wall-clock seconds of the command given, run in the scratch folder with
-# standard input empty and standard output thrown away; the logs go after it.
-timed_run() {
-  local start end
+seconds_since() { awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "%.3f", e - s }'; }
+
+# Wall-clock seconds of a whole run of Pellinor (the command given before it),
+# with the key it waits for at the end on standard input; the bytes of its logs
+# are left in $scratch/bytes.
+pellinor_run() {
+  local start
   start=$(date +%s.%N)
-  (cd "$scratch" && "$@" </dev/null >/dev/null)
-  end=$(date +%s.%N)
-  rm -f "$scratch"/log.txt "$scratch"/log_zero.txt
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
+  (cd "$scratch" && echo x | "$@" "$pellinor" >/dev/null 2>&1)
+  seconds_since "$start"
+  cat "$scratch/log.txt" "$scratch/log_zero.txt" | wc -c >"$scratch/bytes"
+  rm -f "$scratch/log.txt" "$scratch/log_zero.txt"
 }
 
-base=$(cd "$scratch" && "$baseline" --benchmark_format=json 2>/dev/null |
-       sed -n 's/.*"real_time": *\([0-9.eE+-]*\).*/\1/p' | head -1)
-base=$(awk -v t="$base" 'BEGIN { printf "%.2f", t }')
-all=$(timed_run "$pellinor")
-one=$(timed_run env PELLINOR_JOBS=1 taskset -c 0 "$pellinor")
+# The peer's own measure of its iteration, in seconds: benchmark $1, the
+# command given before the program after it.
+peer_run() {
+  local name=$1
+  shift
+  (cd "$scratch" && "$@" "$peer" --benchmark_filter="^$name/" --benchmark_format=json 2>/dev/null) |
+    sed -n 's/.*"real_time": *\([0-9.eE+-]*\).*/\1/p' | head -1 | awk '{ printf "%.3f", $1 }'
+}
 
-printf 'baseline (bench_gmp_rational_grid): %s s\n' "$base"
-printf 'Pellinor, all %s processors:        %s s  (%s x baseline)\n' "$(nproc)" "$all" \
-       "$(awk -v a="$all" -v b="$base" 'BEGIN { printf "%.2f", a / b }')"
-printf 'Pellinor, one processor:            %s s  (%s x baseline)\n' "$one" \
-       "$(awk -v a="$one" -v b="$base" 'BEGIN { printf "%.2f", a / b }')"
+floor_run() {
+  local start
+  start=$(date +%s.%N)
+  "$floor" "$(cat "$scratch/bytes")" "$scratch/floor.txt"
+  seconds_since "$start"
+  rm -f "$scratch/floor.txt"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $rounds rounds"
+one=() peer1=() all=() wfloor=() peerall=() r1=() rfloor=() rpeer=()
+pin=(env PELLINOR_JOBS=1 taskset -c "$cpu")
+for ((k = 1; k <= rounds; ++k)); do
+  # The order within a pair alternates from round to round.
+  if ((k % 2)); then
+    p=$(peer_run BM_gmp_rational_grid taskset -c "$cpu"); o=$(pellinor_run "${pin[@]}")
+    a=$(pellinor_run env); f=$(floor_run)
+    t=$(peer_run BM_gmp_rational_grid_threads env RATIONAL_PEER_THREADS="$workers")
+  else
+    o=$(pellinor_run "${pin[@]}"); p=$(peer_run BM_gmp_rational_grid taskset -c "$cpu")
+    f=$(floor_run); a=$(pellinor_run env)
+    t=$(peer_run BM_gmp_rational_grid_threads env RATIONAL_PEER_THREADS="$workers")
+  fi
+  printf 'round %d: one %s s, peer %s s; all %s s, floor %s s, peer on %d threads %s s\n' \
+         "$k" "$o" "$p" "$a" "$f" "$workers" "$t"
+  one+=("$o") peer1+=("$p") all+=("$a") wfloor+=("$f") peerall+=("$t")
+  r1+=("$(ratio "$o" "$p")") rfloor+=("$(ratio "$a" "$f")") rpeer+=("$(ratio "$a" "$t")")
+done
+m() { printf '%s\n' "$@" | median; }
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+printf 'one processor:  Pellinor %s s, rational peer %s s:            %s x the peer\n' \
+       "$(m "${one[@]}")" "$(m "${peer1[@]}")" "$(m "${r1[@]}")"
+printf 'all processors: Pellinor %s s, write floor %s s:               %s x the floor\n' \
+       "$(m "${all[@]}")" "$(m "${wfloor[@]}")" "$(m "${rfloor[@]}")"
+printf 'all processors: Pellinor %s s, rational peer on %d threads %s s: %s x the peer\n' \
+       "$(m "${all[@]}")" "$workers" "$(m "${peerall[@]}")" "$(m "${rpeer[@]}")"

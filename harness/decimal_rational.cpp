@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kept_powers.h"
+#include "reference_powers.h"
 
 namespace {
 
 mpz_srcptr power_of_five(unsigned long k) {
-  thread_local kept_powers fives(5);
+  thread_local power_table fives(5);
   return fives.of(k);
 }
 
@@ -43,17 +43,38 @@ bool split_denominator(mpz_srcptr den, decimal_denominator& d) {
 
 }  // namespace
 
+// In steps of at most 5^27, the largest power of five in a limb: n mod 5^27 is
+// one division by a limb, and its fives are n's own (up to 27) unless it is
+// 0; each step's quotient is one exact division by a limb. The values met
+// here lose a few fives at a time, for which this is much quicker than
+// mpz_remove's divisions by powers of the full size.
 unsigned long remove_fives(mpz_ptr n, unsigned long at_most) {
-  if (at_most == 0 || mpz_sgn(n) == 0 || !mpz_divisible_ui_p(n, 5)) return 0;
-  mpz_t five;
-  mpz_init_set_ui(five, 5);
-  unsigned long removed = mpz_remove(n, n, five);
-  if (removed > at_most) {
-    mpz_ui_pow_ui(five, 5, removed - at_most);
-    mpz_mul(n, n, five);
-    removed = at_most;
+  constexpr unsigned long step_fives = 27;
+  constexpr unsigned long step_power = 7450580596923828125UL;  // 5^27
+  unsigned long removed = 0;
+  if (mpz_sgn(n) == 0) return 0;
+  while (removed < at_most) {
+    unsigned long rest = mpz_tdiv_ui(n, step_power);
+    unsigned long fives = 0, power = 1;
+    if (rest == 0) {
+      fives = step_fives;
+      power = step_power;
+    } else {
+      while (rest % 5 == 0) {
+        rest /= 5;
+        power *= 5;
+        ++fives;
+      }
+    }
+    while (fives > at_most - removed) {
+      power /= 5;
+      --fives;
+    }
+    if (fives == 0) break;
+    mpz_divexact_ui(n, n, power);
+    removed += fives;
+    if (fives < step_fives) break;
   }
-  mpz_clear(five);
   return removed;
 }
 
@@ -147,6 +168,15 @@ void decimal_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) {
   mpz_mul(w.n, mpq_numref(a), mpq_numref(b));
   mpz_mul(w.t, da.five_power, db.five_power);
   set_canonical(r, w.n, da.twos + db.twos, w.t, da.fives + db.fives);
+}
+
+bool decimal_denominator_exponents(mpz_srcptr den, unsigned long* twos, unsigned long* fives) {
+  if (mpz_sgn(den) <= 0) return false;
+  decimal_denominator& d = scratch().da;
+  if (!split_denominator(den, d)) return false;
+  *twos = d.twos;
+  *fives = d.fives;
+  return true;
 }
 
 bool write_decimal_denominator(char* text, mpz_srcptr den) {

@@ -21,6 +21,10 @@ unsigned long remove_fives(mpz_ptr n, unsigned long at_most);
 void set_canonical(mpq_ptr r, mpz_ptr n, unsigned long twos, mpz_ptr five_power,
                    unsigned long fives);
 
+// Finds a and b with den = 2^a * 5^b, without dividing by five; false, with
+// nothing set, for any other denominator.
+bool decimal_denominator_exponents(mpz_srcptr den, unsigned long* twos, unsigned long* fives);
+
 // Writes den, a denominator 2^a * 5^b, in decimal at text as mpz_get_str
 // would (text has room for that): the digits of den / 10^min(a, b), a power
 // of two or of five, then min(a, b) zeros, so the long power of ten is never

@@ -69,6 +69,7 @@ void reference_start_point(reference_state& ref) {
   mpq_set_str(ref.ref_zi, "0", 10);
   ref.parts_squared = false;
   ref.z_squared = false;
+  ref.real_approx_exact = ref.imaginary_approx_exact = ref.z2_current = false;
 }
 
 void reference_next_row(reference_state& ref) { mpq_sub(ref.ref_y, ref.ref_y, ref.ref_delta); }

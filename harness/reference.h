@@ -48,6 +48,11 @@ struct reference_state {
   mpq_t ref_real_sq, ref_imaginary_sq;
   bool parts_squared = false;
   bool z_squared = false;
+  // Whether the cut parts are this round's exact parts (their cut kept every
+  // digit) and z2 is this round's: z2_approx is then z2, not formed again.
+  bool real_approx_exact = false;
+  bool imaginary_approx_exact = false;
+  bool z2_current = false;
   bool initialised = false;
   // The buffers of the checks, kept from one check to the next.
   check_buffers buffers;

@@ -9,6 +9,7 @@
 
 #include "decimal_rational.h"
 #include "reference.h"
+#include "reference_rendering.h"
 
 check_buffers::~check_buffers() { release(); }
 
@@ -38,8 +39,10 @@ bool ensure_capacity(char** buffer, std::size_t* size, std::size_t needed) {
 std::size_t decimal_text_size(mpz_srcptr z) { return mpz_sizeinbase(z, 10) + 2; }
 
 // mpfr_get_str with 0 digits writes 1 + ceil(bits * log10(2)) digits, a sign and
-// the terminator; bits / 3 + 4 covers that (log10(2) < 1/3), and never fewer
-// than the 7 characters MPFR asks for.
+// the terminator; bits / 3 + 4 covers that and the one digit more that
+// render_mpfr_digits may write (bits / 3 - ceil(bits * log10(2)) >= 1 for the
+// precisions used, 106 bits and more), and never fewer than the 7 characters
+// MPFR asks for.
 std::size_t mpfr_text_size(int precision) {
   std::size_t size = static_cast<std::size_t>(precision) / 3 + 4;
   return size < 7 ? 7 : size;
@@ -73,17 +76,8 @@ void render(mpq_srcptr r, check_buffers& b, int* exponent_out) {
   mpz_srcptr zd = mpq_denref(r);
   mpz_get_str(b.num, 10, zn);
   if (!write_decimal_denominator(b.den, zd)) mpz_get_str(b.den, 10, zd);
-  mpfr_t fn, fd;
-  mpfr_init2(fn, b.precision);
-  mpfr_init2(fd, b.precision);
-  mpfr_set_z(fn, zn, MPFR_RNDZ);
-  mpfr_set_z(fd, zd, MPFR_RNDZ);
-  mpfr_div(fn, fn, fd, MPFR_RNDZ);
-  mpfr_exp_t exp = 0;
-  mpfr_get_str(b.mpfr_text, &exp, 10, rendering_digits(b.precision), fn, MPFR_RNDZ);
-  *exponent_out = static_cast<int>(exp);
-  mpfr_clear(fn);
-  mpfr_clear(fd);
+  *exponent_out = static_cast<int>(
+      render_mpfr_digits(b.mpfr_text, zn, zd, b.precision, rendering_digits(b.precision)));
 }
 
 // Writes `sign`, then text and a terminator, at dst.
@@ -148,15 +142,19 @@ namespace {
 // The number of decimal fraction digits of q, a finite decimal fraction: its
 // denominator is 2^a * 5^b, and q * 10^max(a, b) is the first integer.
 unsigned long fraction_digit_count(mpq_srcptr q) {
-  mpz_t rest;
-  mpz_init(rest);
-  const unsigned long twos = mpz_scan1(mpq_denref(q), 0);
-  mpz_tdiv_q_2exp(rest, mpq_denref(q), twos);
-  mpz_t five;
-  mpz_init_set_ui(five, 5);
-  const unsigned long fives = mpz_remove(rest, rest, five);
-  mpz_clear(five);
-  mpz_clear(rest);
+  unsigned long twos = 0, fives = 0;
+  if (!decimal_denominator_exponents(mpq_denref(q), &twos, &fives)) {
+    // Not a decimal fraction: counted as before the shortcut, though the
+    // reference never makes one.
+    mpz_t rest, five;
+    mpz_init(rest);
+    twos = mpz_scan1(mpq_denref(q), 0);
+    mpz_tdiv_q_2exp(rest, mpq_denref(q), twos);
+    mpz_init_set_ui(five, 5);
+    fives = mpz_remove(rest, rest, five);
+    mpz_clear(five);
+    mpz_clear(rest);
+  }
   return twos > fives ? twos : fives;
 }
 
@@ -210,6 +208,7 @@ bool reference_real(reference_state& ref, check_buffers& buffers, int* exponent_
   ref.parts_squared = false;
   decimal_sub(ref.ref_real, ref.ref_real_sq, ref.ref_imaginary_sq);
   mpq_add(ref.ref_real, ref.ref_real, ref.ref_x);
+  ref.real_approx_exact = ref.z2_current = false;
   return write_reference_value(ref.ref_real, buffers, exponent_out, ref.memo.get());
 }
 
@@ -217,6 +216,7 @@ bool reference_imaginary(reference_state& ref, check_buffers& buffers, int* expo
   decimal_mul(ref.ref_imaginary, ref.ref_zr, ref.ref_zi);
   mpq_mul(ref.ref_imaginary, ref.ref_imaginary, ref.ref_two);
   mpq_add(ref.ref_imaginary, ref.ref_imaginary, ref.ref_y);
+  ref.imaginary_approx_exact = ref.z2_current = false;
   return write_reference_value(ref.ref_imaginary, buffers, exponent_out, ref.memo.get());
 }
 
@@ -225,22 +225,28 @@ bool reference_z2(reference_state& ref, check_buffers& buffers, int* exponent_ou
   mpq_mul(ref.ref_imaginary_sq, ref.ref_imaginary, ref.ref_imaginary);
   decimal_add(ref.ref_z2, ref.ref_real_sq, ref.ref_imaginary_sq);
   ref.parts_squared = true;
+  ref.z2_current = true;
   return write_reference_value(ref.ref_z2, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_real_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                            int /*length*/, int kept) {
   cut_copy(ref.ref_real_approx, ref.ref_real, kept);
+  ref.real_approx_exact = mpq_equal(ref.ref_real_approx, ref.ref_real) != 0;
   return write_reference_value(ref.ref_real_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_imaginary_approx(reference_state& ref, check_buffers& buffers, int* exponent_out,
                                 int /*length*/, int kept) {
   cut_copy(ref.ref_imaginary_approx, ref.ref_imaginary, kept);
+  ref.imaginary_approx_exact = mpq_equal(ref.ref_imaginary_approx, ref.ref_imaginary) != 0;
   return write_reference_value(ref.ref_imaginary_approx, buffers, exponent_out, ref.memo.get());
 }
 
 bool reference_z2_approx(reference_state& ref, check_buffers& buffers, int* exponent_out) {
-  sum_of_squares(ref.ref_z2_approx, ref.ref_real_approx, ref.ref_imaginary_approx);
+  if (ref.real_approx_exact && ref.imaginary_approx_exact && ref.z2_current)
+    mpq_set(ref.ref_z2_approx, ref.ref_z2);
+  else
+    sum_of_squares(ref.ref_z2_approx, ref.ref_real_approx, ref.ref_imaginary_approx);
   return write_reference_value(ref.ref_z2_approx, buffers, exponent_out, ref.memo.get());
 }

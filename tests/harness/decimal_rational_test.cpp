@@ -90,6 +90,30 @@ TEST(DecimalRational, RemoveFivesStopsAtItsBound) {
     EXPECT_EQ(remove_fives(n, c.at_most), c.removed) << c.n << " " << c.at_most;
     EXPECT_EQ(mpz_cmp(n, rest), 0) << c.n << " " << c.at_most;
   }
+  // Long values with fives around and across the 27 a limb's power holds,
+  // against mpz_remove and the bound.
+  mpz_t five, expected;
+  mpz_init_set_ui(five, 5);
+  mpz_init(expected);
+  for (unsigned long fives : {1ul, 26ul, 27ul, 28ul, 54ul, 55ul, 200ul}) {
+    for (const char* cofactor : {"1", "-3", "1180591620717411303425", "98765432109876543210987"}) {
+      for (unsigned long at_most : {fives - 1, fives, fives + 30, 27ul}) {
+        mpz_set_str(n, cofactor, 10);
+        mpz_ui_pow_ui(rest, 5, fives);
+        mpz_mul(n, n, rest);
+        mpz_set(expected, n);
+        const unsigned long all = mpz_remove(expected, expected, five);
+        const unsigned long want = all < at_most ? all : at_most;
+        mpz_set(expected, n);
+        mpz_ui_pow_ui(rest, 5, want);
+        mpz_divexact(expected, expected, rest);
+        EXPECT_EQ(remove_fives(n, at_most), want) << cofactor << " 5^" << fives << " " << at_most;
+        EXPECT_EQ(mpz_cmp(n, expected), 0) << cofactor << " 5^" << fives << " " << at_most;
+      }
+    }
+  }
+  mpz_clear(five);
+  mpz_clear(expected);
   mpz_clear(n);
   mpz_clear(rest);
 }

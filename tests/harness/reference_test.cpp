@@ -2,6 +2,7 @@
 // against my_floatII's approx, matches_fraction, and the checks' log lines.
 #include <gmp.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -204,6 +205,11 @@ TEST(Reference, MatchesFractionOnLongRandomValues) {
     mpz_get_str(&num[0], 10, mpq_numref(q));
     mpz_get_str(&den[0], 10, mpq_denref(q));
     expect_judged_alike(num.c_str(), den.c_str(), value);
+    // The shortcut itself finds the equal value equal, unless it is zero: it
+    // decides the checks that pass, which the full judgement would also pass.
+    if (mpq_sgn(q) != 0) {
+      EXPECT_TRUE(equals_non_zero_rational(q, den.c_str(), value));
+    }
 
     std::string changed = digits;
     const std::size_t at = static_cast<std::size_t>(n) % changed.size();
@@ -212,6 +218,108 @@ TEST(Reference, MatchesFractionOnLongRandomValues) {
     expect_judged_alike(num.c_str(), den.c_str(),
                         my_floatII((digits + "1").c_str(), minus ? -1 : 1, pr + 1));
     expect_judged_alike(num.c_str(), den.c_str(), my_floatII(digits.c_str(), minus ? 1 : -1, pr));
+  }
+  mpq_clear(q);
+}
+
+// z2 of the cut parts is their sum of squares, also where it is taken from
+// this round's z2 (both cuts kept every digit): rounds whose cuts keep all,
+// cut one part or both, whose z2 comes before or not at all, and a part
+// formed again after z2.
+TEST(Reference, CutPartsSquaredSumIsExact) {
+  positioned_reference p(100, 60);
+  mpq_t want, t;
+  mpq_init(want);
+  mpq_init(t);
+  check_buffers b;
+  b.precision = check_precision(40);
+  int exponent = 0;
+  // Per round: the kept of each cut (0: no cut, 2: one fraction digit kept,
+  // 60: more digits than the part has), whether z2 is formed first, and
+  // whether the real part is formed again after z2.
+  const struct {
+    int real_kept, imaginary_kept;
+    bool z2, real_again;
+  } rounds[] = {{0, 0, true, false},  {60, 0, true, false}, {2, 0, true, false},
+                {0, 2, true, false},  {0, 0, false, false}, {60, 60, true, true},
+                {0, 0, true, false}};
+  for (const auto& round : rounds) {
+    ASSERT_TRUE(reference_real(p.ref, b, &exponent));
+    ASSERT_TRUE(reference_real_approx(p.ref, b, &exponent, 0, round.real_kept));
+    ASSERT_TRUE(reference_imaginary(p.ref, b, &exponent));
+    ASSERT_TRUE(reference_imaginary_approx(p.ref, b, &exponent, 0, round.imaginary_kept));
+    if (round.z2) {
+      ASSERT_TRUE(reference_z2(p.ref, b, &exponent));
+    }
+    if (round.real_again) {
+      ASSERT_TRUE(reference_real(p.ref, b, &exponent));
+      ASSERT_TRUE(reference_real_approx(p.ref, b, &exponent, 0, 2));
+    }
+    mpq_mul(want, p.ref.ref_real_approx, p.ref.ref_real_approx);
+    mpq_mul(t, p.ref.ref_imaginary_approx, p.ref.ref_imaginary_approx);
+    mpq_add(want, want, t);
+    ASSERT_TRUE(reference_z2_approx(p.ref, b, &exponent));
+    EXPECT_TRUE(mpq_equal(p.ref.ref_z2_approx, want))
+        << round.real_kept << " " << round.imaginary_kept << " " << round.z2;
+    if (round.z2) reference_accept(p.ref);
+  }
+  mpq_clear(want);
+  mpq_clear(t);
+}
+
+// Denominators far from balanced (2^i or 5^j beyond their power of ten, i and
+// j up to 130): the shortcut finds equal values equal, with leading and
+// trailing zeros too; a digit off or a point moved is judged as in my_floatII.
+TEST(Reference, ShortcutFindsLopsidedDenominatorsEqual) {
+  mpq_t q;
+  mpq_init(q);
+  for (unsigned long k : {1ul, 58ul, 59ul, 60ul, 118ul, 130ul}) {
+    for (const char* base : {"2", "5"}) {
+      for (const char* numerator : {"1", "-3", "123456789012345678901234567890123"}) {
+        // q = numerator / base^k / 10^3.
+        mpz_t power;
+        mpz_init(power);
+        mpz_ui_pow_ui(power, std::stoul(base), k);
+        mpz_mul_ui(power, power, 1000);
+        mpz_set_str(mpq_numref(q), numerator, 10);
+        mpz_set(mpq_denref(q), power);
+        mpq_canonicalize(q);
+        mpz_clear(power);
+        // Its exact decimal digits, with the point where they say.
+        std::string num(mpz_sizeinbase(mpq_numref(q), 10) + 2, '\0');
+        std::string den(mpz_sizeinbase(mpq_denref(q), 10) + 2, '\0');
+        mpz_get_str(&num[0], 10, mpq_numref(q));
+        mpz_get_str(&den[0], 10, mpq_denref(q));
+        num.resize(std::strlen(num.c_str()));
+        den.resize(std::strlen(den.c_str()));
+        const int pr = static_cast<int>(k + 3);
+        mpz_t scaled, ten_power;
+        mpz_inits(scaled, ten_power, nullptr);
+        mpz_ui_pow_ui(ten_power, 10, static_cast<unsigned long>(pr));
+        mpz_mul(scaled, mpq_numref(q), ten_power);
+        mpz_divexact(scaled, scaled, mpq_denref(q));
+        mpz_abs(scaled, scaled);
+        std::string digits(mpz_sizeinbase(scaled, 10) + 2, '\0');
+        mpz_get_str(&digits[0], 10, scaled);
+        digits.resize(std::strlen(digits.c_str()));
+        // As the decimal types write a value below one: zeros up to the point.
+        if (digits.size() <= static_cast<std::size_t>(pr))
+          digits.insert(0, static_cast<std::size_t>(pr) + 1 - digits.size(), '0');
+        mpz_clears(scaled, ten_power, nullptr);
+        const int sign = mpq_sgn(q) < 0 ? -1 : 1;
+        const std::string what = num + "/" + den;
+        EXPECT_TRUE(equals_non_zero_rational(q, den.c_str(),
+                                             my_floatII(digits.c_str(), sign, pr))) << what;
+        EXPECT_TRUE(equals_non_zero_rational(q, den.c_str(),
+                                             my_floatII(("00" + digits + "0").c_str(), sign, pr + 1)))
+            << what;
+        std::string off = digits;
+        off.back() = off.back() == '9' ? '8' : static_cast<char>(off.back() + 1);
+        expect_judged_alike(num.c_str(), den.c_str(), my_floatII(off.c_str(), sign, pr));
+        expect_judged_alike(num.c_str(), den.c_str(), my_floatII(digits.c_str(), sign, pr + 1));
+        expect_judged_alike(num.c_str(), den.c_str(), my_floatII(digits.c_str(), sign, pr - 1));
+      }
+    }
   }
   mpq_clear(q);
 }
