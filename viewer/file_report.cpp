@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "system_path.h"
+
 void report_file_failure(const char* path, int error_number) {
   static std::mutex guard;
   static std::set<std::string> reported;
@@ -16,7 +18,7 @@ void report_file_failure(const char* path, int error_number) {
 }
 
 bool append_text(const char* path, const char* text, std::size_t size) {
-  std::FILE* f = std::fopen(path, "at");
+  std::FILE* f = platform::open_stream(path, "at");
   if (!f) {
     report_file_failure(path, errno);
     return false;

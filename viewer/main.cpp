@@ -23,6 +23,7 @@
 #include "headless_backend.h"
 #include "output_probe.h"
 #include "standard_descriptors.h"
+#include "system_path.h"
 #include "wx_backend.h"
 
 namespace {
@@ -33,16 +34,16 @@ constexpr int kExitImageUnwritable = 74;
 // existing file is opened for writing (not truncated), a missing one is
 // created and removed again. Says why on standard error when it cannot.
 bool image_file_writable(const char* png_path) {
-  int fd = open(png_path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  int fd = platform::open_path(png_path, O_WRONLY | O_CREAT | O_EXCL);
   const bool created = fd >= 0;
-  if (!created && errno == EEXIST) fd = open(png_path, O_WRONLY);
+  if (!created && errno == EEXIST) fd = platform::open_path(png_path, O_WRONLY);
   if (fd < 0) {
     std::fprintf(stderr, "Quorvane: cannot create the image file %s: %s\n", png_path,
                  std::strerror(errno));
     return false;
   }
   close(fd);
-  if (created) unlink(png_path);
+  if (created) platform::remove_file(png_path);
   return true;
 }
 
@@ -94,18 +95,20 @@ int run_headless(int argc, char** argv, const char* png_path) {
 int main(int argc, char** argv) {
   open_closed_standard_descriptors();
   decide_trace_from_stdout();
+  // The arguments as the layer takes paths (UTF-8 on Windows).
+  std::vector<std::string> arguments = platform::program_arguments(argc, argv);
   std::vector<char*> args;
   const char* png_path = nullptr;
-  for (int i = 0; i < argc; ++i) {
-    if (i > 0 && std::strcmp(argv[i], "--headless") == 0) {
-      if (i + 1 >= argc) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0 && arguments[i] == "--headless") {
+      if (i + 1 >= arguments.size()) {
         std::fprintf(stderr, "Quorvane: --headless needs the name of the PNG file to write\n");
         return 2;
       }
-      png_path = argv[++i];
+      png_path = arguments[++i].c_str();
       continue;
     }
-    args.push_back(argv[i]);
+    args.push_back(&arguments[i][0]);
   }
   const int count = static_cast<int>(args.size());
   args.push_back(nullptr);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "wx_gtk.h"
+#include "wx_text.h"
 
 namespace platform {
 namespace wx {
@@ -61,7 +62,7 @@ std::vector<LayerBox*> g_on_screen;
 class LayerBox : public wxDialog {
  public:
   LayerBox(wxWindow* parent, const std::string& text, const std::string& caption, UINT type)
-      : wxDialog(parent, wxID_ANY, wxString::FromUTF8(caption.c_str()), wxDefaultPosition,
+      : wxDialog(parent, wxID_ANY, from_utf8(caption), wxDefaultPosition,
                  wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
         choices_(choices_of(type)) {
     auto body = new wxBoxSizer(wxHORIZONTAL);
@@ -70,7 +71,7 @@ class LayerBox : public wxDialog {
       body->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)),
                 0, wxALL, 10);
     }
-    body->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(text.c_str())), 1,
+    body->Add(new wxStaticText(this, wxID_ANY, from_utf8(text)), 1,
               wxALL | wxALIGN_CENTER_VERTICAL, 14);
     auto buttons = new wxBoxSizer(wxHORIZONTAL);
     for (std::size_t i = 0; i < choices_.size(); ++i) {

@@ -6,12 +6,14 @@
 #include <functional>
 
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "wx_expose.h"
 #include "wx_gtk.h"
 #include "wx_keys.h"
+#include "wx_text.h"
 
 namespace platform {
 namespace wx {
@@ -70,6 +72,13 @@ const void* top_level_handle(wxWindow* window) {
 // layer's repaints come from size changes and invalidations.
 void start_expose_watch(std::function<void(const Exposure&)>) {}
 void stop_expose_watch() {}
+
+// Windows' file dialog speaks UTF-16, which wxWidgets' strings hold whole.
+void start_in_folder(wxFileDialog& dialog, const std::string& folder) {
+  dialog.SetDirectory(from_utf8(folder));
+}
+
+std::string chosen_file(wxFileDialog& dialog) { return std::string(dialog.GetPath().utf8_str()); }
 
 }  // namespace wx
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "wx_gtk.h"
 #include "wx_ids.h"
 #include "wx_keys.h"
+#include "wx_text.h"
 #include "wx_window.h"
 
 namespace platform {
@@ -31,8 +32,6 @@ namespace {
 // How often the status bar's key indicators look at the keyboard and the
 // toolbar's buttons at their commands' states.
 constexpr int kIndicatorPeriodMs = 250;
-
-wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The status prompt of a command: its string up to the '\n'.
 wxString prompt_of(UINT id) {
