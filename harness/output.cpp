@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "decimal_output.h"
+#include "write_error.h"
 #include "zero_log.h"
 
 namespace {
@@ -75,14 +76,16 @@ void report_file_failure(text_file file, int error) {
 // more is written there, so that it stays a prefix of a complete run's.
 void write_stdout(const char* text, std::size_t size) {
   if (size == 0 || file_failed[stdout_file].load()) return;
-  if (std::fwrite(text, 1, size, stdout) != size) report_file_failure(stdout_file, errno);
+  if (std::fwrite(text, 1, size, stdout) != size) {
+    report_file_failure(stdout_file, lab::last_write_error());
+  }
 }
 
 void write_stdout(const std::string& text) { write_stdout(text.data(), text.size()); }
 
 void flush_stdout() {
   if (file_failed[stdout_file].load()) return;
-  if (std::fflush(stdout) != 0) report_file_failure(stdout_file, errno);
+  if (std::fflush(stdout) != 0) report_file_failure(stdout_file, lab::last_write_error());
 }
 
 // Opens a text file for appending as "at" would (created with the usual
