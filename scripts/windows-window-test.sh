@@ -231,6 +231,12 @@ ok "Alt+F4 ends the program with status 0"
 # creates is checked by its name on the Linux side.
 names=$scratch/names
 mkdir -p "$names/中文 目录" "$names/log.txt"  # log.txt a folder: no pixel log to write
+# The recent files these runs leave in the prefix's registry go when the
+# script ends, however it ends: the next run's File menu must be as the first
+# steps expect it.
+recent_files_key='HKCU\Software\Local AppWizard-Generated Applications\Quorvane\Recent File List'
+forget_recent_files() { "$wine" reg delete "$recent_files_key" /f >/dev/null 2>&1 || true; }
+trap 'forget_recent_files; cleanup' EXIT
 for name in "中文 目录/数据 一.txt" "café.txt" "emoji 😀.txt"; do printf 'x' >"$names/$name"; done
 
 # Starts the program file $1 in $names with the other arguments.
