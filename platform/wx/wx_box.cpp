@@ -20,6 +20,11 @@ namespace platform {
 namespace wx {
 namespace {
 
+// What a title bar needs beside its caption: the icon and the buttons a window
+// manager or the system draws there (Openbox draws four). A box is at least as
+// wide as its caption and this, so that the caption is never cut to "...".
+constexpr int kTitleBarRoom = 120;
+
 struct Choice {
   int wx_id;
   int answer;
@@ -83,6 +88,8 @@ class LayerBox : public wxDialog {
     all->Add(body, 1, wxEXPAND);
     all->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM | wxLEFT | wxRIGHT, 10);
     SetSizerAndFit(all);
+    const int caption_width = GetTextExtent(from_utf8(caption)).x + kTitleBarRoom;
+    if (GetSize().x < caption_width) SetSize(caption_width, GetSize().y);
     if (parent) CentreOnParent();
     SetEscapeId(wxID_NONE);  // Escape goes through the close below
     Bind(wxEVT_BUTTON, &LayerBox::on_button, this);
