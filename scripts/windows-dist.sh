@@ -41,10 +41,11 @@ Quorvane.exe   the viewer. Double-click it. It appends to log.txt in its working
                HKEY_CURRENT_USER\Software\Local AppWizard-Generated Applications\Quorvane.
                Documents may have any name Windows allows (Chinese, accents, emoji).
                "Quorvane.exe --headless image.png" draws the first pass without a window.
-               The allocation trace (gigabytes per pass) goes to standard output only when
-               it is redirected: "Quorvane.exe > trace.txt". Started from a console
-               without a redirection, the console shows the trace itself, so slowly that a
-               pass takes many minutes.
+               The allocation trace (gigabytes per pass) goes to standard output when
+               there is one: "Quorvane.exe > trace.txt" keeps it. Started from a console
+               without a redirection, the console receives it, so slowly that a pass
+               takes many minutes: use "Quorvane.exe > NUL" there (or double-click it)
+               for a pass at full speed.
                Exit codes: 0 closed (or the headless image written); 2 --headless without
                a file name; 3 a document named on the command line cannot be opened; 74
                the headless image cannot be written; 254 out of memory.
