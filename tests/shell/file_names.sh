@@ -92,6 +92,7 @@ scenario_command_line() {
     fail "Quorvane.ini keeps File1=$stored"
   close_program
   step="restart, recent file"
+  main=""  # the new main window, found by its first title
   start_program
   menu recent
   expect_title "$shown_name"
