@@ -173,6 +173,11 @@ else
   fail "Pellinor into a vanished pipe reader: status $pipe_status, $(head -1 "$scratch/pp/stderr.txt")"
 fi
 
+# The runs above leave the prefix's server up for a while with a desktop that
+# has no display; a window started while it lasts is never shown. The window
+# test starts once it has gone.
+timeout 120 wineserver -w || true
+
 # The window on a private Xvfb, its first pass against the Linux headless image.
 if [ -f "$scratch/ql/pass.png" ] &&
    wine=$wine bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then
