@@ -20,6 +20,7 @@
 #include "console.h"
 #include "decimal_output.h"
 #include "output_files.h"
+#include "write_error.h"
 #include "zero_log.h"
 
 namespace {
@@ -161,7 +162,10 @@ void write_stderr(const char* text, std::size_t size) { write_fully(STDERR_FILEN
 // there, so that it stays a prefix of a complete run's.
 void write_stdout(const char* text, std::size_t size) {
   if (size == 0 || file_failed[stdout_file].load()) return;
-  if (int error = write_fully(STDOUT_FILENO, text, size)) report_file_failure(stdout_file, error);
+  if (int error = write_fully(STDOUT_FILENO, text, size)) {
+    // A pipe whose reader went away is EINVAL from the Windows runtime.
+    report_file_failure(stdout_file, error == EINVAL ? lab::last_write_error() : error);
+  }
 }
 
 void write_stdout(const std::string& text) { write_stdout(text.data(), text.size()); }

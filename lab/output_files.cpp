@@ -1,5 +1,7 @@
 #include "output_files.h"
 
+#include "utf16_windows.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -14,7 +16,10 @@ namespace lab {
 
 #ifdef _WIN32
 // No named pipes or devices have file names a program opens by accident here.
-int open_output(const char* path, int flags, int mode) { return _open(path, flags, mode); }
+// The path is UTF-8, handed to the system in UTF-16.
+int open_output(const char* path, int flags, int mode) {
+  return _wopen(wide_from_utf8(path).c_str(), flags, mode & (_S_IREAD | _S_IWRITE));
+}
 
 std::FILE* open_append_stream(const char* path) {
   int fd = open_output(path, _O_WRONLY | _O_APPEND | _O_CREAT | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);

@@ -6,7 +6,9 @@
 #include "abbreviate_path.h"
 #include "afx_resource.h"
 #include "backend.h"
+#include "setting_path.h"
 #include "shell_backend.h"
+#include "system_path.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -76,8 +78,8 @@ void CRecentFileList::ReadList() {
   for (int i = 1; i <= m_nSize; ++i) {
     char entry[32];
     std::snprintf(entry, sizeof entry, m_entryFormat.c_str(), i);
-    const std::string path = platform::backend().get_profile_string(m_section, entry, "");
-    if (!path.empty()) m_files.push_back(path);
+    const std::string setting = platform::backend().get_profile_string(m_section, entry, "");
+    if (!setting.empty()) m_files.push_back(platform::path_from_setting(setting));
   }
 }
 
@@ -86,8 +88,8 @@ void CRecentFileList::WriteList() const {
     char entry[32];
     std::snprintf(entry, sizeof entry, m_entryFormat.c_str(), i);
     const std::size_t index = static_cast<std::size_t>(i - 1);
-    platform::backend().write_profile_string(m_section, entry,
-                                             index < m_files.size() ? m_files[index] : "");
+    platform::backend().write_profile_string(
+        m_section, entry, index < m_files.size() ? platform::path_to_setting(m_files[index]) : "");
   }
 }
 
@@ -184,28 +186,10 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
   return t ? t->OpenDocumentFile(lpszFileName) : nullptr;
 }
 
-namespace {
-
-// path made absolute (relative to the working folder), or path itself when
-// the system cannot resolve it.
-std::string absolute_path(const char* path) {
-#ifdef _WIN32
-  char* resolved = _fullpath(nullptr, path, 0);
-#else
-  char* resolved = path[0] == '/' ? nullptr : realpath(path, nullptr);
-#endif
-  if (!resolved) return path;
-  std::string result = resolved;
-  std::free(resolved);
-  return result;
-}
-
-}  // namespace
-
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
   if (!m_pRecentFileList || !lpszPathName || !*lpszPathName) return;
   // Kept as an absolute path so that the entry still works from another folder.
-  const std::string path = absolute_path(lpszPathName);
+  const std::string path = platform::absolute_path(lpszPathName);
   m_pRecentFileList->Add(path.c_str());
   // Written at once, so that the list survives an end without ExitInstance.
   m_pRecentFileList->WriteList();

@@ -9,6 +9,7 @@
 #include "afx_resource.h"
 #include "backend.h"
 #include "written_files.h"
+#include "system_path.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
@@ -47,8 +48,7 @@ bool wait_again(int fd) {
 // The last component of a path, which is what a document's title shows.
 CString file_title(const char* path) {
   const std::string p = path ? path : "";
-  const std::size_t slash = p.find_last_of('/');
-  return CString(slash == std::string::npos ? p : p.substr(slash + 1));
+  return CString(p.substr(platform::last_component_start(p)));
 }
 
 // Whether path may be replaced by a save: at once when it holds nothing the
@@ -72,7 +72,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags) {
   const bool create = (nOpenFlags & modeCreate) != 0;
   const bool write = (nOpenFlags & modeWrite) != 0;
   const int access = create ? O_WRONLY : write ? O_RDWR : O_RDONLY;
-  int fd = ::open(lpszFileName, access | open_without_waiting | (create ? O_CREAT : 0), 0666);
+  int fd = platform::open_path(lpszFileName,
+                               access | open_without_waiting | (create ? O_CREAT : 0));
   if (fd < 0) return FALSE;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||

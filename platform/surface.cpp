@@ -1,4 +1,5 @@
 #include "surface.h"
+#include "system_path.h"
 
 #include <png.h>
 
@@ -43,7 +44,7 @@ void Surface::resize(int width, int height) {
 
 bool Surface::save_png(const std::string& path) const {
   if (width_ <= 0 || height_ <= 0) return false;
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* out = open_stream(path, "wb");
   if (!out) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -66,6 +66,7 @@
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>

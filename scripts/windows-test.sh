@@ -136,6 +136,28 @@ else
   fail "Quorvane headless: pass.png differs"
 fi
 
+# A headless pass into an image whose name is Chinese with a space: the file
+# is created under that name, and is the same image.
+mkdir -p "$scratch/qu"
+if (cd "$scratch/qu" && QUORVANE_JOBS=1 "$wine" "$win_build/viewer/Quorvane.exe" --headless "图 像.png" \
+      </dev/null >/dev/null 2>stderr.txt) &&
+   cmp -s "$scratch/ql/pass.png" "$scratch/qu/图 像.png" && [ "$(ls "$scratch/qu" | grep -c png)" -eq 1 ]; then
+  pass "Quorvane headless: \"图 像.png\" written under its name, the same image"
+else
+  fail "Quorvane headless into \"图 像.png\": $(ls "$scratch/qu" | tr '\n' ' ') $(head -2 "$scratch/qu/stderr.txt")"
+fi
+
+# Standard output into a pipe whose reader has gone: named with the pipe's
+# error, status 74.
+mkdir -p "$scratch/pp"
+pipe_status=$( (cd "$scratch/pp" && "$wine" "$win_build/harness/Pellinor.exe" 480 </dev/null 2>stderr.txt; echo $? >status.txt) |
+  head -c 100 >/dev/null; cat "$scratch/pp/status.txt")
+if [ "$pipe_status" = 74 ] && grep -q "^Pellinor: cannot write standard output: Broken pipe" "$scratch/pp/stderr.txt"; then
+  pass "Pellinor: a vanished pipe reader is named Broken pipe, status 74"
+else
+  fail "Pellinor into a vanished pipe reader: status $pipe_status, $(head -1 "$scratch/pp/stderr.txt")"
+fi
+
 # The window on a private Xvfb, its first pass against the Linux headless image.
 if [ -f "$scratch/ql/pass.png" ] &&
    wine=$wine bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then

@@ -5,7 +5,11 @@
 # missing glyphs; the File, View and Help menus with their items, the view
 # as it was once each is closed; hiding the toolbar gives the two size boxes,
 # OK closes each, showing it again draws the pass again; the About box; Alt+F4
-# ends the program with status 0.
+# ends the program with status 0. Then, on runs of their own: Chinese,
+# accented and emoji names from the command line, the Open dialog and Save As
+# (the file checked by its name on the Linux side), the recent-file list after
+# a restart; the About box's Chinese line in a font with its glyphs and the
+# status bar at rest after it; the close button with a size box up.
 #   windows-window-test.sh QUORVANE_EXE HEADLESS_PNG
 # Wine's environment (WINEPREFIX, WINEDEBUG, ...) and $wine come from the caller.
 set -euo pipefail
@@ -234,3 +238,196 @@ wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "Quorvane.exe ended with status $status"
 ok "Alt+F4 ends the program with status 0"
+
+# --- File names, the About box's glyphs, the close button with a box up --------
+# Each on a run of its own, computing on the pass thread alone (QUORVANE_JOBS=1):
+# what these steps check does not depend on the workers. The documents have
+# Chinese (in a Chinese folder), accented and emoji names; what the program
+# creates is checked by its name on the Linux side.
+names=$scratch/names
+mkdir -p "$names/中文 目录" "$names/log.txt"  # log.txt a folder: no pixel log to write
+# The recent files these runs leave in the prefix's registry go when the
+# script ends, however it ends: the next run's File menu must be as the first
+# steps expect it.
+recent_files_key='HKCU\Software\Local AppWizard-Generated Applications\Quorvane\Recent File List'
+forget_recent_files() { "$wine" reg delete "$recent_files_key" /f >/dev/null 2>&1 || true; }
+trap 'forget_recent_files; cleanup' EXIT
+for name in "中文 目录/数据 一.txt" "café.txt" "emoji 😀.txt"; do printf 'x' >"$names/$name"; done
+
+# Starts the program file $1 in $names with the other arguments.
+start_quorvane() {
+  local program
+  program=$(realpath "$1")
+  shift
+  (cd "$names" && QUORVANE_JOBS=1 exec "$wine" "$program" "$@" >/dev/null 2>>"$scratch/stderr.txt") &
+  app_pid=$!
+}
+# The main window titled "$1 - Quorvane": its id in MAIN, its place and size
+# in MX MY MW MH.
+main_titled() {
+  MAIN=$(xdotool search --name "^$1 - Quorvane\$" 2>/dev/null | head -1)
+  [ -n "$MAIN" ] || return 1
+  read -r MX MY MW MH < <(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ {x=$4}
+    /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+}
+expect_title() { wait_for 1200 main_titled "$1" || fail "no main window titled \"$1 - Quorvane\" ($2)"; }
+# The keyboard to the main window: a click on its status bar.
+focus_main() { xdotool mousemove "$((MX + 100))" "$((MY + MH - 8))" click 1; }
+# The geometry of the viewable window named exactly $1, as "X Y W H".
+window_geometry() {
+  local id
+  for id in $(xdotool search --name "^$1\$" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+      /Width:/ {w=$2} /Height:/ {h=$2} /Map State: IsViewable/ {v=1}
+      END { if (v) print x, y, w, h; exit !v }' && return 0
+  done
+  return 1
+}
+dialog_up() { read -r DX DY DW DH < <(window_geometry "$1") && [ -n "${DH:-}" ]; }
+# Waits for the program to end; its status must be 0.
+expect_end() {
+  wait_for 1200 ended || fail "Quorvane.exe did not end ($1)"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "Quorvane.exe ended with status $status ($1)"
+}
+end_with_alt_f4() {
+  focus_main
+  xdotool key --clearmodifiers alt+F4
+  expect_end "$1"
+}
+
+# Named on the command line (the Chinese one with Windows' separator): each
+# opens, and the title shows the name without its folders.
+for arg in '中文 目录\数据 一.txt' "café.txt" "emoji 😀.txt"; do
+  start_quorvane "$exe" "$arg"
+  expect_title "${arg##*\\}" "$arg on the command line"
+  end_with_alt_f4 "$arg on the command line"
+done
+ok "Chinese, accented and emoji names open from the command line, titled by the name alone"
+
+# Chosen in the Open dialog, which starts in the working folder: the first
+# entry of its list is the folder 中文 目录, and that folder's the document.
+# Each double-click waits until the list shows what the one before caused.
+start_quorvane "$exe"
+expect_title "无标题" "start"
+focus_main
+xdotool key ctrl+o
+wait_for 600 dialog_up "打开" || fail "Ctrl+O showed no Open dialog"
+first_row="120x16+$((DX + 156))+$((DY + 40))"
+row_has_ink() {
+  screenshot && convert "$scratch/screen.png" -crop "$first_row" +repage "$scratch/row.png" &&
+    [ -n "$(ink_runs "$(ink_profile "$first_row" 1)" 5 2)" ]
+}
+wait_for 600 row_has_ink || fail "the Open dialog lists nothing"
+cp "$scratch/row.png" "$scratch/row_before.png"
+xdotool mousemove "$((DX + 186))" "$((DY + 48))" click --repeat 2 --delay 80 1
+row_changed() {
+  row_has_ink && [ "$(compare -metric AE "$scratch/row.png" "$scratch/row_before.png" null: 2>&1 || true)" != 0 ]
+}
+wait_for 600 row_changed || fail "a double-click on the first entry did not open the folder 中文 目录"
+xdotool mousemove "$((DX + 186))" "$((DY + 48))" click --repeat 2 --delay 80 1
+expect_title "数据 一.txt" "opened from the Open dialog"
+ok "the Open dialog starts in the working folder and opens 中文 目录\\数据 一.txt"
+
+# Save As from the File menu: the dialog proposes the document's folder and
+# name; "new " typed before the name saves "new 数据 一.txt" beside it.
+focus_main
+xdotool key alt+f
+xdotool key a
+wait_for 600 dialog_up "另存为" || fail "File > Save As showed no dialog"
+xdotool mousemove "$((DX + DW * 380 / 660))" "$((DY + DH - 45))" click 1
+xdotool key Home
+xdotool type "new "
+xdotool key Return
+saved() { [ -f "$names/中文 目录/new 数据 一.txt" ]; }
+wait_for 600 saved || fail "Save As wrote no \"new 数据 一.txt\" (the folder holds: $(ls "$names/中文 目录" | tr '\n' '|'))"
+expect_title "new 数据 一.txt" "after Save As"
+[ "$(ls "$names/中文 目录" | wc -l)" -eq 2 ] ||
+  fail "the folder 中文 目录 holds more than the two documents: $(ls "$names/中文 目录" | tr '\n' '|')"
+ok "Save As writes \"new 数据 一.txt\" under that name"
+end_with_alt_f4 "after Save As"
+
+# After a restart the File menu's first recent file is the saved one: its
+# full name came back from the registry.
+start_quorvane "$exe"
+expect_title "无标题" "restart"
+# The status bar's message pane at rest (its idle text drawn), for the About
+# box's step below.
+# The pane's place follows the window's (as it is at each look).
+status_pane() { main_titled "$1" && STATUS_PANE="120x14+$((MX + 3))+$((MY + MH - 16))"; }
+status_drawn() {
+  status_pane "无标题" && screenshot && [ -n "$(ink_runs "$(ink_profile "$STATUS_PANE" 1)" 5 2)" ] &&
+    convert "$scratch/screen.png" -crop "$STATUS_PANE" +repage "$scratch/status_before.png"
+}
+wait_for 600 status_drawn || fail "the status bar shows no text at rest"
+focus_main
+xdotool key alt+f
+xdotool key 1
+expect_title "new 数据 一.txt" "the first recent file after a restart"
+ok "the recent-file list keeps the Chinese name across a restart"
+
+# The About box's text in a font that has its glyphs: the line
+# "精确十进制曼德博集合查看器" (13 different characters). A font without
+# them draws every one as the same box, so its ink runs would all be alike.
+# Once the box is closed the status bar's message pane reads as it did at
+# rest.
+xdotool key alt+h
+xdotool key a
+wait_for 600 dialog_up "关于 Quorvane" || fail "Help > About showed no About box"
+text_area="$((DW * 135 / 235))x${DH}+$((DX + DW * 40 / 235))+$DY"
+about_drawn() {
+  screenshot && [ "$(ink_runs "$(ink_profile "$text_area" 0)" 2 6 | wc -l)" -ge 2 ]
+}
+wait_for 600 about_drawn ||
+  fail "the About box shows fewer than two lines of dark text (a font without its glyphs draws faint boxes)"
+widest_line=
+widest=0
+while read -r top height; do
+  line="$((DW * 135 / 235))x$height+$((DX + DW * 40 / 235))+$((DY + top))"
+  read -r first _ < <(ink_runs "$(ink_profile "$line" 1)" 0 1 | head -1)
+  read -r last_start last_width < <(ink_runs "$(ink_profile "$line" 1)" 0 1 | tail -1)
+  width=$((last_start + last_width - first))
+  if [ "$width" -gt "$widest" ]; then widest=$width; widest_line=$line; fi
+done < <(ink_runs "$(ink_profile "$text_area" 0)" 2 6)
+read -r line_size line_x line_y <<<"$(tr '+' ' ' <<<"$widest_line")"
+line_height=${line_size#*x}
+shapes=$(ink_runs "$(ink_profile "$widest_line" 1)" 0 1 | while read -r start width; do
+  convert "$scratch/screen.png" -crop "${width}x${line_height}+$((line_x + start))+$line_y" +repage \
+    -colorspace gray -threshold 60% -trim +repage pbm:- | md5sum
+done | sort -u | wc -l)
+[ "$shapes" -ge 10 ] ||
+  fail "the About box's longest line has $shapes different shapes, not 13 characters: boxes for missing glyphs"
+ok "the About box's Chinese line is drawn in a font that has its glyphs ($shapes different shapes)"
+xdotool mousemove "$((DX + DW * 203 / 235))" "$((DY + DH * 14 / 55))" click 1
+about_closed() { ! dialog_up "关于 Quorvane"; }
+wait_for 600 about_closed || fail "OK did not close the About box"
+status_restored() {
+  status_pane "new 数据 一.txt" && screenshot &&
+    convert "$scratch/screen.png" -crop "$STATUS_PANE" +repage "$scratch/status_after.png" &&
+    [ "$(compare -metric AE "$scratch/status_after.png" "$scratch/status_before.png" null: 2>&1 || true)" = 0 ]
+}
+wait_for 600 status_restored || fail "the status bar does not read as it did at rest after the About box"
+ok "after the About box the status bar reads as it did at rest"
+end_with_alt_f4 "after the About box"
+
+# The close button with a size box up. Wine leaves a window's frame to the
+# window manager unless told to draw it, as Windows does; the program file
+# under another name gets its frame from Wine (an application default), and
+# a click on its close button while the box for a refused size is up ends the
+# program with status 0.
+"$wine" reg add 'HKCU\Software\Wine\AppDefaults\Quorvane-framed.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+  fail "cannot give Quorvane-framed.exe a frame of Wine's"
+cp "$exe" "$names/Quorvane-framed.exe"
+start_quorvane "$names/Quorvane-framed.exe"
+expect_title "无标题" "framed"
+focus_main
+xdotool key alt+v
+xdotool key t
+box_up() { dialog_up "Quorvane"; }
+wait_for 600 box_up || fail "hiding the toolbar showed no size box (framed)"
+main_titled "无标题" || fail "the framed main window went away under its box"
+xdotool mousemove "$((MX + MW - 14))" "$((MY + 12))" click 1
+expect_end "the close button pressed with a size box up"
+ok "the close button ends the program while a size box is up (status 0)"

@@ -30,6 +30,7 @@
 #include "output_files.h"
 #include "standard_descriptors.h"
 #include "stdout_writer.h"
+#include "system_path.h"
 #include "wx_backend.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool image_file_writable(const char* png_path) {
     return false;
   }
   close(fd);
-  if (created) unlink(png_path);
+  if (created) platform::remove_file(png_path);
   return true;
 }
 
@@ -138,9 +139,15 @@ int main(int argc, char** argv) {
   // other failed output, instead of killing the program.
   signal(SIGXFSZ, SIG_IGN);
 #endif
+  // The arguments as the layer takes paths (UTF-8 on Windows).
+  std::vector<std::string> arguments = platform::program_arguments(argc, argv);
+  std::vector<char*> argument_texts;
+  for (std::string& a : arguments) argument_texts.push_back(&a[0]);
   std::vector<char*> args;
   const char* png_path = nullptr;
-  if (!read_command_line(argc, argv, args, png_path)) return kExitUsage;
+  if (!read_command_line(static_cast<int>(argument_texts.size()), argument_texts.data(), args,
+                         png_path))
+    return kExitUsage;
   decide_trace_from_stdout();
   const int count = static_cast<int>(args.size());
   args.push_back(nullptr);

@@ -33,7 +33,9 @@
 #include "wx_expose.h"
 #include "wx_gtk.h"
 #include "wx_ids.h"
+#include "system_path.h"
 #include "wx_print_job.h"  // a complete ChosenPrinter for the destructor
+#include "wx_text.h"
 #include "wx_window.h"
 
 namespace platform {
@@ -53,8 +55,6 @@ constexpr int kSettleStepMs = 10;
 constexpr int kSettledSteps = 5;
 constexpr int kSettleSteps = 100;
 constexpr int kMapWaitSteps = 12000;
-
-wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 RECT make_rect(int left, int top, int width, int height) {
   return RECT{left, top, left + width, top + height};
@@ -223,7 +223,7 @@ wxWindow* top_level_of(wxWindow* w) { return w ? wxGetTopLevelParent(w) : nullpt
 
 // A dialog never larger than the screen's work area (without a window
 // manager GTK's file chooser would otherwise open wider and taller than a
-// small screen, its buttons out of reach), and placed on it.
+// small screen, its buttons out of reach), centred on its main window.
 void fit_on_screen(wxTopLevelWindow* dialog) {
   int width = 0;
   int height = 0;
@@ -233,7 +233,12 @@ void fit_on_screen(wxTopLevelWindow* dialog) {
   const wxSize fitted(std::min(wanted.x, width * 9 / 10), std::min(wanted.y, height * 9 / 10));
   dialog->SetMaxSize(wxSize(width, height));
   if (fitted != wanted) dialog->SetSize(fitted);
-  dialog->CentreOnScreen();
+  // Over the window it belongs to, as the platform places its dialogs.
+  if (dialog->GetParent()) {
+    dialog->CentreOnParent();
+  } else {
+    dialog->CentreOnScreen();
+  }
 }
 
 }  // namespace
@@ -796,16 +801,23 @@ bool WxBackend::file_dialog(const FileDialogRequest& request, std::string* chose
   if (filter.empty()) filter = "*";
   const long style = request.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST)
                                   : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  const wxFileName initial(from_utf8(request.initial_path));
+  // The dialog starts in the folder of the path it is given, or else in the
+  // working folder, as the framework's dialogs do; the name it proposes is
+  // the path's last component.
+  const std::string& initial = request.initial_path;
+  const std::size_t name_start = last_component_start(initial);
+  const std::string folder = name_start > 0 ? initial.substr(0, name_start) : absolute_path(".");
   wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
                       request.title.empty() ? wxString(wxFileSelectorPromptStr)
                                             : from_utf8(request.title),
-                      initial.GetPath(), initial.GetFullName(), from_utf8(filter), style);
+                      wxEmptyString, from_utf8(initial.substr(name_start)), from_utf8(filter),
+                      style);
+  start_in_folder(dialog, folder);
   fit_on_screen(&dialog);
   keep_on_screen(&dialog);
   if (dialog.ShowModal() != wxID_OK) return false;
-  *chosen = std::string(dialog.GetPath().utf8_str());
-  return true;
+  *chosen = chosen_file(dialog);
+  return !chosen->empty();
 }
 
 }  // namespace wx

@@ -17,10 +17,16 @@
 #include <vector>
 
 #include "wx_gtk.h"
+#include "wx_text.h"
 
 namespace platform {
 namespace wx {
 namespace {
+
+// What a title bar needs beside its caption: the icon and the buttons a window
+// manager or the system draws there (Openbox draws four). A box is at least as
+// wide as its caption and this, so that the caption is never cut to "...".
+constexpr int kTitleBarRoom = 120;
 
 struct Choice {
   int wx_id;
@@ -77,7 +83,7 @@ class LayerBox : public wxDialog {
  public:
   LayerBox(wxWindow* parent, const std::string& text, const std::string& caption, UINT type,
            std::function<bool()> outdated)
-      : wxDialog(parent, wxID_ANY, wxString::FromUTF8(caption.c_str()), wxDefaultPosition,
+      : wxDialog(parent, wxID_ANY, from_utf8(caption), wxDefaultPosition,
                  wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
         choices_(choices_of(type)),
         default_(default_of(type, choices_.size())),
@@ -89,7 +95,7 @@ class LayerBox : public wxDialog {
       body->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)),
                 0, wxALL, 10);
     }
-    body->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(text.c_str())), 1,
+    body->Add(new wxStaticText(this, wxID_ANY, from_utf8(text)), 1,
               wxALL | wxALIGN_CENTER_VERTICAL, 14);
     auto buttons = new wxBoxSizer(wxHORIZONTAL);
     for (std::size_t i = 0; i < choices_.size(); ++i) {
@@ -101,6 +107,8 @@ class LayerBox : public wxDialog {
     all->Add(body, 1, wxEXPAND);
     all->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM | wxLEFT | wxRIGHT, 10);
     SetSizerAndFit(all);
+    const int caption_width = GetTextExtent(from_utf8(caption)).x + kTitleBarRoom;
+    if (GetSize().x < caption_width) SetSize(caption_width, GetSize().y);
     if (parent) CentreOnParent();
     SetEscapeId(wxID_NONE);  // Escape goes through the close below
     Bind(wxEVT_BUTTON, &LayerBox::on_button, this);

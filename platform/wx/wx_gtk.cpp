@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/toplevel.h>
 
 #include <cstring>
@@ -208,6 +209,28 @@ void work_area_size(wxWindow* window, int* width, int* height) {
                           .GetClientArea();
   *width = area.width;
   *height = area.height;
+}
+
+// GTK's file chooser names files by their bytes; wxWidgets' own conversion
+// of a name that is not UTF-8 gives an empty path, so the chooser is asked.
+void start_in_folder(wxFileDialog& dialog, const std::string& folder) {
+  GtkWidget* widget = dialog.GetHandle();
+  if (widget && GTK_IS_FILE_CHOOSER(widget)) {
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(widget), folder.c_str());
+  }
+}
+
+std::string chosen_file(wxFileDialog& dialog) {
+  GtkWidget* widget = dialog.GetHandle();
+  if (widget && GTK_IS_FILE_CHOOSER(widget)) {
+    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(widget));
+    if (name) {
+      std::string bytes = name;
+      g_free(name);
+      return bytes;
+    }
+  }
+  return std::string(dialog.GetPath().fn_str());
 }
 
 }  // namespace wx

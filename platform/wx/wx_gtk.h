@@ -2,7 +2,9 @@
 // The few things the wxWidgets backend asks of GTK and the X server directly,
 // which wxWidgets does not offer.
 #include <functional>
+#include <string>
 
+class wxFileDialog;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -45,6 +47,14 @@ void quiet_toolkit_noise();
 // The size of the screen's work area (the screen without a window manager's
 // panels) that the window is on.
 void work_area_size(wxWindow* window, int* width, int* height);
+
+// Makes a file dialog start in folder, a path of the layer (bytes that need
+// not be UTF-8 on a POSIX system).
+void start_in_folder(wxFileDialog& dialog, const std::string& folder);
+
+// The file chosen in a file dialog, as the system names it: on a POSIX
+// system the name's bytes (which need not be UTF-8), on Windows UTF-8.
+std::string chosen_file(wxFileDialog& dialog);
 
 }  // namespace wx
 }  // namespace platform

@@ -3,15 +3,19 @@
 // natively what GTK needed help with: its paint requests come only from real
 // invalidations and coalesce, and menus and tooltips save the bits under them,
 // so there is no event stream to filter.
+#include <cstdint>
 #include <functional>
 
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "wx_expose.h"
 #include "wx_gtk.h"
+#include "win32.h"
 #include "wx_keys.h"
+#include "wx_text.h"
 
 namespace platform {
 namespace wx {
@@ -28,11 +32,46 @@ void use_fixed_frame(wxTopLevelWindow* window) {
 // Windows' own dialogs size themselves within the work area.
 void keep_on_screen(wxTopLevelWindow*) {}
 
+namespace {
+
+// Windows gives a disabled window (the frame while a box is up) no clicks:
+// a press on it arrives only as WM_SETCURSOR with HTERROR, where the system
+// would flash the box. A press on the frame's close button is still the
+// user's close request, which the layer takes with boxes up. Seen before
+// wxWidgets' own handling (a subclass of the frame's window procedure).
+LRESULT CALLBACK take_close_button_press(windows_HWND window, UINT message, WPARAM wparam,
+                                         LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+  const auto bits = static_cast<std::uintptr_t>(lparam);
+  if (message == WM_SETCURSOR && LOWORD(bits) == static_cast<WORD>(HTERROR) &&
+      HIWORD(bits) == WM_LBUTTONDOWN) {
+    // Where the press is, asked of the frame itself: its hit test knows its
+    // parts whether or not it is enabled. (The press is never retrieved as a
+    // message, so the pointer tells where it was.)
+    windows_POINT at{};
+    GetCursorPos(&at);
+    const auto position = (static_cast<std::uint32_t>(at.y & 0xFFFF) << 16) | (at.x & 0xFFFF);
+    const LRESULT hit = DefSubclassProc(window, WM_NCHITTEST, 0, static_cast<LPARAM>(position));
+    if (hit == HTCLOSE) {
+      (*reinterpret_cast<std::function<void()>*>(data))();
+      return TRUE;
+    }
+  }
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, take_close_button_press, 0);
+    delete reinterpret_cast<std::function<void()>*>(data);
+  }
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace
+
 // The close requests arrive as the window's close event; taken here, before
 // the frame's own handling, which refuses them while a box has the frame
-// disabled.
+// disabled. A press on the close button of the disabled frame is one too.
 void take_close_requests(wxTopLevelWindow* window, std::function<void()> requested) {
   if (!window) return;
+  SetWindowSubclass(static_cast<windows_HWND>(window->GetHWND()), take_close_button_press, 0,
+                    reinterpret_cast<DWORD_PTR>(new std::function<void()>(requested)));
   window->Bind(wxEVT_CLOSE_WINDOW, [requested = std::move(requested)](wxCloseEvent&) { requested(); });
 }
 
@@ -73,6 +112,13 @@ const void* top_level_handle(wxWindow* window) {
 // layer's repaints come from size changes and invalidations.
 void start_expose_watch(std::function<void(const Exposure&)>) {}
 void stop_expose_watch() {}
+
+// Windows' file dialog speaks UTF-16, which wxWidgets' strings hold whole.
+void start_in_folder(wxFileDialog& dialog, const std::string& folder) {
+  dialog.SetDirectory(from_utf8(folder));
+}
+
+std::string chosen_file(wxFileDialog& dialog) { return std::string(dialog.GetPath().utf8_str()); }
 
 }  // namespace wx
 }  // namespace platform

@@ -7,8 +7,10 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -22,6 +24,7 @@
 #include "wx_gtk.h"
 #include "wx_ids.h"
 #include "wx_keys.h"
+#include "wx_text.h"
 #include "wx_window.h"
 
 namespace platform {
@@ -31,8 +34,6 @@ namespace {
 // How often the status bar's key indicators look at the keyboard and the
 // toolbar's buttons at their commands' states.
 constexpr int kIndicatorPeriodMs = 250;
-
-wxString from_utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 // The status prompt of a command: its string up to the '\n'.
 wxString prompt_of(UINT id) {
@@ -267,13 +268,33 @@ void WxBackend::refresh_bars() {
 
 // --- Dialogs ---------------------------------------------------------------------------
 
+namespace {
+
+// The font of a template dialog: its face where the system has it, else the
+// face the rest of the program's windows use (which has the glyphs the menus
+// show), at the template's size. A face that is not there would leave the
+// choice to the system's font mapper, which may pick one without the text's
+// glyphs and draw boxes.
+wxFont dialog_font(const DialogResource& res) {
+  const wxString face = from_utf8(res.font_face);
+  wxFontInfo info(res.font_points);
+  if (!face.empty() && wxFontEnumerator::IsValidFacename(face)) {
+    info.FaceName(face);
+  } else {
+    info.FaceName(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName());
+  }
+  return wxFont(info);
+}
+
+}  // namespace
+
 std::unique_ptr<wxDialog> WxBackend::build_dialog(HWND owner, const DialogResource& res) const {
   WxWindow* w = find(owner);
   wxWindow* parent = w ? wxGetTopLevelParent(w->wx) : nullptr;
   std::unique_ptr<wxDialog> dialog(new wxDialog(parent, wxID_ANY, from_utf8(res.caption),
                                                 wxDefaultPosition, wxDefaultSize,
                                                 wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX));
-  dialog->SetFont(wxFont(wxFontInfo(res.font_points).FaceName(from_utf8(res.font_face))));
+  dialog->SetFont(dialog_font(res));
   auto at = [&](int x, int y) { return dialog->ConvertDialogToPixels(wxPoint(x, y)); };
   auto sized = [&](int cx, int cy) { return dialog->ConvertDialogToPixels(wxSize(cx, cy)); };
   for (const DialogControl& c : res.controls) {

@@ -19,6 +19,13 @@ std::size_t code_points(const std::string& text) {
   return n;
 }
 
+// A path of another system, with its own separators.
+struct StyledCase {
+  const char* path;
+  const char* separators;
+  const char* shown;
+};
+
 TEST(AbbreviatePath, KeepsTheStartTheFileNameAndWhatFitsBetween) {
   const std::string long_name(240, 'n');
   const Case cases[] = {
@@ -47,6 +54,27 @@ TEST(AbbreviatePath, KeepsTheStartTheFileNameAndWhatFitsBetween) {
     EXPECT_EQ(shown, c.shown) << c.path << " in " << c.max_chars;
     EXPECT_LE(code_points(shown), c.max_chars) << c.path;
   }
+  // Folders end at the system's separators: backslashes (and slashes) on
+  // Windows, where a drive starts the path; on Windows a backslash is no
+  // part of a name, elsewhere it is.
+  const StyledCase styled[] = {
+      {"C:\\Users\\me\\projects\\mandelbrot\\notes\\a.qrv", "\\/", "C:\\Users\\...\\notes\\a.qrv"},
+      {"C:\\Users\\me/projects/mandelbrot\\notes/a.qrv", "\\/", "C:\\Users\\...\\notes/a.qrv"},
+      {"\\\\server\\share\\deep\\deeper\\deepest\\x.qrv", "\\/",
+       "\\\\server\\...\\deepest\\x.qrv"},
+      {"Z:\\tmp\\win\\一个很长的中文目录名字\\数据 一.txt", "\\/", "Z:\\tmp\\...\\数据 一.txt"},
+      {"/home/user/a\\b\\c\\d\\e\\f\\g\\h\\i\\j.qrv", "/", "a\\b\\c\\d\\e\\f\\g\\h\\i\\j.qrv"},
+  };
+  for (const StyledCase& c : styled) {
+    const std::string shown = platform::abbreviate_path(c.path, 30, c.separators);
+    EXPECT_EQ(shown, c.shown) << c.path;
+    EXPECT_LE(code_points(shown), 30u) << c.path;
+  }
+  // Bytes that are not UTF-8 count as the one character each shows as.
+  EXPECT_EQ(platform::abbreviate_path("/tmp/odd/dir\xFF/bad\xFF\xFEname.txt", 22, "/"),
+            "/tmp/.../bad\xFF\xFEname.txt");
+  EXPECT_EQ(platform::abbreviate_path("/tmp/\xFF\xFE\xFD\xFC\xFB\xFA\xF9\xF8\xF7\xF6.qrv", 10, "/"),
+            "\xFF\xFE\xFD\xFC...qrv");
   // A 240-character file name does not widen the menu beyond the room.
   const std::string shown = platform::abbreviate_path("/tmp/" + long_name + ".qrv", 30);
   EXPECT_EQ(shown, std::string(14, 'n') + "..." + std::string(9, 'n') + ".qrv");
