@@ -4,10 +4,12 @@
 #   install-deps.sh test   that, plus the tools of the test suite, the benchmarks and the report
 set -euo pipefail
 
-# Building and running Pellinor and Quorvane, and drawing the report's charts.
+# Building and running Pellinor, Quorvane and pellinor-study (Arb's ball arithmetic:
+# headers in /usr/include with FLINT's under /usr/include/flint, library libflint-arb),
+# and drawing the report's charts.
 run_packages=(
   build-essential cmake pkg-config
-  libgmp-dev libmpfr-dev
+  libgmp-dev libmpfr-dev libflint-arb-dev
   libwxgtk3.2-dev libgtk-3-dev libpng-dev fonts-wqy-zenhei
   gnuplot-nox
 )

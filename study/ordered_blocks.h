@@ -1,0 +1,15 @@
+#pragma once
+// The study's blocks computed on `jobs` threads and handed to one consumer
+// strictly in order: at most 2·jobs blocks are held ahead of it, whatever the
+// grid, so memory stays bounded. With one job the calling thread computes
+// them itself.
+#include <atomic>
+#include <functional>
+
+#include "study_rows.h"
+
+// Calls `consume` with block 0, 1, ... of the study in order until all are
+// done, `consume` returns false, or `stop` is set (the block being consumed is
+// finished; no later one is begun). Returns how many blocks were consumed.
+long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atomic<bool>& stop,
+                                  const std::function<bool(long long, rows_block&)>& consume);

@@ -1,0 +1,443 @@
+#include "point_study.h"
+
+#include <arb.h>
+#include <flint/fmpz.h>
+#include <mpfr.h>
+#include <quadmath.h>
+
+#include <cmath>
+#include <optional>
+
+#include "exact_orbit.h"
+
+namespace {
+
+// An Arb ball that frees itself.
+struct ball {
+  arb_t v;
+  ball() { arb_init(v); }
+  ~ball() { arb_clear(v); }
+  ball(const ball&) = delete;
+  ball& operator=(const ball&) = delete;
+};
+
+bool finite(__float128 x) { return finiteq(x) != 0; }
+
+// x ← v exactly (v finite). Three doubles hold a binary128 value exactly unless
+// it is tiny or huge; MPFR takes those.
+void set_exact(arb_t x, __float128 v, bool fits_double) {
+  if (fits_double) {
+    arb_set_d(x, static_cast<double>(v));
+    return;
+  }
+  const __float128 a = fabsq(v);
+  if (v == 0) {
+    arb_zero(x);
+  } else if (a > __float128(1e-280) && a < __float128(1e300)) {
+    const double hi = static_cast<double>(v);
+    const __float128 rest = v - hi;
+    const double mid = static_cast<double>(rest);
+    const double lo = static_cast<double>(rest - mid);
+    arb_set_d(x, hi);
+    arf_t t;
+    arf_init(t);
+    arf_set_d(t, mid);
+    arb_add_arf(x, x, t, ARF_PREC_EXACT);
+    arf_set_d(t, lo);
+    arb_add_arf(x, x, t, ARF_PREC_EXACT);
+    arf_clear(t);
+  } else {
+    mpfr_t m;
+    mpfr_init2(m, 113);
+    mpfr_set_float128(m, v, MPFR_RNDN);
+    arf_set_mpfr(arb_midref(x), m);
+    mag_zero(arb_radref(x));
+    mpfr_clear(m);
+  }
+}
+
+// Where c comes from: an exact decimal (num/den) or a machine number in each part.
+struct point_c {
+  fmpz_t num_re, num_im, den;
+  __float128 binary_re = 0, binary_im = 0;
+  bool binary = false;
+  exact_orbit exact;
+
+  point_c(const exact_decimal& re, const exact_decimal& im)
+      : exact(re.rational(), im.rational()) {
+    fmpz_init(num_re);
+    fmpz_init(num_im);
+    fmpz_init(den);
+    const long scale = re.scale > im.scale ? re.scale : im.scale;
+    fmpz_set_mpz(num_re, re.digits_at(scale).get_mpz_t());
+    fmpz_set_mpz(num_im, im.digits_at(scale).get_mpz_t());
+    fmpz_set_ui(den, 10);
+    fmpz_pow_ui(den, den, static_cast<unsigned long>(scale));
+  }
+  point_c(__float128 re, __float128 im)
+      : binary_re(re), binary_im(im), binary(true), exact(exact_rational(re), exact_rational(im)) {
+    fmpz_init(num_re);
+    fmpz_init(num_im);
+    fmpz_init(den);
+  }
+  ~point_c() {
+    fmpz_clear(num_re);
+    fmpz_clear(num_im);
+    fmpz_clear(den);
+  }
+  point_c(const point_c&) = delete;
+  point_c& operator=(const point_c&) = delete;
+
+  void balls(arb_t re, arb_t im, slong prec) const {
+    if (binary) {
+      set_exact(re, binary_re, false);
+      set_exact(im, binary_im, false);
+    } else {
+      arb_fmpz_div_fmpz(re, num_re, den, prec);
+      arb_fmpz_div_fmpz(im, num_im, den, prec);
+    }
+  }
+};
+
+// One format's values of round k, widened to binary128 (which holds every
+// value of the five formats exactly).
+struct format_values {
+  __float128 re, im, z2;
+  bool fits_double;
+};
+
+// The five formats' orbits of one point, stepped together.
+struct format_orbits {
+  format_orbit<float> f32;
+  format_orbit<double> f64;
+  format_orbit<long double> f80;
+  format_orbit<__float128> f128;
+  format_orbit<double> pellinor;
+
+  explicit format_orbits(const grid_point& g)
+      : f32(g.c32[0], g.c32[1]), f64(g.c64[0], g.c64[1]), f80(g.c80[0], g.c80[1]),
+        f128(g.c128[0], g.c128[1]), pellinor(g.pellinor[0], g.pellinor[1]) {}
+
+  void step(int f) {
+    switch (f) {
+      case 0: f32.step(); break;
+      case 1: f64.step(); break;
+      case 2: f80.step(); break;
+      case 3: f128.step(); break;
+      default: pellinor.step(); break;
+    }
+  }
+  // Steps format f until it escapes or has computed `rounds` rounds.
+  void finish(int f, int rounds) {
+    while (escape(f) < 0 && next_round(f) < rounds) step(f);
+  }
+  int next_round(int f) const {
+    switch (f) {
+      case 0: return f32.next_round;
+      case 1: return f64.next_round;
+      case 2: return f80.next_round;
+      case 3: return f128.next_round;
+      default: return pellinor.next_round;
+    }
+  }
+  int escape(int f) const {
+    switch (f) {
+      case 0: return f32.escape;
+      case 1: return f64.escape;
+      case 2: return f80.escape;
+      case 3: return f128.escape;
+      default: return pellinor.escape;
+    }
+  }
+  format_values values(int f) const {
+    switch (f) {
+      case 0: return {f32.re, f32.im, f32.z2, true};
+      case 1: return {f64.re, f64.im, f64.z2, true};
+      case 2: return {f80.re, f80.im, f80.z2, false};
+      case 3: return {f128.re, f128.im, f128.z2, false};
+      default: return {pellinor.re, pellinor.im, pellinor.z2, true};
+    }
+  }
+};
+
+// What one format's comparison with the truth has found so far in a run.
+struct format_measure {
+  int crossed = 0;  // thresholds crossed, from 6 digits down to 1
+  std::array<int, 3> below{round_never, round_never, round_never};
+  ball smallest_ratio;
+  bool any_ratio = false, zero_ratio = false, closest_undecided = false;
+};
+
+enum class run_end { complete, more_bits };
+
+// The three-way answer of a ball test: true, false, or not decided by the ball.
+enum class verdict { yes, no, open };
+
+class point_run {
+ public:
+  point_run(point_c& c, int rounds, slong prec, bool at_cap, const grid_point* formats_of,
+            const std::array<bool, format_count>* studied)
+      : c_(c), rounds_(rounds), prec_(prec), at_cap_(at_cap), formats_of_(formats_of), studied_(studied) {
+    arb_set_ui(four_.v, 4);
+    for (int n = 0; n < 3; ++n) {
+      // 10^(-2n): the squared threshold of n correct digits.
+      arb_set_ui(ten_power_[n].v, 10);
+      arb_pow_ui(ten_power_[n].v, ten_power_[n].v, static_cast<unsigned long>(2 * digit_thresholds[n]), prec);
+      arb_inv(ten_power_[n].v, ten_power_[n].v, prec);
+    }
+  }
+
+  // The truth's escape round, with the formats' measures when formats_of is set.
+  run_end run(point_result& out) {
+    std::optional<format_orbits> orbits;
+    if (formats_of_) orbits.emplace(*formats_of_);
+    std::array<format_measure, format_count> measures;
+    c_.balls(cr_.v, ci_.v, prec_);
+    int escape = round_never;
+    for (int k = 0; k < rounds_; ++k) {
+      if (k == 0) {
+        arb_set(re_.v, cr_.v);
+        arb_set(im_.v, ci_.v);
+      } else {
+        arb_mul(t_.v, re_.v, im_.v, prec_);
+        arb_mul_2exp_si(t_.v, t_.v, 1);
+        arb_add(im_.v, t_.v, ci_.v, prec_);
+        arb_sub(re_.v, re2_.v, im2_.v, prec_);
+        arb_add(re_.v, re_.v, cr_.v, prec_);
+      }
+      arb_sqr(re2_.v, re_.v, prec_);
+      arb_sqr(im2_.v, im_.v, prec_);
+      arb_add(s_.v, re2_.v, im2_.v, prec_);
+      bool exactly_four = false, escaped = false;
+      if (arb_gt(s_.v, four_.v)) {
+        escaped = true;
+      } else if (!arb_le(s_.v, four_.v)) {
+        mpq_class zr, zi;
+        if (!c_.exact.round(k, zr, zi)) {
+          if (!at_cap_) return run_end::more_bits;
+          out.escape = round_undecided;
+          if (orbits) finish_formats(*orbits, measures, out);
+          return run_end::complete;
+        }
+        const int cmp_four = cmp(zr * zr + zi * zi, 4);
+        escaped = cmp_four > 0;
+        exactly_four = cmp_four == 0;
+      }
+      if (orbits) {
+        if (exactly_four) {
+          arb_zero(margin_.v);
+        } else {
+          arb_sub(margin_.v, s_.v, four_.v, prec_);
+          arb_abs(margin_.v, margin_.v);
+        }
+        for (int f = 0; f < format_count; ++f) {
+          if (!(*studied_)[f]) continue;
+          orbits->step(f);
+          const int own = orbits->escape(f);
+          if (own >= 0 && own < k) continue;  // the format stopped before this round
+          if (measure_round(orbits->values(f), k, measures[f]) == run_end::more_bits) return run_end::more_bits;
+        }
+      }
+      if (escaped) {
+        escape = k;
+        break;
+      }
+    }
+    if (orbits) {
+      for (int f = 0; f < format_count; ++f) {
+        format_measure& m = measures[f];
+        if (!(*studied_)[f] || !m.any_ratio || m.zero_ratio || m.closest_undecided) continue;
+        if (arb_rel_accuracy_bits(m.smallest_ratio.v) < 7) {
+          if (!at_cap_) return run_end::more_bits;
+          m.closest_undecided = true;
+        }
+      }
+    }
+    out.escape = escape;
+    if (orbits) finish_formats(*orbits, measures, out);
+    return run_end::complete;
+  }
+
+ private:
+  // The digit and closest-call tests of one format at round k.
+  run_end measure_round(const format_values& v, int k, format_measure& m) {
+    if (!finite(v.re) || !finite(v.im) || !finite(v.z2)) {
+      for (; m.crossed < 3; ++m.crossed) m.below[2 - m.crossed] = k;
+      m.zero_ratio = true;
+      return run_end::complete;
+    }
+    if (m.crossed < 3) {
+      set_exact(a_.v, v.re, v.fits_double);
+      arb_sub(a_.v, a_.v, re_.v, prec_);
+      arb_sqr(a_.v, a_.v, prec_);
+      set_exact(b_.v, v.im, v.fits_double);
+      arb_sub(b_.v, b_.v, im_.v, prec_);
+      arb_sqr(b_.v, b_.v, prec_);
+      arb_add(e2_.v, a_.v, b_.v, prec_);
+      while (m.crossed < 3) {
+        const int n = 2 - m.crossed;
+        arb_mul(t_.v, s_.v, ten_power_[n].v, prec_);
+        verdict below = arb_gt(e2_.v, t_.v) ? verdict::yes : arb_le(e2_.v, t_.v) ? verdict::no : verdict::open;
+        if (below == verdict::open) below = exact_below(v, k, digit_thresholds[n]);
+        if (below == verdict::open) {
+          if (!at_cap_) return run_end::more_bits;
+          for (; m.crossed < 3; ++m.crossed) m.below[2 - m.crossed] = round_undecided;
+          break;
+        }
+        if (below == verdict::no) break;
+        m.below[n] = k;
+        ++m.crossed;
+      }
+    }
+    if (m.zero_ratio || m.closest_undecided) return run_end::complete;
+    set_exact(e2_.v, v.z2, v.fits_double);
+    arb_sub(e2_.v, e2_.v, s_.v, prec_);
+    arb_abs(e2_.v, e2_.v);
+    if (arb_is_zero(e2_.v)) return run_end::complete;  // no error this round
+    if (arb_contains_zero(e2_.v)) {
+      mpq_class zr, zi;
+      if (c_.exact.round(k, zr, zi)) {
+        if (exact_rational(v.z2) == zr * zr + zi * zi) return run_end::complete;
+      }
+      if (!at_cap_) return run_end::more_bits;
+      m.closest_undecided = true;
+      return run_end::complete;
+    }
+    if (arb_is_zero(margin_.v)) {
+      m.zero_ratio = true;
+      return run_end::complete;
+    }
+    arb_div(t_.v, margin_.v, e2_.v, prec_);
+    if (!m.any_ratio) {
+      arb_swap(m.smallest_ratio.v, t_.v);
+      m.any_ratio = true;
+    } else {
+      arb_min(m.smallest_ratio.v, m.smallest_ratio.v, t_.v, prec_);
+    }
+    return run_end::complete;
+  }
+
+  // Whether the format's z of round k has fewer than n correct digits, decided
+  // exactly, or open when the exact orbit is beyond its budget.
+  verdict exact_below(const format_values& v, int k, int n) {
+    mpq_class zr, zi;
+    if (!c_.exact.round(k, zr, zi)) return verdict::open;
+    const mpq_class dr = exact_rational(v.re) - zr, di = exact_rational(v.im) - zi;
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(2 * n));
+    const mpq_class lhs = (dr * dr + di * di) * scale, rhs = zr * zr + zi * zi;
+    return lhs > rhs ? verdict::yes : verdict::no;
+  }
+
+  // Fills each format's result once the truth is known (or undecided).
+  void finish_formats(format_orbits& orbits, std::array<format_measure, format_count>& measures,
+                      point_result& out) {
+    const bool truth_known = out.escape != round_undecided;
+    for (int f = 0; f < format_count; ++f) {
+      if (!(*studied_)[f]) continue;
+      orbits.finish(f, rounds_);
+      format_result& r = out.formats[f];
+      format_measure& m = measures[f];
+      r.escape = orbits.escape(f) < 0 ? round_never : orbits.escape(f);
+      r.below = m.below;
+      if (!truth_known) {
+        r.wrong = wrong_kind::undecided;
+        for (int n = 0; n < 3; ++n)
+          if (r.below[n] == round_never) r.below[n] = round_undecided;
+        r.closest.state = closest_call::undecided;
+        continue;
+      }
+      if (r.escape == out.escape) {
+        r.wrong = wrong_kind::none;
+      } else if (out.escape == round_never || (r.escape != round_never && r.escape < out.escape)) {
+        r.wrong = wrong_kind::early;
+      } else {
+        r.wrong = wrong_kind::late;
+      }
+      if (m.closest_undecided) {
+        r.closest.state = closest_call::undecided;
+      } else if (m.zero_ratio) {
+        r.closest = {closest_call::value, 0.0};
+      } else if (m.any_ratio) {
+        r.closest = {closest_call::value, arf_get_d(arb_midref(m.smallest_ratio.v), ARF_RND_NEAR)};
+      } else {
+        r.closest = {closest_call::exact, 0.0};
+      }
+    }
+  }
+
+  point_c& c_;
+  int rounds_;
+  slong prec_;
+  bool at_cap_;
+  const grid_point* formats_of_;
+  const std::array<bool, format_count>* studied_;
+  ball cr_, ci_, re_, im_, re2_, im2_, s_, t_, four_, margin_, a_, b_, e2_;
+  ball ten_power_[3];
+};
+
+// Runs at start_bits, doubling up to the cap; the last run at the cap marks
+// what it cannot decide.
+long run_until_decided(point_c& c, int rounds, long cap, long start_bits, const grid_point* formats_of,
+                       const std::array<bool, format_count>* studied, point_result& out) {
+  long bits = start_bits < cap ? start_bits : cap;
+  for (;;) {
+    const bool at_cap = bits >= cap;
+    point_run run(c, rounds, bits, at_cap, formats_of, studied);
+    out = point_result{};
+    if (run.run(out) == run_end::complete) return bits;
+    bits = bits * 2 < cap ? bits * 2 : cap;
+  }
+}
+
+}  // namespace
+
+int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits) {
+  point_c c(re, im);
+  point_result out;
+  const long used = run_until_decided(c, rounds, cap, start_bits, nullptr, nullptr, out);
+  if (bits) *bits = used;
+  return out.escape;
+}
+
+point_result study_point(const grid_point& g, const study_parameters& p) {
+  // Formats with more digits than double need a reference beyond 64 bits to
+  // measure their errors; start there rather than fail at 64 first.
+  const bool wide = p.formats[format_index(format_id::x87)] || p.formats[format_index(format_id::float128)];
+  point_c c(g.re, g.im);
+  point_result out;
+  out.bits = run_until_decided(c, p.rounds, p.precision_cap, wide ? 128 : 64, &g, &p.formats, out);
+  const long truth_bits = out.bits;
+
+  // The truth of each format's own c; formats that share a c share it.
+  const __float128 own[format_count][2] = {{g.c32[0], g.c32[1]},
+                                           {g.c64[0], g.c64[1]},
+                                           {g.c80[0], g.c80[1]},
+                                           {g.c128[0], g.c128[1]},
+                                           {g.pellinor[0], g.pellinor[1]}};
+  const mpq_class exact_re = g.re.rational(), exact_im = g.im.rational();
+  for (int f = 0; f < format_count; ++f) {
+    if (!p.formats[f]) continue;
+    int& escape = out.formats[f].own_c_escape;
+    bool done = false;
+    for (int e = 0; e < f && !done; ++e) {
+      if (p.formats[e] && own[e][0] == own[f][0] && own[e][1] == own[f][1]) {
+        escape = out.formats[e].own_c_escape;
+        done = true;
+      }
+    }
+    if (done) continue;
+    if (finite(own[f][0]) && finite(own[f][1]) && exact_rational(own[f][0]) == exact_re &&
+        exact_rational(own[f][1]) == exact_im) {
+      escape = out.escape;  // the format holds c exactly
+      continue;
+    }
+    if (!finite(own[f][0]) || !finite(own[f][1])) {
+      escape = 0;  // an infinite c escapes at once
+      continue;
+    }
+    escape = binary_point_escape(own[f][0], own[f][1], p.rounds, p.precision_cap, 64, nullptr);
+  }
+  out.bits = truth_bits;
+  return out;
+}
