@@ -1,5 +1,6 @@
-// pellinor-report: the laboratory report of one Pellinor run.
-//   pellinor-report [--jobs N] <run folder> [<report folder>]
+// pellinor-report: the laboratory report of one Pellinor run, or the page of
+// a pellinor-study folder.
+//   pellinor-report [--jobs N] <run or study folder> [<report folder>]
 // Reads log.txt, log_zero.txt and stdout.txt (when saved) of the run folder and
 // writes index.html with its pictures and CSV files into <report folder>
 // (default <run folder>/report).
@@ -12,6 +13,7 @@
 #include "jobs_rule.h"
 #include "report_run.h"
 #include "standard_descriptors.h"
+#include "study_page.h"
 
 int main(int argc, char** argv) {
   open_closed_standard_descriptors();
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   o.run_folder = argv[n];
   if (argc - n == 2) o.out_folder = argv[n + 1];
   try {
+    if (is_study_folder(o.run_folder)) return run_study_report(o);
     return run_report(o);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "pellinor-report: out of memory; no report written\n");

@@ -4,18 +4,22 @@
 // value that is exactly the true one.
 #include <gmpxx.h>
 
+#include <functional>
 #include <vector>
 
 class exact_orbit {
  public:
   // The orbit of c = (re, im); no round whose parts together take more than
   // `bit_budget` bits (numerators and denominators) is computed.
-  exact_orbit(mpq_class re, mpq_class im, std::size_t bit_budget = std::size_t(1) << 20);
+  exact_orbit(mpq_class re, mpq_class im, std::size_t bit_budget = std::size_t(1) << 16);
+  // The same for c still to be made: `make_c` is called the first time a round is asked for.
+  exact_orbit(std::function<void(mpq_class&, mpq_class&)> make_c, std::size_t bit_budget = std::size_t(1) << 16);
 
   // Round k's z (z_0 = c), or false when it is beyond the budget.
   bool round(int k, mpq_class& re, mpq_class& im);
 
  private:
+  std::function<void(mpq_class&, mpq_class&)> make_c_;
   std::vector<mpq_class> re_, im_;
   mpq_class c_re_, c_im_;
   std::size_t budget_;

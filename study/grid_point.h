@@ -16,7 +16,21 @@ struct grid_point {
   double pellinor[2];  // i·pitch + x, y − j·pitch, each operand and operation in double
 };
 
+// What all points of column i share: Re c in each form, and the corner and
+// pitch in double for Pellinor's c.
+struct grid_column {
+  int i = 0;
+  exact_decimal re;
+  float c32;
+  double c64;
+  long double c80;
+  __float128 c128;
+  double x, y, delta;  // the corner and the pitch, each the nearest double
+};
+grid_column make_grid_column(const study_parameters& p, int i);
+
 // Point (i, j) of the study.
+grid_point make_grid_point(const study_parameters& p, const grid_column& column, int j);
 grid_point make_grid_point(const study_parameters& p, int i, int j);
 
 // The value of x rounded to nearest (ties to even) in each format, subnormals

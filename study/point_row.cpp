@@ -1,5 +1,6 @@
 #include "point_row.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -18,7 +19,18 @@ std::string closest_text(const closest_call& c) {
   if (c.state == closest_call::undecided) return "undecided";
   if (c.ratio == 0) return "0";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1e", c.ratio);
+  if (c.state == closest_call::at_least) {
+    // One digit, rounded down, so that it stays a lower bound.
+    int exponent = static_cast<int>(std::floor(std::log10(c.ratio)));
+    double digit = std::floor(c.ratio * (1 - 1e-12) / std::pow(10.0, exponent));
+    if (digit < 1) {
+      --exponent;
+      digit = 9;
+    }
+    std::snprintf(text, sizeof text, ">%.0fe%+03d", digit, exponent);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "%.0e", c.ratio);
   return text;
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 
+#include "cheap_bounds.h"
+#include "double_ball.h"
 #include "exact_orbit.h"
 
 namespace {
@@ -64,7 +66,10 @@ struct point_c {
   exact_orbit exact;
 
   point_c(const exact_decimal& re, const exact_decimal& im)
-      : exact(re.rational(), im.rational()) {
+      : exact([&re, &im](mpq_class& r, mpq_class& i) {
+          r = re.rational();
+          i = im.rational();
+        }) {
     fmpz_init(num_re);
     fmpz_init(num_im);
     fmpz_init(den);
@@ -75,7 +80,10 @@ struct point_c {
     fmpz_pow_ui(den, den, static_cast<unsigned long>(scale));
   }
   point_c(__float128 re, __float128 im)
-      : binary_re(re), binary_im(im), binary(true), exact(exact_rational(re), exact_rational(im)) {
+      : binary_re(re), binary_im(im), binary(true), exact([re, im](mpq_class& r, mpq_class& i) {
+          r = exact_rational(re);
+          i = exact_rational(im);
+        }) {
     fmpz_init(num_re);
     fmpz_init(num_im);
     fmpz_init(den);
@@ -164,11 +172,23 @@ struct format_orbits {
 struct format_measure {
   int crossed = 0;  // thresholds crossed, from 6 digits down to 1
   std::array<int, 3> below{round_never, round_never, round_never};
-  ball smallest_ratio;
+  // The smallest ratio of the rounds pinned down to closest_bits lies in
+  // [smallest_lo, smallest_upper] (each round's enclosure is that narrow, so
+  // this one is too).
+  double smallest_lo = 0, smallest_upper = 0;
+  // Rounds whose ratio the balls could not pin down to 7 bits: the smallest
+  // lower bound of their ratios. They change nothing when it lies above the
+  // smallest pinned ratio; otherwise the point needs more bits.
+  double loose_floor = HUGE_VAL;
   bool any_ratio = false, zero_ratio = false, closest_undecided = false;
+  double proved_floor = 0;  // set when the ratio is only proved to lie above it
 };
 
 enum class run_end { complete, more_bits };
+
+// The relative accuracy a closest call is proved to (1/32, about 3 %): enough
+// for the one significant digit points.csv gives it.
+constexpr slong closest_bits = 5;
 
 // The three-way answer of a ball test: true, false, or not decided by the ball.
 enum class verdict { yes, no, open };
@@ -184,6 +204,7 @@ class point_run {
       arb_set_ui(ten_power_[n].v, 10);
       arb_pow_ui(ten_power_[n].v, ten_power_[n].v, static_cast<unsigned long>(2 * digit_thresholds[n]), prec);
       arb_inv(ten_power_[n].v, ten_power_[n].v, prec);
+      ten_power_double_[n] = arf_get_d(arb_midref(ten_power_[n].v), ARF_RND_NEAR);
     }
   }
 
@@ -209,11 +230,18 @@ class point_run {
       arb_sqr(im2_.v, im_.v, prec_);
       arb_add(s_.v, re2_.v, im2_.v, prec_);
       bool exactly_four = false, escaped = false;
-      if (arb_gt(s_.v, four_.v)) {
+      // Most tests are far from 4: an enclosure in double decides them.
+      bool cheap_ok;
+      const cheap::interval s_bounds = cheap::of_ball(s_.v, cheap_ok);
+      if (cheap_ok && s_bounds.lo > 4) {
+        escaped = true;
+      } else if (cheap_ok && s_bounds.hi <= 4) {
+        escaped = false;
+      } else if (arb_gt(s_.v, four_.v)) {
         escaped = true;
       } else if (!arb_le(s_.v, four_.v)) {
         mpq_class zr, zi;
-        if (!c_.exact.round(k, zr, zi)) {
+        if (!tight(s_.v) || !c_.exact.round(k, zr, zi)) {
           if (!at_cap_) return run_end::more_bits;
           out.escape = round_undecided;
           if (orbits) finish_formats(*orbits, measures, out);
@@ -246,8 +274,15 @@ class point_run {
     if (orbits) {
       for (int f = 0; f < format_count; ++f) {
         format_measure& m = measures[f];
-        if (!(*studied_)[f] || !m.any_ratio || m.zero_ratio || m.closest_undecided) continue;
-        if (arb_rel_accuracy_bits(m.smallest_ratio.v) < 7) {
+        if (!(*studied_)[f] || m.zero_ratio || m.closest_undecided) continue;
+        const bool loose_rounds = m.loose_floor != HUGE_VAL;
+        if (!m.any_ratio && !loose_rounds) continue;  // no error in any round
+        if (!m.any_ratio || m.loose_floor <= m.smallest_upper) {
+          const double floor = m.any_ratio ? std::fmin(m.loose_floor, m.smallest_lo) : m.loose_floor;
+          if (floor >= closest_floor) {
+            m.proved_floor = floor;
+            continue;
+          }
           if (!at_cap_) return run_end::more_bits;
           m.closest_undecided = true;
         }
@@ -259,12 +294,38 @@ class point_run {
   }
 
  private:
+  // Whether x is about as narrow as this precision makes a ball: a test it
+  // leaves open is then likely an exact equality, which the exact orbit
+  // decides, rather than a want of bits, which the next precision supplies.
+  bool tight(const arb_t x) const { return arb_rel_accuracy_bits(x) >= prec_ - 24; }
+
   // The digit and closest-call tests of one format at round k.
   run_end measure_round(const format_values& v, int k, format_measure& m) {
     if (!finite(v.re) || !finite(v.im) || !finite(v.z2)) {
       for (; m.crossed < 3; ++m.crossed) m.below[2 - m.crossed] = k;
       m.zero_ratio = true;
       return run_end::complete;
+    }
+    bool cheap_ok = false;
+    cheap::interval re{}, im{}, s{};
+    {
+      bool ok_re, ok_im, ok_s;
+      re = cheap::of_ball(re_.v, ok_re);
+      im = cheap::of_ball(im_.v, ok_im);
+      s = cheap::of_ball(s_.v, ok_s);
+      cheap_ok = ok_re && ok_im && ok_s;
+    }
+    const double fr = static_cast<double>(v.re), fi = static_cast<double>(v.im), fz2 = static_cast<double>(v.z2);
+    if (m.crossed < 3 && cheap_ok) {
+      const cheap::interval e2 = cheap::error_squared(fr, fi, v.fits_double, re, im);
+      while (m.crossed < 3) {
+        const int n = 2 - m.crossed;
+        const int answer = cheap::exceeds(e2, ten_power_double_[n], s);
+        if (answer < 0) break;  // close: the balls decide below
+        if (answer == 0) goto digits_done;
+        m.below[n] = k;
+        ++m.crossed;
+      }
     }
     if (m.crossed < 3) {
       set_exact(a_.v, v.re, v.fits_double);
@@ -278,7 +339,7 @@ class point_run {
         const int n = 2 - m.crossed;
         arb_mul(t_.v, s_.v, ten_power_[n].v, prec_);
         verdict below = arb_gt(e2_.v, t_.v) ? verdict::yes : arb_le(e2_.v, t_.v) ? verdict::no : verdict::open;
-        if (below == verdict::open) below = exact_below(v, k, digit_thresholds[n]);
+        if (below == verdict::open && tight(e2_.v)) below = exact_below(v, k, digit_thresholds[n]);
         if (below == verdict::open) {
           if (!at_cap_) return run_end::more_bits;
           for (; m.crossed < 3; ++m.crossed) m.below[2 - m.crossed] = round_undecided;
@@ -289,31 +350,45 @@ class point_run {
         ++m.crossed;
       }
     }
+  digits_done:
     if (m.zero_ratio || m.closest_undecided) return run_end::complete;
+    // A round whose ratio is surely above the smallest so far changes nothing.
+    if (m.any_ratio && cheap_ok && cheap::ratio_lower_bound(s, fz2, v.fits_double) > m.smallest_upper)
+      return run_end::complete;
     set_exact(e2_.v, v.z2, v.fits_double);
     arb_sub(e2_.v, e2_.v, s_.v, prec_);
     arb_abs(e2_.v, e2_.v);
     if (arb_is_zero(e2_.v)) return run_end::complete;  // no error this round
     if (arb_contains_zero(e2_.v)) {
+      const double e_upper = cheap::upper_bound(e2_.v);
+      const double bound = e_upper > 0 ? cheap::lower_bound(margin_.v) / e_upper * (1 - 0x1p-50) : 0;
+      // Only a round that may matter asks the exact orbit whether its error is none.
       mpq_class zr, zi;
-      if (c_.exact.round(k, zr, zi)) {
+      if (bound < closest_floor && tight(s_.v) && c_.exact.round(k, zr, zi)) {
         if (exact_rational(v.z2) == zr * zr + zi * zi) return run_end::complete;
       }
-      if (!at_cap_) return run_end::more_bits;
-      m.closest_undecided = true;
+      if (bound < m.loose_floor) m.loose_floor = bound;
       return run_end::complete;
     }
     if (arb_is_zero(margin_.v)) {
       m.zero_ratio = true;
       return run_end::complete;
     }
-    arb_div(t_.v, margin_.v, e2_.v, prec_);
-    if (!m.any_ratio) {
-      arb_swap(m.smallest_ratio.v, t_.v);
-      m.any_ratio = true;
-    } else {
-      arb_min(m.smallest_ratio.v, m.smallest_ratio.v, t_.v, prec_);
+    // The ratio's enclosure in double, from the two balls' own enclosures.
+    bool ok_margin, ok_error;
+    const cheap::interval margin = cheap::of_ball(margin_.v, ok_margin), error = cheap::of_ball(e2_.v, ok_error);
+    double lo = 0, hi = HUGE_VAL;
+    if (ok_margin && ok_error && margin.lo > 0 && error.lo > 0) {
+      lo = margin.lo / error.hi * (1 - 0x1p-50);
+      hi = margin.hi / error.lo * (1 + 0x1p-50);
     }
+    if (!(hi - lo <= lo / (1 << closest_bits))) {
+      if (lo < m.loose_floor) m.loose_floor = lo;
+      return run_end::complete;
+    }
+    if (!m.any_ratio || lo < m.smallest_lo) m.smallest_lo = lo;
+    if (!m.any_ratio || hi < m.smallest_upper) m.smallest_upper = hi;
+    m.any_ratio = true;
     return run_end::complete;
   }
 
@@ -356,10 +431,12 @@ class point_run {
       }
       if (m.closest_undecided) {
         r.closest.state = closest_call::undecided;
+      } else if (m.proved_floor > 0) {
+        r.closest = {closest_call::at_least, m.proved_floor};
       } else if (m.zero_ratio) {
         r.closest = {closest_call::value, 0.0};
       } else if (m.any_ratio) {
-        r.closest = {closest_call::value, arf_get_d(arb_midref(m.smallest_ratio.v), ARF_RND_NEAR)};
+        r.closest = {closest_call::value, (m.smallest_lo + m.smallest_upper) / 2};
       } else {
         r.closest = {closest_call::exact, 0.0};
       }
@@ -374,7 +451,17 @@ class point_run {
   const std::array<bool, format_count>* studied_;
   ball cr_, ci_, re_, im_, re2_, im2_, s_, t_, four_, margin_, a_, b_, e2_;
   ball ten_power_[3];
+  double ten_power_double_[3];
 };
+
+// Whether the machine number b is the decimal x: b·10^scale = digits, in integers.
+bool equals(__float128 b, const exact_decimal& x) {
+  const mpq_class q = exact_rational(b);  // a power of two below: already reduced
+  mpz_class scaled;
+  mpz_ui_pow_ui(scaled.get_mpz_t(), 10, static_cast<unsigned long>(x.scale));
+  scaled *= q.get_num();
+  return scaled == x.digits * q.get_den();
+}
 
 // Runs at start_bits, doubling up to the cap; the last run at the cap marks
 // what it cannot decide.
@@ -393,6 +480,11 @@ long run_until_decided(point_c& c, int rounds, long cap, long start_bits, const 
 }  // namespace
 
 int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits) {
+  const int quick = double_ball_escape(re, im, rounds);
+  if (quick != -2) {
+    if (bits) *bits = 53;
+    return quick;
+  }
   point_c c(re, im);
   point_result out;
   const long used = run_until_decided(c, rounds, cap, start_bits, nullptr, nullptr, out);
@@ -415,7 +507,6 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
                                            {g.c80[0], g.c80[1]},
                                            {g.c128[0], g.c128[1]},
                                            {g.pellinor[0], g.pellinor[1]}};
-  const mpq_class exact_re = g.re.rational(), exact_im = g.im.rational();
   for (int f = 0; f < format_count; ++f) {
     if (!p.formats[f]) continue;
     int& escape = out.formats[f].own_c_escape;
@@ -427,8 +518,7 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
       }
     }
     if (done) continue;
-    if (finite(own[f][0]) && finite(own[f][1]) && exact_rational(own[f][0]) == exact_re &&
-        exact_rational(own[f][1]) == exact_im) {
+    if (finite(own[f][0]) && finite(own[f][1]) && equals(own[f][0], g.re) && equals(own[f][1], g.im)) {
       escape = out.escape;  // the format holds c exactly
       continue;
     }

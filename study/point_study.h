@@ -15,9 +15,13 @@ enum class wrong_kind { none, early, late, undecided };
 // The smallest ratio, over the rounds a format and the truth both computed, of
 // the exact margin |z|² − 4 (in size) to the format's error in |z|²: below 1 the
 // format could have decided that round's escape test wrongly.
+// A ratio above closest_floor need not be pinned down: it leaves the escape
+// test six digits of safety, and is given as a proved lower bound.
+constexpr double closest_floor = 1e6;
 struct closest_call {
-  enum kind { exact, value, undecided } state = exact;  // exact: no error in any round
-  double ratio = 0;  // proved to 7 bits (better than 1 %) when state == value
+  // exact: no error in any round; at_least: the ratio is above `ratio`
+  enum kind { exact, value, at_least, undecided } state = exact;
+  double ratio = 0;  // value: proved to within 1/32 (about 3 %)
 };
 
 // The correct significant digits a format's z is tested for: the first round

@@ -18,9 +18,10 @@ rows_block compute_rows(const study_parameters& p, int column, int row_begin, in
                         const std::atomic<bool>* stop) {
   rows_block out;
   out.text.reserve(static_cast<std::size_t>(row_end - row_begin) * 64 * (1 + p.studied_formats().size()));
+  const grid_column shared = make_grid_column(p, column);
   for (int j = row_begin; j < row_end; ++j) {
     if (stop && stop->load(std::memory_order_relaxed)) return out;
-    const grid_point g = make_grid_point(p, column, j);
+    const grid_point g = make_grid_point(p, shared, j);
     const point_result r = study_point(g, p);
     append_point_row(out.text, p, g, r);
     out.summary.add(r, p);
