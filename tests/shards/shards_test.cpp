@@ -261,7 +261,7 @@ TEST_F(Shards, MergeRefusesShardsThatAreNotOneWholeStudyAndWritesNothing) {
 TEST_F(Shards, MergeRefusesAShardThatAStopCutShort) {
   // Deep enough that a column takes a while: the stop comes while rows are written.
   const std::vector<std::string> deep = {"--center", "-0.7436438870371587,0.1318259042053119", "--pitch", "1e-14",
-                                         "--grid", "60x40", "--rounds", "3000"};
+                                         "--grid", "200x100", "--rounds", "3000"};
   const fs::path s1 = scratch_ / "stopped";
   pid_t pid = -1;
   run(study_command(deep, {"--shard", "1/2", "--jobs", "1", "--out", s1}), scratch_, &pid, false);
