@@ -26,6 +26,21 @@ std::string grouped(long long n) {
   return (n < 0 ? "-" : "") + out;
 }
 
+// A decimal text as a reader takes it in: "0.00000000000001" as "1e-14"
+// (four or more zeros after the point), anything else as it is.
+std::string readable_decimal(const std::string& text) {
+  const bool minus = !text.empty() && text[0] == '-';
+  const std::string digits = minus ? text.substr(1) : text;
+  if (digits.rfind("0.0000", 0) != 0) return text;
+  const std::size_t first = digits.find_first_not_of("0.");
+  if (first == std::string::npos) return text;
+  const std::string significant = digits.substr(first);
+  const long exponent = -static_cast<long>(first - 1);
+  std::string mantissa = significant.substr(0, 1);
+  if (significant.size() > 1) mantissa += "." + significant.substr(1);
+  return (minus ? "-" : "") + mantissa + "e" + std::to_string(exponent);
+}
+
 std::string percent(long long part, long long whole) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3g", whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
@@ -64,7 +79,7 @@ std::string wrong_clause(const study_format_view& f, const study_view& v, bool l
 }
 
 std::string answer(const study_view& v) {
-  std::string text = "At pitch " + v.pitch + " around (" + v.center_re + ", " + v.center_im + "), ";
+  std::string text = "At pitch " + readable_decimal(v.pitch) + " around (" + v.center_re + ", " + v.center_im + "), ";
   const study_format_view* lead = find_format(v, "double");
   if (!lead && !v.formats.empty()) lead = &v.formats.front();
   if (!lead) return text + "no format was studied.";
@@ -99,6 +114,10 @@ std::vector<tick> ticks(long double lo, long double hi) {
   long double step = std::pow(10.0L, std::floor(std::log10(range / 4)));
   if (range / step > 10) step *= 2;
   if (range / step > 10) step *= 2.5L;
+  // Long labels (a deep study's) need room: three or four ticks.
+  if (-std::log10(step) > 6) {
+    while (range / step > 4) step *= range / step > 8 ? 2.5L : 2;
+  }
   const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9L)));
   for (long double k = std::ceil(lo / step); k * step <= hi + step * 1e-9L; k += 1) {
     char label[96];
@@ -255,16 +274,17 @@ int run_study_report(const report_options& o) {
                      "</head><body>\n<h1>Where machine formats decide an escape wrongly</h1>\n";
   html += "<p id=\"answer\">" + html_escape(answer(v)) + "</p>\n";
   html += "<p>Grid: " + grouped(v.width) + " \u00d7 " + grouped(v.height) + " points from the top-left corner (" +
-          html_escape(v.corner_re) + ", " + html_escape(v.corner_im) + "), pitch " + html_escape(v.pitch) +
-          ": point (i, j) is c = (" + html_escape(v.corner_re) + " + " + html_escape(v.pitch) + "\u00a0i, " +
-          html_escape(v.corner_im) + " \u2212 " + html_escape(v.pitch) + "\u00a0j), exactly; " + grouped(v.rounds) +
+          html_escape(v.corner_re) + ", " + html_escape(v.corner_im) + "), pitch " + readable_decimal(v.pitch) +
+          ": point (i, j) is c = (" + html_escape(v.corner_re) + " + " + readable_decimal(v.pitch) + "\u00a0i, " +
+          html_escape(v.corner_im) + " \u2212 " + readable_decimal(v.pitch) + "\u00a0j), exactly; " + grouped(v.rounds) +
           " rounds" + (v.block > 1 ? "; each map pixel shows the last of " + std::to_string(v.block) + " \u00d7 " +
                                          std::to_string(v.block) + " points"
                                    : std::string("; one pixel per point")) +
           ". Truth: Arb balls at a precision raised until each test is decided (" + grouped(v.escaped) +
           " escape, " + grouped(v.never) + " never, " + grouped(v.undecided) + " undecided).</p>\n";
-  html += "<h2>The truth\u2019s escape rounds</h2>\n<p>" + swatch(study_round_colour(0, v.rounds), "round 0") +
-          swatch(study_round_colour(v.rounds - 1, v.rounds), "round " + grouped(v.rounds - 1)) +
+  html += "<h2>The truth\u2019s escape rounds</h2>\n<p>" +
+          swatch(study_round_colour(v.first_escape, v.first_escape, v.last_escape), "round " + grouped(v.first_escape)) +
+          swatch(study_round_colour(v.last_escape, v.first_escape, v.last_escape), "round " + grouped(v.last_escape)) +
           swatch(rgb{0, 0, 0}, "never") + swatch(study_undecided_colour, "undecided") + "</p>\n";
   html += figure("truth_escape.png", "The truth's escape round of every point");
   html += "<h2>Per format</h2>\n" + table;
@@ -274,8 +294,11 @@ int run_study_report(const report_options& o) {
             swatch(study_late_colour, "escaped late") + swatch(study_never_colour, "never escaped") +
             swatch(study_right_colour, "right") + swatch(study_undecided_colour, "undecided") + "</p>\n";
     html += figure(f.name + "_wrong.png", t + ": wrong escape decisions");
-    html += "<p>" + swatch(study_round_colour(0, v.rounds), "below 3 digits from round 0") +
-            swatch(study_round_colour(v.rounds - 1, v.rounds), "from round " + grouped(v.rounds - 1)) +
+    html += "<p>" +
+            swatch(study_round_colour(f.first_below_3, f.first_below_3, f.last_below_3),
+                   "below 3 digits from round " + grouped(f.first_below_3)) +
+            swatch(study_round_colour(f.last_below_3, f.first_below_3, f.last_below_3),
+                   "from round " + grouped(f.last_below_3)) +
             swatch(study_never_below_colour, "never below 3 digits") + "</p>\n";
     html += figure(f.name + "_below_3.png", t + ": the first round with fewer than 3 correct digits");
     html += "<p>" + swatch(study_c_colour, "c\u2019s rounding: the format\u2019s own c escapes as the format did") +

@@ -82,9 +82,9 @@ bool read_small_file(const std::string& path, std::size_t limit, std::string& te
 
 }  // namespace
 
-rgb study_round_colour(int k, int rounds) {
-  // From deep blue (round 0) through green to yellow (the last round), by log(k + 1).
-  const double t = rounds > 1 ? std::log(k + 1.0) / std::log(static_cast<double>(rounds)) : 0;
+rgb study_round_colour(int k, int first, int last) {
+  // From deep blue (the first round) through green to yellow (the last), by log(k + 1).
+  const double t = last > first ? std::log((k + 1.0) / (first + 1.0)) / std::log((last + 1.0) / (first + 1.0)) : 0;
   const double r = t < 0.5 ? 30 + t * 2 * 20 : 50 + (t - 0.5) * 2 * 203;
   const double g = t < 0.5 ? 40 + t * 2 * 150 : 190 + (t - 0.5) * 2 * 40;
   const double b = t < 0.5 ? 150 - t * 2 * 60 : 90 - (t - 0.5) * 2 * 70;
@@ -121,6 +121,8 @@ bool read_study(const std::string& folder, study_view& v, std::string& error) {
   v.map_height = (v.height + v.block - 1) / v.block;
   const rgb not_computed{128, 128, 128};
   v.truth_map = rgb_image(v.map_width, v.map_height, not_computed);
+  const std::size_t pixels = static_cast<std::size_t>(v.map_width) * v.map_height;
+  v.truth_rounds.assign(pixels, -4);
 
   if (!regular_file(folder + "/points.csv", error)) return false;
   std::ifstream in(folder + "/points.csv", std::ios::binary);
@@ -150,6 +152,7 @@ bool read_study(const std::string& folder, study_view& v, std::string& error) {
     f.wrong_map = rgb_image(v.map_width, v.map_height, not_computed);
     f.below_3_map = rgb_image(v.map_width, v.map_height, not_computed);
     f.share_map = rgb_image(v.map_width, v.map_height, not_computed);
+    f.below_3_rounds.assign(pixels, -4);
     v.formats.push_back(std::move(f));
   }
   long long line_number = 1;
@@ -167,8 +170,12 @@ bool read_study(const std::string& folder, study_view& v, std::string& error) {
     else if (truth == -1) ++v.never;
     else ++v.undecided;
     const int x = i / v.block, y = j / v.block;
-    v.truth_map.at(x, y) = truth >= 0 ? study_round_colour(truth, v.rounds)
-                           : truth == -1 ? rgb{0, 0, 0} : study_undecided_colour;
+    const std::size_t pixel = static_cast<std::size_t>(y) * v.map_width + x;
+    v.truth_rounds[pixel] = truth;
+    if (truth >= 0) {
+      earliest(v.first_escape, truth);
+      if (truth > v.last_escape) v.last_escape = truth;
+    }
     for (std::size_t n = 0; n < v.formats.size(); ++n) {
       study_format_view& f = v.formats[n];
       const std::size_t at = 6 + 7 * n;
@@ -207,9 +214,25 @@ bool read_study(const std::string& folder, study_view& v, std::string& error) {
         ++f.closest_below_1;
       f.wrong_map.at(x, y) = colour;
       f.share_map.at(x, y) = share;
-      f.below_3_map.at(x, y) = below_3 >= 0 ? study_round_colour(below_3, v.rounds)
-                               : below_3 == -1 ? study_never_below_colour : study_undecided_colour;
+      f.below_3_rounds[pixel] = below_3;
     }
+  }
+  // The maps of rounds, coloured over the rounds that occur.
+  auto paint = [&](const std::vector<int>& rounds, rgb_image& map, int first, int last, rgb never) {
+    for (int y = 0; y < v.map_height; ++y) {
+      for (int x = 0; x < v.map_width; ++x) {
+        const int r = rounds[static_cast<std::size_t>(y) * v.map_width + x];
+        if (r == -4) continue;
+        map.at(x, y) = r >= 0 ? study_round_colour(r, first, last) : r == -1 ? never : study_undecided_colour;
+      }
+    }
+  };
+  paint(v.truth_rounds, v.truth_map, v.first_escape, v.last_escape, rgb{0, 0, 0});
+  for (study_format_view& f : v.formats) {
+    int last = f.first_below_3;
+    for (int r : f.below_3_rounds) last = r > last ? r : last;
+    paint(f.below_3_rounds, f.below_3_map, f.first_below_3, last, study_never_below_colour);
+    f.last_below_3 = last;
   }
   return true;
 }

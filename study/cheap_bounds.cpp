@@ -1,6 +1,8 @@
 #include "cheap_bounds.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace cheap {
@@ -26,7 +28,11 @@ bool midpoint_near(const arf_t x, double& m) {
   const double top = static_cast<double>(limbs[ARF_SIZE(x) - 1]);
   const slong exponent = ARF_EXP(x);
   if (exponent > 1000 || exponent < -1000) return false;
-  m = std::ldexp(ARF_SGNBIT(x) ? -top : top, static_cast<int>(exponent) - FLINT_BITS);
+  // 2^(exponent − 64) built from its bits: an exact power of two in the normal range.
+  const std::uint64_t bits = static_cast<std::uint64_t>(exponent - FLINT_BITS + 1023) << 52;
+  double scale;
+  std::memcpy(&scale, &bits, sizeof scale);
+  m = (ARF_SGNBIT(x) ? -top : top) * scale;
   return true;
 }
 

@@ -43,6 +43,11 @@ dball sqr(dball a) {
 
 int double_ball_escape(__float128 c_re, __float128 c_im, int rounds) {
   const dball cr = from(c_re), ci = from(c_im);
+  return double_ball_escape(cr.m, cr.r, ci.m, ci.r, rounds);
+}
+
+int double_ball_escape(double center_re, double radius_re, double center_im, double radius_im, int rounds) {
+  const dball cr{center_re, radius_re}, ci{center_im, radius_im};
   if (!std::isfinite(cr.m) || !std::isfinite(ci.m) || std::fabs(cr.m) > 1e10 || std::fabs(ci.m) > 1e10) return -2;
   dball re = cr, im = ci;
   dball re2 = sqr(re), im2 = sqr(im);

@@ -7,3 +7,7 @@
 // c's escape round within `rounds` (z_0 = c), -1 when it never escapes, or -2
 // when some round's test is too close to 4 for these balls (or c too large).
 int double_ball_escape(__float128 c_re, __float128 c_im, int rounds);
+
+// The same for every c within `radius` of `center` in each part at once: a
+// round it returns is the escape round of each of them.
+int double_ball_escape(double center_re, double radius_re, double center_im, double radius_im, int rounds);

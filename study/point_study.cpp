@@ -27,9 +27,9 @@ bool finite(__float128 x) { return finiteq(x) != 0; }
 
 // x ← v exactly (v finite). Three doubles hold a binary128 value exactly unless
 // it is tiny or huge; MPFR takes those.
-void set_exact(arb_t x, __float128 v, bool fits_double) {
+void set_exact(arb_t x, __float128 v, bool fits_double, double as_double) {
   if (fits_double) {
-    arb_set_d(x, static_cast<double>(v));
+    arb_set_d(x, as_double);
     return;
   }
   const __float128 a = fabsq(v);
@@ -98,8 +98,8 @@ struct point_c {
 
   void balls(arb_t re, arb_t im, slong prec) const {
     if (binary) {
-      set_exact(re, binary_re, false);
-      set_exact(im, binary_im, false);
+      set_exact(re, binary_re, false, 0);
+      set_exact(im, binary_im, false, 0);
     } else {
       arb_fmpz_div_fmpz(re, num_re, den, prec);
       arb_fmpz_div_fmpz(im, num_im, den, prec);
@@ -111,8 +111,23 @@ struct point_c {
 // value of the five formats exactly).
 struct format_values {
   __float128 re, im, z2;
+  double re_d, im_d, z2_d;  // the same rounded to double (exactly them when fits_double)
   bool fits_double;
 };
+
+template <typename T>
+format_values values_of(const format_orbit<T>& o, bool fits_double) {
+  const double re = static_cast<double>(o.re), im = static_cast<double>(o.im), z2 = static_cast<double>(o.z2);
+  // A format that fits double is widened only where an exact test asks (wide()).
+  if (fits_double) return {0, 0, 0, re, im, z2, true};
+  return {o.re, o.im, o.z2, re, im, z2, false};
+}
+
+// Part 0, 1 or 2 (re, im, |z|²) of v exactly in binary128.
+__float128 wide(const format_values& v, int part) {
+  if (v.fits_double) return part == 0 ? v.re_d : part == 1 ? v.im_d : v.z2_d;
+  return part == 0 ? v.re : part == 1 ? v.im : v.z2;
+}
 
 // The five formats' orbits of one point, stepped together.
 struct format_orbits {
@@ -159,11 +174,11 @@ struct format_orbits {
   }
   format_values values(int f) const {
     switch (f) {
-      case 0: return {f32.re, f32.im, f32.z2, true};
-      case 1: return {f64.re, f64.im, f64.z2, true};
-      case 2: return {f80.re, f80.im, f80.z2, false};
-      case 3: return {f128.re, f128.im, f128.z2, false};
-      default: return {pellinor.re, pellinor.im, pellinor.z2, true};
+      case 0: return values_of(f32, true);
+      case 1: return values_of(f64, true);
+      case 2: return values_of(f80, false);
+      case 3: return values_of(f128, false);
+      default: return values_of(pellinor, true);
     }
   }
 };
@@ -252,6 +267,11 @@ class point_run {
         exactly_four = cmp_four == 0;
       }
       if (orbits) {
+        bool ok_re, ok_im;
+        re_bounds_ = cheap::of_ball(re_.v, ok_re);
+        im_bounds_ = cheap::of_ball(im_.v, ok_im);
+        s_bounds_ = s_bounds;
+        bounds_ok_ = ok_re && ok_im && cheap_ok;
         if (exactly_four) {
           arb_zero(margin_.v);
         } else {
@@ -301,21 +321,16 @@ class point_run {
 
   // The digit and closest-call tests of one format at round k.
   run_end measure_round(const format_values& v, int k, format_measure& m) {
-    if (!finite(v.re) || !finite(v.im) || !finite(v.z2)) {
+    const bool infinite = v.fits_double ? !(std::isfinite(v.re_d) && std::isfinite(v.im_d) && std::isfinite(v.z2_d))
+                                        : !(finite(v.re) && finite(v.im) && finite(v.z2));
+    if (infinite) {
       for (; m.crossed < 3; ++m.crossed) m.below[2 - m.crossed] = k;
       m.zero_ratio = true;
       return run_end::complete;
     }
-    bool cheap_ok = false;
-    cheap::interval re{}, im{}, s{};
-    {
-      bool ok_re, ok_im, ok_s;
-      re = cheap::of_ball(re_.v, ok_re);
-      im = cheap::of_ball(im_.v, ok_im);
-      s = cheap::of_ball(s_.v, ok_s);
-      cheap_ok = ok_re && ok_im && ok_s;
-    }
-    const double fr = static_cast<double>(v.re), fi = static_cast<double>(v.im), fz2 = static_cast<double>(v.z2);
+    const bool cheap_ok = bounds_ok_;
+    const cheap::interval &re = re_bounds_, &im = im_bounds_, &s = s_bounds_;
+    const double fr = v.re_d, fi = v.im_d, fz2 = v.z2_d;
     if (m.crossed < 3 && cheap_ok) {
       const cheap::interval e2 = cheap::error_squared(fr, fi, v.fits_double, re, im);
       while (m.crossed < 3) {
@@ -328,10 +343,10 @@ class point_run {
       }
     }
     if (m.crossed < 3) {
-      set_exact(a_.v, v.re, v.fits_double);
+      set_exact(a_.v, v.re, v.fits_double, v.re_d);
       arb_sub(a_.v, a_.v, re_.v, prec_);
       arb_sqr(a_.v, a_.v, prec_);
-      set_exact(b_.v, v.im, v.fits_double);
+      set_exact(b_.v, v.im, v.fits_double, v.im_d);
       arb_sub(b_.v, b_.v, im_.v, prec_);
       arb_sqr(b_.v, b_.v, prec_);
       arb_add(e2_.v, a_.v, b_.v, prec_);
@@ -352,10 +367,17 @@ class point_run {
     }
   digits_done:
     if (m.zero_ratio || m.closest_undecided) return run_end::complete;
-    // A round whose ratio is surely above the smallest so far changes nothing.
-    if (m.any_ratio && cheap_ok && cheap::ratio_lower_bound(s, fz2, v.fits_double) > m.smallest_upper)
-      return run_end::complete;
-    set_exact(e2_.v, v.z2, v.fits_double);
+    // A round whose ratio is surely above closest_floor needs no more than that
+    // bound, and a round surely above the smallest so far changes nothing.
+    if (cheap_ok) {
+      const double bound = cheap::ratio_lower_bound(s, fz2, v.fits_double);
+      if (bound >= closest_floor) {
+        if (bound < m.loose_floor) m.loose_floor = bound;
+        return run_end::complete;
+      }
+      if (m.any_ratio && bound > m.smallest_upper) return run_end::complete;
+    }
+    set_exact(e2_.v, v.z2, v.fits_double, v.z2_d);
     arb_sub(e2_.v, e2_.v, s_.v, prec_);
     arb_abs(e2_.v, e2_.v);
     if (arb_is_zero(e2_.v)) return run_end::complete;  // no error this round
@@ -365,7 +387,7 @@ class point_run {
       // Only a round that may matter asks the exact orbit whether its error is none.
       mpq_class zr, zi;
       if (bound < closest_floor && tight(s_.v) && c_.exact.round(k, zr, zi)) {
-        if (exact_rational(v.z2) == zr * zr + zi * zi) return run_end::complete;
+        if (exact_rational(wide(v, 2)) == zr * zr + zi * zi) return run_end::complete;
       }
       if (bound < m.loose_floor) m.loose_floor = bound;
       return run_end::complete;
@@ -397,7 +419,7 @@ class point_run {
   verdict exact_below(const format_values& v, int k, int n) {
     mpq_class zr, zi;
     if (!c_.exact.round(k, zr, zi)) return verdict::open;
-    const mpq_class dr = exact_rational(v.re) - zr, di = exact_rational(v.im) - zi;
+    const mpq_class dr = exact_rational(wide(v, 0)) - zr, di = exact_rational(wide(v, 1)) - zi;
     mpz_class scale;
     mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(2 * n));
     const mpq_class lhs = (dr * dr + di * di) * scale, rhs = zr * zr + zi * zi;
@@ -452,6 +474,9 @@ class point_run {
   ball cr_, ci_, re_, im_, re2_, im2_, s_, t_, four_, margin_, a_, b_, e2_;
   ball ten_power_[3];
   double ten_power_double_[3];
+  // This round's enclosures in double of re_, im_ and s_ (valid when bounds_ok_).
+  cheap::interval re_bounds_{}, im_bounds_{}, s_bounds_{};
+  bool bounds_ok_ = false;
 };
 
 // Whether the machine number b is the decimal x: b·10^scale = digits, in integers.
@@ -493,12 +518,12 @@ int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long
 }
 
 point_result study_point(const grid_point& g, const study_parameters& p) {
-  // Formats with more digits than double need a reference beyond 64 bits to
-  // measure their errors; start there rather than fail at 64 first.
-  const bool wide = p.formats[format_index(format_id::x87)] || p.formats[format_index(format_id::float128)];
+  // 64 bits first, for every format: a wider format's error that a 64-bit ball
+  // cannot resolve is still bounded (its closest call a proved lower bound), and
+  // only a call below closest_floor asks for more.
   point_c c(g.re, g.im);
   point_result out;
-  out.bits = run_until_decided(c, p.rounds, p.precision_cap, wide ? 128 : 64, &g, &p.formats, out);
+  out.bits = run_until_decided(c, p.rounds, p.precision_cap, 64, &g, &p.formats, out);
   const long truth_bits = out.bits;
 
   // The truth of each format's own c; formats that share a c share it.
@@ -507,8 +532,34 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
                                            {g.c80[0], g.c80[1]},
                                            {g.c128[0], g.c128[1]},
                                            {g.pellinor[0], g.pellinor[1]}};
+  // The formats' c but float's lie within a few units of double's last digit of
+  // the exact c: one run of double balls over a ball that holds them all and c
+  // itself answers for each of them at once whenever it decides.
+  bool answered_together = false;
+  {
+    __float128 reach[2] = {0, 0};
+    bool near = true;
+    for (int f = 1; f < format_count; ++f) {
+      for (int n = 0; n < 2; ++n) {
+        const __float128 d = fabsq(own[f][n] - own[1][n]);
+        near = near && finite(own[f][n]);
+        if (d > reach[n]) reach[n] = d;
+      }
+    }
+    if (near) {
+      // The exact c is within half a binary128 unit of c128.
+      const double r_re = static_cast<double>((reach[0] + fabsq(own[3][0]) * __float128(0x1p-112)) * (1 + __float128(0x1p-50)));
+      const double r_im = static_cast<double>((reach[1] + fabsq(own[3][1]) * __float128(0x1p-112)) * (1 + __float128(0x1p-50)));
+      const int together = double_ball_escape(g.c64[0], r_re * (1 + 0x1p-50), g.c64[1], r_im * (1 + 0x1p-50),
+                                              p.rounds);
+      if (together != -2) {
+        for (int f = 1; f < format_count; ++f) out.formats[f].own_c_escape = together;
+        answered_together = true;
+      }
+    }
+  }
   for (int f = 0; f < format_count; ++f) {
-    if (!p.formats[f]) continue;
+    if (!p.formats[f] || (f >= 1 && answered_together)) continue;
     int& escape = out.formats[f].own_c_escape;
     bool done = false;
     for (int e = 0; e < f && !done; ++e) {
