@@ -165,9 +165,14 @@ class shard_rows_reader {
         break;
       }
       if (n == 0) break;
-      for (ssize_t k = 0; k < n && problem.empty(); ++k) {
-        line += buffer[k];
-        if (buffer[k] != '\n') continue;
+      // Whole lines are taken as they complete; a line's start may lie in an earlier read.
+      const char* at = buffer;
+      const char* const end = buffer + n;
+      while (at < end && problem.empty()) {
+        const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        line.append(at, newline ? newline + 1 : end);
+        if (!newline) break;
+        at = newline + 1;
         if (!header_seen) {
           header_seen = true;
           if (line != header_) problem = path + " does not begin with this study's header";

@@ -144,7 +144,11 @@ int run_study(const std::vector<std::string>& given_args) {
     if (name == "--help") {
       std::printf(
           "usage: pellinor-study [--corner X,Y | --center X,Y] [--pitch P] [--grid WxH] [--rounds N]\n"
-          "                      [--formats LIST] [--max-bits B] [--jobs N] [--out FOLDER]\n");
+          "                      [--formats LIST] [--max-bits B] [--jobs N] [--out FOLDER]\n"
+          "                      [--shard k/K | --slurm K [--partition P] [--time T] [--cpus-per-task C]\n"
+          "                                               [--slurm-script-only]]\n"
+          "       pellinor-study merge OUT SHARD...\n"
+          "       pellinor-study status FOLDER [--resubmit]\n");
       return study_done;
     }
     if (!is_study_option(name) && name != "--jobs" && name != "--out")
