@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <numeric>
 
 #include "grid_point.h"
@@ -9,10 +10,13 @@
 namespace {
 
 constexpr int largest_shard_count = 10000;
-// Rows sampled per column, and the rounds a sample iterates before it counts as
-// a point inside the set: enough to tell the set's columns from the others.
+// Rows sampled per column, and the double rounds all samples together may take
+// (a sample that is still inside when its share runs out costs every round).
 constexpr int sampled_rows = 64;
-constexpr int sampled_rounds = 2000;
+constexpr double sampled_rounds_budget = 1.5e8;
+constexpr int least_sampled_rounds = 1000;
+// The precision the reference starts at, in bits.
+constexpr double starting_bits = 64;
 
 int small_whole_number(const std::string& text) {
   if (text.empty() || text.size() > 5) return -1;
@@ -24,18 +28,35 @@ int small_whole_number(const std::string& text) {
   return n;
 }
 
-// The cost of one sample: its escape round in double, or every round.
-double sample_cost(double cr, double ci, int rounds) {
-  const int limit = std::min(rounds, sampled_rounds);
-  double zr = 0, zi = 0;
-  for (int r = 0; r < limit; ++r) {
+// The cost of one sample: the rounds it takes (its escape round in double, or
+// every round) times the bits they need, which grow as log2 |dz/dc| (the
+// factor by which the orbit widens a ball around c). The derivative is kept
+// as a double scaled by 2^scale so that it never overflows.
+double sample_cost(double cr, double ci, int rounds, int limit) {
+  double zr = 0, zi = 0, dr = 0, di = 0;
+  int scale = 0;
+  int r = 0;
+  for (; r < limit; ++r) {
+    // dz/dc <- 2·z·dz/dc + 1, with the 1 scaled down as the derivative is.
+    const double unit = std::ldexp(1.0, -scale);
+    const double ndr = 2 * (zr * dr - zi * di) + unit;
+    const double ndi = 2 * (zr * di + zi * dr);
+    dr = ndr;
+    di = ndi;
+    if (std::fabs(dr) + std::fabs(di) > 0x1p256) {
+      dr = std::ldexp(dr, -256);
+      di = std::ldexp(di, -256);
+      scale += 256;
+    }
     const double re = zr * zr - zi * zi + cr;
     const double im = 2 * zr * zi + ci;
-    if (re * re + im * im > 4) return r + 1;
     zr = re;
     zi = im;
+    if (re * re + im * im > 4) break;
   }
-  return rounds;
+  const double magnitude = std::hypot(dr, di);
+  const double bits = starting_bits + std::max(0.0, scale + (magnitude > 0 ? std::log2(magnitude) : 0.0));
+  return (r < limit ? r + 1 : rounds) * bits;
 }
 
 }  // namespace
@@ -56,11 +77,13 @@ std::vector<double> expected_column_costs(const study_parameters& p) {
     const int j = rows == 1 ? 0 : static_cast<int>(static_cast<long long>(s) * (p.height - 1) / (rows - 1));
     row_im[s] = nearest_double(p.point_im(j));
   }
+  const double share = sampled_rounds_budget / (static_cast<double>(p.width) * rows);
+  const int limit = std::min(p.rounds, std::max(least_sampled_rounds, static_cast<int>(std::min(share, 1e9))));
   std::vector<double> costs(p.width);
   for (int i = 0; i < p.width; ++i) {
     const double re = nearest_double(p.point_re(i));
     double cost = 0;
-    for (double im : row_im) cost += sample_cost(re, im, p.rounds);
+    for (double im : row_im) cost += sample_cost(re, im, p.rounds, limit);
     costs[i] = std::max(cost, 1.0);
   }
   return costs;

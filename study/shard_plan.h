@@ -25,9 +25,10 @@ struct column_range {
 // "k/K" with 1 <= k <= K <= 10000 as a shard, else empty.
 std::optional<shard_spec> parse_shard_spec(const std::string& text);
 
-// The expected cost of each column: the rounds a machine double iterates at up
-// to 64 evenly spread rows of it (a point inside the set costs every round,
-// one that escapes early almost nothing), at least 1 per column.
+// The expected cost of each column, from up to 64 evenly spread rows of it
+// iterated in double: each point's rounds (a point inside the set costs every
+// round, one that escapes early almost nothing) times the bits they need (64
+// and log2 of the orbit's derivative by c), at least 1 per column.
 std::vector<double> expected_column_costs(const study_parameters& p);
 
 // The K contiguous ranges, in order, that cover every column once, each holding
