@@ -240,6 +240,20 @@ std::map<std::string, std::string> active_jobs(const std::vector<std::string>& i
   return states;
 }
 
+// How Slurm says a task of the arrays ended ("job 6_2 CANCELLED"), the latest
+// submission's first; empty once the controller has forgotten it.
+std::string ended_task(const std::vector<std::string>& arrays, int task) {
+  for (auto a = arrays.rbegin(); a != arrays.rend(); ++a) {
+    const std::string id = *a + "_" + std::to_string(task);
+    const program_output o = run_captured({"scontrol", "show", "job", "--oneliner", id}, ".");
+    const std::size_t at = o.status == 0 ? o.text.find("JobState=") : std::string::npos;
+    if (at == std::string::npos) continue;
+    const std::size_t from = at + 9;
+    return "job " + id + " " + o.text.substr(from, o.text.find_first_of(" \n", from) - from);
+  }
+  return "";
+}
+
 struct shard_state {
   enum kind_t { done, active, failed, missing } kind = missing;
   std::string detail;
@@ -356,6 +370,12 @@ int run_status(const std::vector<std::string>& args) {
       } else {
         s = {shard_state::missing, "failed: it never started (cancelled, or its task failed before)"};
       }
+    }
+    if (s.kind == shard_state::failed || s.kind == shard_state::missing) {
+      const std::string slurm = ended_task(history.arrays, k - 1);
+      if (!slurm.empty()) s.detail += "; " + slurm;
+      const std::string log = "logs/shard-" + std::to_string(k - 1) + ".log";
+      if (exists(folder + "/" + log)) s.detail += "; its output in " + log;
     }
     if (s.kind == shard_state::done) ++done;
     if (s.kind == shard_state::failed || s.kind == shard_state::missing) failed.push_back(k);

@@ -73,27 +73,31 @@ for host in n1 n2; do
 done
 echo "merged study of 4 shards on n1 and n2 is the one-machine run's"
 
-# A second submission held while one task is cancelled: the merge never runs,
-# status names the shard, and its resubmission completes the study.
+# A second submission held while one task is cancelled and another's folder is
+# taken (that task fails): the merge never runs, status names both shards, and
+# their resubmission completes the study.
 scontrol update PartitionName=lab State=DOWN || fail "cannot hold the partition"
 "$study" "${study_args[@]}" --slurm 4 --out second >/dev/null || fail "the second --slurm 4 failed"
 array=$(job_line array second)
 scancel "${array}_2" || fail "scancel ${array}_2 failed"
+mkdir second/shards/shard-2-of-4 && echo "not the study's" >second/shards/shard-2-of-4/notes.txt
 scontrol update PartitionName=lab State=UP
 wait_for_job "$array" >/dev/null
 states=$(wait_for_job "$(job_line merge second)")
 [ "$states" = CANCELLED ] || fail "the merge job after a cancelled task ended $states, not CANCELLED"
-[ ! -e second/study ] || fail "a merge was written without shard 3"
+[ ! -e second/study ] || fail "a merge was written without shards 2 and 3"
 "$study" status second >status.out
 rc=$?
 cat status.out
 [ $rc -eq 1 ] || fail "status exited $rc with a failed shard, not 1"
+grep -q "^shard 2/4: failed.*; job ${array}_1 FAILED" status.out || fail "status does not name shard 2/4 failed by Slurm"
 grep -q "^shard 3/4: failed" status.out || fail "status does not name shard 3/4 as failed"
-[ "$(grep -c ": done" status.out)" -eq 3 ] || fail "status does not name the other three done"
+[ "$(grep -c ": done" status.out)" -eq 2 ] || fail "status does not name the other two done"
 "$study" status second --resubmit || fail "the resubmission failed"
 states=$(wait_for_job "$(job_line merge second)")
 [ "$states" = COMPLETED ] || { show_logs second; fail "the resubmission's merge job ended $states"; }
 same_study one second/study
+[ "$(cat second/failed/shard-2-of-4.1/notes.txt)" = "not the study's" ] || fail "the taken folder was not kept aside"
 "$study" status second | tee status.out
 grep -q "4 of 4 shards done, merged" status.out || fail "status does not say the study is merged"
 echo "PASS"
