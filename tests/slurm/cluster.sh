@@ -11,6 +11,8 @@
 # Traffic stays between this machine's own namespaces: 10.251.SLOT.0/24 lives only on
 # the bridge made here.
 set -uo pipefail
+# The daemons and ip live in the system folders, which a user's PATH may lack.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 usage() { echo "usage: $0 start DIR [CPUS_PER_NODE] | stop DIR" >&2; exit 2; }
 [ $# -ge 2 ] || usage
@@ -70,14 +72,18 @@ stop_cluster() {
 }
 
 # Claims the first free slot: creating its bridge is the lock (it fails if another
-# cluster of this machine holds the slot).
+# cluster of this machine holds the slot); a slot whose controller port another
+# program listens on is passed over.
 claim_slot() {
   local n
   for n in $(seq 1 60); do
     slot_names "$n"
     if ip link add "$bridge" type bridge 2>/dev/null; then
-      echo "$n" >"$dir/slot"
-      return 0
+      if [ -z "$(ss -Hltn "sport = :$ctld_port" 2>/dev/null)" ]; then
+        echo "$n" >"$dir/slot"
+        return 0
+      fi
+      ip link delete "$bridge"
     fi
   done
   return 1
@@ -177,7 +183,7 @@ wait_for_nodes() {
 start_cluster() {
   local cpus=${1:-2}
   [ "$(id -u)" -eq 0 ] || skip "needs root for network namespaces and the daemons (running as uid $(id -u))"
-  for program in munged slurmctld slurmd sbatch squeue scontrol sinfo scancel ip nsenter unshare; do
+  for program in munged slurmctld slurmd sbatch squeue scontrol sinfo scancel ip ss nsenter unshare; do
     command -v "$program" >/dev/null || skip "$program is not installed (scripts/install-deps.sh test installs slurm-wlm, munge, iproute2, util-linux)"
   done
   [ -f "$dir/slot" ] && fail "$dir holds a running cluster; stop it first"
