@@ -33,6 +33,7 @@ help:
 	@echo "                  (ARGS=499: first column; OUT=folder: run there, appending to its files)"
 	@echo "make report       the laboratory report of the latest run: its folder's report/index.html"
 	@echo "                  (REPORT_IN=folder: another run's folder)"
+	@echo "make study        build pellinor-study and run a study in out/study-<date-time>/ (ARGS=\"--rounds 3000 ...\")"
 	@echo "make viewer       build Quorvane and open its window; files in out/quorvane-<date-time>/"
 	@echo "make test         install the test tools, build, run every test (release, ASan/UBSan, TSan,"
 	@echo "                  then the Windows build's under Wine)"
@@ -85,6 +86,14 @@ REPORT_IN ?= $(OUT_ROOT)/pellinor-latest
 report: configure-run
 	@$(call cmake_build,$(BUILD),--target pellinor-report)
 	@$(BUILD)/report/pellinor-report "$(REPORT_IN)"
+
+# A study (the laboratory's own unless ARGS says otherwise) in a new folder
+# under OUT_ROOT, then its page.
+.PHONY: study
+study: configure-run
+	@$(call cmake_build,$(BUILD),--target pellinor-study pellinor-report)
+	@mkdir -p $(OUT_ROOT) && folder=$(OUT_ROOT)/study-$$(date +%Y%m%d-%H%M%S) && \
+	 $(BUILD)/study/pellinor-study --out $$folder $(ARGS) && $(BUILD)/report/pellinor-report $$folder
 
 # The Windows stage comes last: on a fresh machine it first builds the Windows
 # libraries into their cache (scripts/windows-deps.sh), later runs reuse them.

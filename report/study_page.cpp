@@ -62,20 +62,27 @@ const study_format_view* find_format(const study_view& v, const std::string& nam
   return nullptr;
 }
 
+// The points a share is taken of: the decided ones, named so when some are not.
+std::string base_text(const study_view& v) {
+  const long long decided = v.points - v.undecided;
+  return grouped(decided) + (v.undecided > 0 ? " decided points" : " points");
+}
+
 // One format's part of the answer: its share of wrong decisions and the first.
 std::string wrong_clause(const study_format_view& f, const study_view& v, bool leading) {
   const std::string name = title_of(f.name);
+  const long long decided = v.points - v.undecided;
   if (f.wrong() == 0) {
-    return leading ? name + " decided no escape wrongly at any of the " + grouped(v.points) + " points within " +
+    return leading ? name + " decided no escape wrongly at any of the " + base_text(v) + " within " +
                          grouped(v.rounds) + " rounds"
                    : name + " at none";
   }
   if (leading) {
-    return name + " decided the escape wrongly at " + percent(f.wrong(), v.points) + " % of the " +
-           grouped(v.points) + " points within " + grouped(v.rounds) + " rounds; the first wrong decision came at round " +
+    return name + " decided the escape wrongly at " + percent(f.wrong(), decided) + " % of the " + base_text(v) +
+           " within " + grouped(v.rounds) + " rounds; the first wrong decision came at round " +
            grouped(f.first_wrong);
   }
-  return name + " at " + percent(f.wrong(), v.points) + " % (first at round " + grouped(f.first_wrong) + ")";
+  return name + " at " + percent(f.wrong(), decided) + " % (first at round " + grouped(f.first_wrong) + ")";
 }
 
 std::string answer(const study_view& v) {
@@ -83,12 +90,16 @@ std::string answer(const study_view& v) {
   const study_format_view* lead = find_format(v, "double");
   if (!lead && !v.formats.empty()) lead = &v.formats.front();
   if (!lead) return text + "no format was studied.";
-  text += wrong_clause(*lead, v, true);
-  const study_format_view* quad = find_format(v, "float128");
-  if (quad && quad != lead) text += "; " + wrong_clause(*quad, v, false);
-  text += ".";
-  if (v.undecided > 0)
-    text += " " + grouped(v.undecided) + " points stayed undecided at the precision cap and count as neither.";
+  if (v.points == v.undecided) {
+    text += "no point was decided within the precision cap (" + grouped(v.points) + " undecided).";
+  } else {
+    text += wrong_clause(*lead, v, true);
+    const study_format_view* quad = find_format(v, "float128");
+    if (quad && quad != lead) text += "; " + wrong_clause(*quad, v, false);
+    text += ".";
+    if (v.undecided > 0)
+      text += " " + grouped(v.undecided) + " points stayed undecided at the precision cap and count as neither.";
+  }
   if (!v.complete)
     text += " The study did not finish (" + (v.stopped.empty() ? std::string("it was cut off") : v.stopped) +
             "): these are its first " + grouped(v.points) + " of " + grouped(1LL * v.width * v.height) + " points.";

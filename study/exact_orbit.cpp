@@ -10,15 +10,12 @@ std::size_t bits_of(const mpq_class& q) {
 
 }  // namespace
 
-exact_orbit::exact_orbit(mpq_class re, mpq_class im, std::size_t bit_budget)
-    : c_re_(std::move(re)), c_im_(std::move(im)), budget_(bit_budget) {}
-
 exact_orbit::exact_orbit(std::function<void(mpq_class&, mpq_class&)> make_c, std::size_t bit_budget)
     : make_c_(std::move(make_c)), budget_(bit_budget) {}
 
 bool exact_orbit::round(int k, mpq_class& re, mpq_class& im) {
   if (re_.empty()) {
-    if (make_c_) make_c_(c_re_, c_im_);
+    make_c_(c_re_, c_im_);
     re_.push_back(c_re_);
     im_.push_back(c_im_);
   }

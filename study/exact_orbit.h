@@ -9,10 +9,9 @@
 
 class exact_orbit {
  public:
-  // The orbit of c = (re, im); no round whose parts together take more than
-  // `bit_budget` bits (numerators and denominators) is computed.
-  exact_orbit(mpq_class re, mpq_class im, std::size_t bit_budget = std::size_t(1) << 16);
-  // The same for c still to be made: `make_c` is called the first time a round is asked for.
+  // The orbit of the c that `make_c` makes (called the first time a round is
+  // asked for: most points never ask); no round whose parts together take more
+  // than `bit_budget` bits (numerators and denominators) is computed.
   exact_orbit(std::function<void(mpq_class&, mpq_class&)> make_c, std::size_t bit_budget = std::size_t(1) << 16);
 
   // Round k's z (z_0 = c), or false when it is beyond the budget.

@@ -10,10 +10,6 @@ constexpr int format_count = 5;
 // The name a format has in options, points.csv's columns and the page.
 constexpr const char* format_names[format_count] = {"float", "double", "long_double", "float128",
                                                     "pellinor_double"};
-// How the page calls it.
-constexpr const char* format_titles[format_count] = {"binary32 (float)", "double",
-                                                     "x87 80-bit (long double)", "binary128 (__float128)",
-                                                     "double with Pellinor's c"};
 
 constexpr int format_index(format_id f) { return static_cast<int>(f); }
 

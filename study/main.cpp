@@ -6,6 +6,8 @@
 //                                           [--slurm-script-only]]
 //   pellinor-study merge OUT SHARD...      the shards' folders joined into one study
 //   pellinor-study status FOLDER [--resubmit]   the shards of a --slurm study
+#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,14 @@
 
 int main(int argc, char** argv) {
   open_closed_standard_descriptors();
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "merge") return run_merge(std::vector<std::string>(args.begin() + 1, args.end()));
-  if (!args.empty() && args[0] == "status") return run_status(std::vector<std::string>(args.begin() + 1, args.end()));
-  return run_study(args);
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "merge") return run_merge(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "status")
+      return run_status(std::vector<std::string>(args.begin() + 1, args.end()));
+    return run_study(args);
+  } catch (const std::bad_alloc&) {
+    std::fputs("pellinor-study: out of memory\n", stderr);
+    return study_out_of_memory;
+  }
 }

@@ -10,22 +10,28 @@
 
 namespace {
 
-rows_block compute_block(const study_parameters& p, long long b, const std::atomic<bool>& stop) {
+// Block b, or an incomplete block with `failure` set when memory ran out.
+rows_block compute_block(const study_parameters& p, long long b, const std::atomic<bool>& stop, std::string& failure) {
   int column = 0, row_begin = 0, row_end = 0;
   block_rows(p, b, column, row_begin, row_end);
-  return compute_rows(p, column, row_begin, row_end, &stop);
+  try {
+    return compute_rows(p, column, row_begin, row_end, &stop);
+  } catch (const std::bad_alloc&) {
+    failure = "out of memory in column " + std::to_string(column);
+    return rows_block{};
+  }
 }
 
 }  // namespace
 
 long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atomic<bool>& stop,
-                                  const std::function<bool(long long, rows_block&)>& consume,
+                                  const std::function<bool(long long, rows_block&)>& consume, std::string& failure,
                                   long long first, long long end) {
   const long long total = end < 0 ? block_count(p) : end;
   long long consumed = first;
   if (jobs <= 1) {
     for (; consumed < total && !stop.load(); ++consumed) {
-      rows_block block = compute_block(p, consumed, stop);
+      rows_block block = compute_block(p, consumed, stop, failure);
       if (!block.complete || !consume(consumed, block)) break;
     }
     return consumed - first;
@@ -45,8 +51,13 @@ long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atom
         if (quit || stop.load() || next_to_take >= total) break;
         b = next_to_take++;
       }
-      rows_block block = compute_block(p, b, stop);
+      std::string why;
+      rows_block block = compute_block(p, b, stop, why);
       std::lock_guard<std::mutex> lock(m);
+      if (!why.empty()) {
+        if (failure.empty()) failure = why;
+        stop.store(true);
+      }
       done.emplace(b, std::move(block));
       ready.notify_all();
     }
@@ -60,9 +71,7 @@ long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atom
       break;  // fewer threads: the same blocks, later
     }
   }
-  if (threads.empty()) {
-    return compute_blocks_in_order(p, 1, stop, consume, first, end);
-  }
+  if (threads.empty()) return compute_blocks_in_order(p, 1, stop, consume, failure, first, end);
   while (consumed < total) {
     rows_block block;
     {

@@ -577,7 +577,7 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
       escape = 0;  // an infinite c escapes at once
       continue;
     }
-    escape = binary_point_escape(own[f][0], own[f][1], p.rounds, p.precision_cap, 64, nullptr);
+    escape = binary_point_escape(own[f][0], own[f][1], p.rounds, p.precision_cap, truth_bits, nullptr);
   }
   out.bits = truth_bits;
   return out;

@@ -197,7 +197,7 @@ int run_study(const std::vector<std::string>& given_args) {
   if (problem.empty()) problem = folder.append_points(points_header(p));
   if (!problem.empty()) return fail(problem, study_output_failed);
 
-  std::string write_problem;
+  std::string write_problem, failure;
   const long long blocks_per_column = block_count(p) / p.width;
   const long long first_block = shard.columns.first * blocks_per_column;
   const long long end_block = shard.columns.end * blocks_per_column;
@@ -208,13 +208,17 @@ int run_study(const std::vector<std::string>& given_args) {
     state.rows = summary.points;
     state.columns = (b + 1) / blocks_per_column - shard.columns.first;
     return true;
-  }, first_block, end_block);
+  }, failure, first_block, end_block);
   state.complete = blocks == end_block - first_block;
   int status = study_done;
   if (!write_problem.empty()) {
     state.stopped = write_problem;
     status = study_output_failed;
     std::fprintf(stderr, "pellinor-study: %s\n", write_problem.c_str());
+  } else if (!failure.empty()) {
+    state.stopped = failure + " after " + std::to_string(state.rows) + " whole rows";
+    status = study_out_of_memory;
+    std::fprintf(stderr, "pellinor-study: %s\n", state.stopped.c_str());
   } else if (!state.complete && stop_signal != 0) {
     state.stopped = std::string("stopped by ") + signal_name(stop_signal) + " after " + std::to_string(state.rows) +
                     " whole rows";
@@ -238,7 +242,7 @@ int run_study(const std::vector<std::string>& given_args) {
   }
   if (status == study_done) {
     std::printf("pellinor-study: %lld points in %s (%.1f s)\n", state.rows, out.c_str(), wall);
-  } else if (!state.stopped.empty() && stop_signal != 0 && write_problem.empty()) {
+  } else if (!state.stopped.empty() && stop_signal != 0 && write_problem.empty() && failure.empty()) {
     std::fprintf(stderr, "pellinor-study: %s; %s/points.csv ends with a whole row\n", state.stopped.c_str(),
                  out.c_str());
   }
