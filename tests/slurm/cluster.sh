@@ -17,7 +17,7 @@ export PATH="$PATH:/usr/sbin:/sbin"
 usage() { echo "usage: $0 start DIR [CPUS_PER_NODE] | stop DIR" >&2; exit 2; }
 [ $# -ge 2 ] || usage
 action=$1
-dir=$2
+dir=$(realpath -m "$2")
 nodes=(n1 n2)
 skip() { echo "slurm cluster unavailable: $*"; exit 77; }
 fail() { echo "slurm cluster: $*" >&2; exit 1; }
@@ -187,6 +187,8 @@ start_cluster() {
     command -v "$program" >/dev/null || skip "$program is not installed (scripts/install-deps.sh test installs slurm-wlm, munge, iproute2, util-linux)"
   done
   [ -f "$dir/slot" ] && fail "$dir holds a running cluster; stop it first"
+  # munged's and slurmd's sockets live under DIR: a socket's path has at most 107 bytes.
+  [ ${#dir} -le 60 ] || fail "$dir is too long a path for the daemons' sockets (60 bytes at most)"
   mkdir -p "$dir"/{munge,state,run,log,tmp} "${nodes[@]/#/$dir/spool/}" || fail "cannot make $dir"
   chmod 700 "$dir" "$dir/munge"
   claim_slot || skip "no bridge could be created (ip link add type bridge refused: no CAP_NET_ADMIN here, or 60 slots in use)"

@@ -15,19 +15,27 @@ bound=600  # seconds any job may take to end, on a loaded machine
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A folder of this test's own in the build tree; a cluster an earlier run left
-# behind there is stopped first.
-[ -f "$work/cluster/slot" ] && bash "$cluster" stop "$work/cluster"
+# The studies go into a folder of this test's own in the build tree; the
+# cluster's files into a short folder under /tmp (the daemons' sockets live
+# there, and a socket's path is limited to 107 bytes). A cluster an earlier run
+# left behind is stopped first.
+if [ -f "$work/cluster_dir" ]; then
+  old=$(cat "$work/cluster_dir")
+  [ -f "$old/slot" ] && bash "$cluster" stop "$old"
+  rm -rf "$old"
+fi
 rm -rf "$work"
 mkdir -p "$work"
-bash "$cluster" start "$work/cluster" 2
+cluster_dir=$(mktemp -d /tmp/pellinor-slurm.XXXXXX) || fail "cannot make a folder under /tmp"
+echo "$cluster_dir" >"$work/cluster_dir"
+bash "$cluster" start "$cluster_dir" 2
 case $? in
   0) ;;
-  77) exit 77 ;;
-  *) fail "the cluster did not start" ;;
+  77) rm -rf "$cluster_dir"; exit 77 ;;
+  *) rm -rf "$cluster_dir"; fail "the cluster did not start" ;;
 esac
-trap 'bash "$cluster" stop "$work/cluster"' EXIT
-. "$work/cluster/env"
+trap 'bash "$cluster" stop "$cluster_dir"; rm -rf "$cluster_dir"' EXIT
+. "$cluster_dir/env"
 
 # The states of a job's tasks (one for a plain job), one a line.
 job_states() { scontrol show job --oneliner "$1" 2>/dev/null | sed -n 's/.* JobState=\([A-Z_]*\) .*/\1/p'; }
