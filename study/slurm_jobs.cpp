@@ -50,9 +50,9 @@ program_output run_captured(const std::vector<std::string>& argv, const std::str
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ::execvp(args[0], args.data());
+    // What the parent reads as the reason; nothing more can be done if it cannot be said.
     const std::string line = argv[0] + ": " + std::strerror(errno) + "\n";
-    if (::write(2, line.data(), line.size()) < 0) {
-    }
+    [[maybe_unused]] const ssize_t said = ::write(2, line.data(), line.size());
     ::_exit(127);
   }
   ::close(pipe_fds[1]);
