@@ -240,16 +240,22 @@ std::map<std::string, std::string> active_jobs(const std::vector<std::string>& i
   return states;
 }
 
-// How Slurm says a task of the arrays ended ("job 6_2 CANCELLED"), the latest
-// submission's first; empty once the controller has forgotten it.
+// A job's state as the controller tells it ("CANCELLED"), empty once it has
+// forgotten the job (or for a task cancelled before it began).
+std::string job_state(const std::string& id) {
+  const program_output o = run_captured({"scontrol", "show", "job", "--oneliner", id}, ".");
+  const std::size_t at = o.status == 0 ? o.text.find("JobState=") : std::string::npos;
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + 9;
+  return o.text.substr(from, o.text.find_first_of(" \n", from) - from);
+}
+
+// How a task of the arrays ended ("job 6_2 CANCELLED"), the latest submission's first.
 std::string ended_task(const std::vector<std::string>& arrays, int task) {
   for (auto a = arrays.rbegin(); a != arrays.rend(); ++a) {
     const std::string id = *a + "_" + std::to_string(task);
-    const program_output o = run_captured({"scontrol", "show", "job", "--oneliner", id}, ".");
-    const std::size_t at = o.status == 0 ? o.text.find("JobState=") : std::string::npos;
-    if (at == std::string::npos) continue;
-    const std::size_t from = at + 9;
-    return "job " + id + " " + o.text.substr(from, o.text.find_first_of(" \n", from) - from);
+    const std::string state = job_state(id);
+    if (!state.empty()) return "job " + id + " " + state;
   }
   return "";
 }
@@ -383,7 +389,12 @@ int run_status(const std::vector<std::string>& args) {
   }
   if (!note.empty()) std::printf("(%s)\n", note.c_str());
   const bool merged = exists(folder + "/study/study.json");
-  const std::string merged_text = merged ? ", merged into " + folder + "/study" : "";
+  std::string merged_text = merged ? ", merged into " + folder + "/study" : "";
+  if (!merged && !history.merges.empty()) {
+    const std::string state = job_state(history.merges.back());
+    merged_text = ", not merged yet (the merge is job " + history.merges.back() +
+                  (state.empty() ? "" : ", " + state) + ")";
+  }
   std::printf("pellinor-study: %d of %d shards done%s\n", done, count, merged_text.c_str());
   if (failed.empty()) return 0;
   if (!resubmit) {

@@ -101,6 +101,8 @@ cat status.out
 grep -q "^shard 2/4: failed.*; job ${array}_1 FAILED" status.out || fail "status does not name shard 2/4 failed by Slurm"
 grep -q "^shard 3/4: failed" status.out || fail "status does not name shard 3/4 as failed"
 [ "$(grep -c ": done" status.out)" -eq 2 ] || fail "status does not name the other two done"
+grep -q "2 of 4 shards done, not merged yet (the merge is job $(job_line merge second), CANCELLED)" status.out ||
+  fail "status does not say the merge was cancelled"
 "$study" status second --resubmit || fail "the resubmission failed"
 states=$(wait_for_job "$(job_line merge second)")
 [ "$states" = COMPLETED ] || { show_logs second; fail "the resubmission's merge job ended $states"; }
