@@ -84,6 +84,18 @@ double ratio_lower_bound(const interval& s, double fz2, bool exact) {
   return margin / error * down;
 }
 
+interval ratio(const interval& s, double fz2, bool exact) {
+  if (s.lo <= 4 && s.hi >= 4) return {0, HUGE_VAL};
+  const double margin_lo = std::fmin(std::fabs(s.lo - 4), std::fabs(s.hi - 4)) * down;
+  const double margin_hi = std::fmax(std::fabs(s.lo - 4), std::fabs(s.hi - 4)) * up;
+  const double slack = exact ? 0 : 4 * u * std::fabs(fz2);
+  const double a = (fz2 - slack) - s.hi, b = (fz2 + slack) - s.lo;  // fz2 − s lies in [a, b]
+  if (!(a > 0 || b < 0)) return {0, HUGE_VAL};
+  const double error_lo = std::fmin(std::fabs(a), std::fabs(b)) * down;
+  const double error_hi = std::fmax(std::fabs(a), std::fabs(b)) * up + tiny;
+  return {margin_lo / error_hi * down, margin_hi / error_lo * up};
+}
+
 double upper_bound(const arb_t x) {
   const double m = arf_get_d(arb_midref(x), ARF_RND_CEIL);
   const double r = mag_get_d(arb_radref(x));

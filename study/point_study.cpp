@@ -11,6 +11,8 @@
 #include "cheap_bounds.h"
 #include "double_ball.h"
 #include "exact_orbit.h"
+#include "format_orbits.h"
+#include "quick_point.h"
 
 namespace {
 
@@ -103,82 +105,6 @@ struct point_c {
     } else {
       arb_fmpz_div_fmpz(re, num_re, den, prec);
       arb_fmpz_div_fmpz(im, num_im, den, prec);
-    }
-  }
-};
-
-// One format's values of round k, widened to binary128 (which holds every
-// value of the five formats exactly).
-struct format_values {
-  __float128 re, im, z2;
-  double re_d, im_d, z2_d;  // the same rounded to double (exactly them when fits_double)
-  bool fits_double;
-};
-
-template <typename T>
-format_values values_of(const format_orbit<T>& o, bool fits_double) {
-  const double re = static_cast<double>(o.re), im = static_cast<double>(o.im), z2 = static_cast<double>(o.z2);
-  // A format that fits double is widened only where an exact test asks (wide()).
-  if (fits_double) return {0, 0, 0, re, im, z2, true};
-  return {o.re, o.im, o.z2, re, im, z2, false};
-}
-
-// Part 0, 1 or 2 (re, im, |z|²) of v exactly in binary128.
-__float128 wide(const format_values& v, int part) {
-  if (v.fits_double) return part == 0 ? v.re_d : part == 1 ? v.im_d : v.z2_d;
-  return part == 0 ? v.re : part == 1 ? v.im : v.z2;
-}
-
-// The five formats' orbits of one point, stepped together.
-struct format_orbits {
-  format_orbit<float> f32;
-  format_orbit<double> f64;
-  format_orbit<long double> f80;
-  format_orbit<__float128> f128;
-  format_orbit<double> pellinor;
-
-  explicit format_orbits(const grid_point& g)
-      : f32(g.c32[0], g.c32[1]), f64(g.c64[0], g.c64[1]), f80(g.c80[0], g.c80[1]),
-        f128(g.c128[0], g.c128[1]), pellinor(g.pellinor[0], g.pellinor[1]) {}
-
-  void step(int f) {
-    switch (f) {
-      case 0: f32.step(); break;
-      case 1: f64.step(); break;
-      case 2: f80.step(); break;
-      case 3: f128.step(); break;
-      default: pellinor.step(); break;
-    }
-  }
-  // Steps format f until it escapes or has computed `rounds` rounds.
-  void finish(int f, int rounds) {
-    while (escape(f) < 0 && next_round(f) < rounds) step(f);
-  }
-  int next_round(int f) const {
-    switch (f) {
-      case 0: return f32.next_round;
-      case 1: return f64.next_round;
-      case 2: return f80.next_round;
-      case 3: return f128.next_round;
-      default: return pellinor.next_round;
-    }
-  }
-  int escape(int f) const {
-    switch (f) {
-      case 0: return f32.escape;
-      case 1: return f64.escape;
-      case 2: return f80.escape;
-      case 3: return f128.escape;
-      default: return pellinor.escape;
-    }
-  }
-  format_values values(int f) const {
-    switch (f) {
-      case 0: return values_of(f32, true);
-      case 1: return values_of(f64, true);
-      case 2: return values_of(f80, false);
-      case 3: return values_of(f128, false);
-      default: return values_of(pellinor, true);
     }
   }
 };
@@ -504,8 +430,9 @@ long run_until_decided(point_c& c, int rounds, long cap, long start_bits, const 
 
 }  // namespace
 
-int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits) {
-  const int quick = double_ball_escape(re, im, rounds);
+int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits,
+                        bool quick_first) {
+  const int quick = quick_first ? double_ball_escape(re, im, rounds) : -2;
   if (quick != -2) {
     if (bits) *bits = 53;
     return quick;
@@ -517,13 +444,32 @@ int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long
   return out.escape;
 }
 
-point_result study_point(const grid_point& g, const study_parameters& p) {
+namespace {
+
+// The own-c truth of (re, im): from the memo when it has it, else computed and kept there.
+int own_c_truth(__float128 re, __float128 im, const study_parameters& p, long start_bits, bool quick_first,
+                own_c_memo* memo) {
+  if (memo) {
+    for (const own_c_memo::entry& e : memo->recent)
+      if (e.re == re && e.im == im) return e.escape;
+  }
+  const int escape = binary_point_escape(re, im, p.rounds, p.precision_cap, start_bits, nullptr, quick_first);
+  if (memo) {
+    if (memo->recent.size() >= 16) memo->recent.erase(memo->recent.begin());
+    memo->recent.push_back({re, im, escape});
+  }
+  return escape;
+}
+
+point_result study_point_with(const grid_point& g, const study_parameters& p, bool quick_first, long start_bits,
+                              own_c_memo* memo) {
   // 64 bits first, for every format: a wider format's error that a 64-bit ball
   // cannot resolve is still bounded (its closest call a proved lower bound), and
   // only a call below closest_floor asks for more.
   point_c c(g.re, g.im);
   point_result out;
-  out.bits = run_until_decided(c, p.rounds, p.precision_cap, 64, &g, &p.formats, out);
+  if (!quick_first || !quick_point(g, p, out))
+    out.bits = run_until_decided(c, p.rounds, p.precision_cap, start_bits < 64 ? 64 : start_bits, &g, &p.formats, out);
   const long truth_bits = out.bits;
 
   // The truth of each format's own c; formats that share a c share it.
@@ -546,7 +492,7 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
         if (d > reach[n]) reach[n] = d;
       }
     }
-    if (near) {
+    if (near && quick_first) {
       // The exact c is within half a binary128 unit of c128.
       const double r_re = static_cast<double>((reach[0] + fabsq(own[3][0]) * __float128(0x1p-112)) * (1 + __float128(0x1p-50)));
       const double r_im = static_cast<double>((reach[1] + fabsq(own[3][1]) * __float128(0x1p-112)) * (1 + __float128(0x1p-50)));
@@ -577,8 +523,18 @@ point_result study_point(const grid_point& g, const study_parameters& p) {
       escape = 0;  // an infinite c escapes at once
       continue;
     }
-    escape = binary_point_escape(own[f][0], own[f][1], p.rounds, p.precision_cap, truth_bits, nullptr);
+    escape = own_c_truth(own[f][0], own[f][1], p, truth_bits, quick_first, memo);
   }
   out.bits = truth_bits;
   return out;
+}
+
+}  // namespace
+
+point_result study_point(const grid_point& g, const study_parameters& p, long start_bits, own_c_memo* memo) {
+  return study_point_with(g, p, true, start_bits, memo);
+}
+
+point_result study_point_in_arb(const grid_point& g, const study_parameters& p) {
+  return study_point_with(g, p, false, 64, nullptr);
 }

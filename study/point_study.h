@@ -3,6 +3,7 @@
 // precision raised until every test of the point is decided (or marked
 // undecided at the cap), and each format's results against it.
 #include <array>
+#include <vector>
 
 #include "grid_point.h"
 #include "study_parameters.h"
@@ -42,10 +43,28 @@ struct point_result {
   std::array<format_result, format_count> formats{};
 };
 
-// Everything points.csv says of point g.
-point_result study_point(const grid_point& g, const study_parameters& p);
+// Everything points.csv says of point g. Arb, where the point needs it, starts
+// at `start_bits` (at least 64) and doubles: a neighbour's bits are a good
+// guess that spares the lower precisions' runs.
+// `memo`, when given, keeps the own-c truths of the last few machine c's: a
+// column's points often share a format's c (float's, at a fine pitch).
+struct own_c_memo {
+  struct entry {
+    __float128 re, im;
+    int escape;
+  };
+  std::vector<entry> recent;  // at most 16, the newest last
+};
+point_result study_point(const grid_point& g, const study_parameters& p, long start_bits = 64,
+                         own_c_memo* memo = nullptr);
+
+// The same with the truth, the formats' tests and the own-c truths in Arb
+// alone, without the double-ball paths first: the slow route they are checked against.
+point_result study_point_in_arb(const grid_point& g, const study_parameters& p);
 
 // The truth alone for c = (re, im), a machine number in each part: its escape
-// round within `rounds` (or never, or undecided at `cap` bits), starting at
-// `start_bits` and doubling. The bits that decided it go to *bits.
-int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits);
+// round within `rounds` (or never, or undecided at `cap` bits): in double balls
+// first when `quick_first`, then in Arb from `start_bits`, doubling. The bits
+// that decided it go to *bits.
+int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long start_bits, long* bits,
+                        bool quick_first = true);

@@ -19,10 +19,15 @@ rows_block compute_rows(const study_parameters& p, int column, int row_begin, in
   rows_block out;
   out.text.reserve(static_cast<std::size_t>(row_end - row_begin) * 64 * (1 + p.studied_formats().size()));
   const grid_column shared = make_grid_column(p, column);
+  // Each point that needs Arb starts at the bits the last one that needed it
+  // took: the same guess whoever computes the block, so the same rows.
+  long guess = 64;
+  own_c_memo memo;
   for (int j = row_begin; j < row_end; ++j) {
     if (stop && stop->load(std::memory_order_relaxed)) return out;
     const grid_point g = make_grid_point(p, shared, j);
-    const point_result r = study_point(g, p);
+    const point_result r = study_point(g, p, guess, &memo);
+    if (r.bits >= 64) guess = r.bits;
     append_point_row(out.text, p, g, r);
     out.summary.add(r, p);
   }

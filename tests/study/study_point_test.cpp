@@ -307,3 +307,48 @@ TEST(StudyPoint, AnEscapeAtTheLastRoundAndOneRoundShortOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The double-ball paths against Arb alone, over a band through the boundary
+// where both decide: the same rounds, and closest calls that agree with each
+// other's proofs.
+TEST(StudyPoint, TheDoubleBallPathsAgreeWithArbAlone) {
+  study_parameters p = default_study_parameters();
+  for (const auto& [name, value] : {std::pair<const char*, const char*>{"--corner", "-0.8,0.3"},
+                                    {"--pitch", "0.004"}, {"--grid", "40x30"}, {"--rounds", "300"}})
+    ASSERT_EQ(apply_study_option(p, name, value), "");
+  finish_study_parameters(p);
+  int quick = 0;
+  for (int i = 0; i < p.width; ++i) {
+    for (int j = 0; j < p.height; ++j) {
+      const grid_point g = make_grid_point(p, i, j);
+      const point_result fast = study_point(g, p), slow = study_point_in_arb(g, p);
+      SCOPED_TRACE("point (" + std::to_string(i) + ", " + std::to_string(j) + ")");
+      quick += fast.bits == 53;
+      EXPECT_EQ(fast.escape, slow.escape);
+      for (int f = 0; f < format_count; ++f) {
+        const format_result &a = fast.formats[f], &b = slow.formats[f];
+        EXPECT_EQ(a.escape, b.escape) << format_names[f];
+        EXPECT_EQ(static_cast<int>(a.wrong), static_cast<int>(b.wrong)) << format_names[f];
+        EXPECT_EQ(a.below, b.below) << format_names[f];
+        EXPECT_EQ(a.own_c_escape, b.own_c_escape) << format_names[f];
+        // Each proof holds the other's value: a value within both margins, a
+        // bound below the other's value.
+        if (a.closest.state == closest_call::value && b.closest.state == closest_call::value) {
+          EXPECT_NEAR(a.closest.ratio, b.closest.ratio, b.closest.ratio / 15) << format_names[f];
+        }
+        if (a.closest.state == closest_call::at_least && b.closest.state == closest_call::value) {
+          EXPECT_LE(a.closest.ratio, b.closest.ratio * (1 + 1.0 / 30)) << format_names[f];
+        }
+        if (b.closest.state == closest_call::at_least && a.closest.state == closest_call::value) {
+          EXPECT_LE(b.closest.ratio, a.closest.ratio * (1 + 1.0 / 30)) << format_names[f];
+        }
+      }
+    }
+  }
+  EXPECT_GT(quick, 300) << "much of the band is decided in double balls";
+  EXPECT_LT(quick, 1200) << "and some of it is not";
+}
+
+}  // namespace
