@@ -186,20 +186,27 @@ TEST(ShardPlan, ShardSpecsOutsideOneToCountAreRefused) {
 }
 
 TEST_F(Shards, MergeIsOneRunByteForByteForAnyShardCount) {
-  const fs::path one = whole(small_study, "one");
-  for (int count : {1, 2, 3, 7}) {
-    SCOPED_TRACE(std::to_string(count) + " shards");
-    std::vector<fs::path> shards;
-    // Given in reverse: the merge orders them by their columns.
-    for (int k = count; k >= 1; --k) shards.push_back(shard(small_study, k, count, "of" + std::to_string(count)));
-    const fs::path merged = scratch_ / ("merged" + std::to_string(count));
-    const run_result r = merge(merged, shards);
-    ASSERT_EQ(r.status, 0) << r.errors;
-    expect_same_study(one, merged);
-    const std::string timing = read_file(merged / "timing.json");
-    EXPECT_NE(timing.find("\"shard\": \"" + std::to_string(count) + "/" + std::to_string(count) + "\""),
-              std::string::npos)
-        << timing;
+  // The corner form, and the centre form with some formats: study.json's "given" too.
+  const std::vector<std::string> centred = {"--center", "-0.5,0.25", "--pitch", "0.05", "--grid", "15x7",
+                                            "--rounds", "200", "--formats", "float,pellinor_double"};
+  for (const auto& study : {small_study, centred}) {
+    SCOPED_TRACE(study[0]);
+    const fs::path one = whole(study, "one" + study[0]);
+    for (int count : {1, 2, 3, 7}) {
+      SCOPED_TRACE(std::to_string(count) + " shards");
+      const std::string name = study[0] + std::to_string(count);
+      std::vector<fs::path> shards;
+      // Given in reverse: the merge orders them by their columns.
+      for (int k = count; k >= 1; --k) shards.push_back(shard(study, k, count, "of" + name));
+      const fs::path merged = scratch_ / ("merged" + name);
+      const run_result r = merge(merged, shards);
+      ASSERT_EQ(r.status, 0) << r.errors;
+      expect_same_study(one, merged);
+      const std::string timing = read_file(merged / "timing.json");
+      EXPECT_NE(timing.find("\"shard\": \"" + std::to_string(count) + "/" + std::to_string(count) + "\""),
+                std::string::npos)
+          << timing;
+    }
   }
 }
 
