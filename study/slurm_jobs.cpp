@@ -261,9 +261,86 @@ std::string ended_task(const std::vector<std::string>& arrays, int task) {
 }
 
 struct shard_state {
-  enum kind_t { done, active, failed, missing } kind = missing;
+  enum kind_t { done, active, failed } kind = failed;
   std::string detail;
 };
+
+// One shard's state: its task still in the queue, else what its folder holds
+// (with how Slurm says its task ended, and where its output went, when it failed).
+shard_state describe_shard(const std::string& folder, const job_history& history,
+                           const std::map<std::string, std::string>& active, int k) {
+  for (auto a = history.arrays.rbegin(); a != history.arrays.rend(); ++a) {
+    const auto it = active.find(*a + "_" + std::to_string(k - 1));
+    if (it != active.end()) return {shard_state::active, it->second + " as job " + it->first};
+  }
+  const std::string path = folder + "/shards/" + shard_folder_name(k, history.shards);
+  std::string problem;
+  const auto shard = exists(path) ? read_shard_folder(path, problem) : std::nullopt;
+  if (shard && shard->complete) {
+    const json_value* host = shard->timing ? shard->timing->member("host") : nullptr;
+    return {shard_state::done,
+            "done, " + columns_text(shard->record.columns) + (host ? " on " + host->text : std::string())};
+  }
+  shard_state s{shard_state::failed, "failed: it never started (cancelled, or its task failed before)"};
+  if (shard)
+    s.detail = "failed: " + std::to_string(shard->rows) + " rows of " + columns_text(shard->record.columns) +
+               (shard->stopped.empty() ? "" : ", " + shard->stopped);
+  else if (exists(path))
+    s.detail = "failed: " + problem;
+  const std::string slurm = ended_task(history.arrays, k - 1);
+  if (!slurm.empty()) s.detail += "; " + slurm;
+  const std::string log = "logs/shard-" + std::to_string(k - 1) + ".log";
+  if (exists(folder + "/" + log)) s.detail += "; its output in " + log;
+  return s;
+}
+
+// Sets the failed shards' folders aside (nothing they hold is lost), cancels
+// the merge jobs still waiting (they would wait for good), submits the failed
+// array indices and a merge that waits for them and for tasks still running.
+int resubmit_shards(const std::string& folder, const job_history& history,
+                    const std::map<std::string, std::string>& active, const std::vector<int>& failed) {
+  const int count = history.shards;
+  std::vector<std::string> tasks, names;
+  for (int k : failed) {
+    const std::string path = folder + "/shards/" + shard_folder_name(k, count);
+    if (exists(path)) {
+      ::mkdir((folder + "/failed").c_str(), 0777);
+      std::string aside;
+      for (int n = 1; aside.empty() || exists(aside); ++n)
+        aside = folder + "/failed/" + shard_folder_name(k, count) + "." + std::to_string(n);
+      if (::rename(path.c_str(), aside.c_str()) != 0) {
+        say("cannot set " + path + " aside: " + std::strerror(errno));
+        return 1;
+      }
+    }
+    tasks.push_back(std::to_string(k - 1));
+    names.push_back(std::to_string(k) + "/" + std::to_string(count));
+  }
+  std::string note;
+  for (const auto& [id, state] : active_jobs(history.merges, note))
+    if (state == "PENDING") run_captured({"scancel", id}, ".");
+  std::string error;
+  const std::string array = submit(folder, {"--array=" + joined(tasks, ","), "study.sbatch"}, error);
+  if (array.empty() || !append_job_line(folder, "array " + array).empty()) {
+    say(error.empty() ? "cannot record the array job" : error);
+    return 1;
+  }
+  std::string dependency = "--dependency=afterok:" + array;
+  for (const std::string& a : history.arrays) {
+    bool still_active = false;
+    for (const auto& entry : active) still_active |= entry.first.rfind(a + "_", 0) == 0;
+    if (still_active) dependency += ",afterany:" + a;
+  }
+  const std::string merge = submit(folder, {dependency, "merge.sbatch"}, error);
+  if (merge.empty() || !append_job_line(folder, "merge " + merge).empty()) {
+    say(error.empty() ? "cannot record the merge job" : error);
+    return 1;
+  }
+  std::printf("pellinor-study: shards %s resubmitted as job array %s, their merge as job %s\n",
+              joined(names, ", ").c_str(), array.c_str(), merge.c_str());
+  return 0;
+}
+
 
 }  // namespace
 
@@ -347,101 +424,30 @@ int run_status(const std::vector<std::string>& args) {
     return 2;
   }
   std::string note;
-  auto active = active_jobs(history.arrays, note);
-  const int count = history.shards;
+  const auto active = active_jobs(history.arrays, note);
   std::vector<int> failed;
   int done = 0;
-  for (int k = 1; k <= count; ++k) {
-    const std::string path = folder + "/shards/" + shard_folder_name(k, count);
-    shard_state s;
-    for (const std::string& a : history.arrays) {
-      const auto it = active.find(a + "_" + std::to_string(k - 1));
-      if (it != active.end()) {
-        s = {shard_state::active, it->second + " as job " + it->first};
-      }
-    }
-    if (s.kind != shard_state::active) {
-      std::string problem;
-      const auto shard = exists(path) ? read_shard_folder(path, problem) : std::nullopt;
-      if (shard && shard->complete) {
-        const std::string host = shard->timing && shard->timing->member("host")
-                                     ? shard->timing->member("host")->text : "";
-        s = {shard_state::done, "done, " + columns_text(shard->record.columns) + (host.empty() ? "" : " on " + host)};
-      } else if (shard) {
-        s = {shard_state::failed, "failed: " + std::to_string(shard->rows) + " rows of " +
-                                      columns_text(shard->record.columns) +
-                                      (shard->stopped.empty() ? "" : ", " + shard->stopped)};
-      } else if (exists(path)) {
-        s = {shard_state::failed, "failed: " + problem};
-      } else {
-        s = {shard_state::missing, "failed: it never started (cancelled, or its task failed before)"};
-      }
-    }
-    if (s.kind == shard_state::failed || s.kind == shard_state::missing) {
-      const std::string slurm = ended_task(history.arrays, k - 1);
-      if (!slurm.empty()) s.detail += "; " + slurm;
-      const std::string log = "logs/shard-" + std::to_string(k - 1) + ".log";
-      if (exists(folder + "/" + log)) s.detail += "; its output in " + log;
-    }
+  for (int k = 1; k <= history.shards; ++k) {
+    const shard_state s = describe_shard(folder, history, active, k);
     if (s.kind == shard_state::done) ++done;
-    if (s.kind == shard_state::failed || s.kind == shard_state::missing) failed.push_back(k);
-    std::printf("shard %d/%d: %s\n", k, count, s.detail.c_str());
+    if (s.kind == shard_state::failed) failed.push_back(k);
+    std::printf("shard %d/%d: %s\n", k, history.shards, s.detail.c_str());
   }
   if (!note.empty()) std::printf("(%s)\n", note.c_str());
-  const bool merged = exists(folder + "/study/study.json");
-  std::string merged_text = merged ? ", merged into " + folder + "/study" : "";
-  if (!merged && !history.merges.empty()) {
+  std::string merged_text = ", merged into " + folder + "/study";
+  if (!exists(folder + "/study/study.json") && !history.merges.empty()) {
     const std::string state = job_state(history.merges.back());
     merged_text = ", not merged yet (the merge is job " + history.merges.back() +
                   (state.empty() ? "" : ", " + state) + ")";
+  } else if (!exists(folder + "/study/study.json")) {
+    merged_text.clear();
   }
-  std::printf("pellinor-study: %d of %d shards done%s\n", done, count, merged_text.c_str());
+  std::printf("pellinor-study: %d of %d shards done%s\n", done, history.shards, merged_text.c_str());
   if (failed.empty()) return 0;
   if (!resubmit) {
     std::printf("pellinor-study: %zu failed; pellinor-study status %s --resubmit runs them again\n", failed.size(),
                 shell_word(folder).c_str());
     return 1;
   }
-  // A failed shard's folder is set aside, not removed: what it holds stays.
-  std::vector<std::string> tasks;
-  for (int k : failed) {
-    const std::string path = folder + "/shards/" + shard_folder_name(k, count);
-    if (exists(path)) {
-      ::mkdir((folder + "/failed").c_str(), 0777);
-      std::string aside;
-      for (int n = 1; aside.empty() || exists(aside); ++n)
-        aside = folder + "/failed/" + shard_folder_name(k, count) + "." + std::to_string(n);
-      if (::rename(path.c_str(), aside.c_str()) != 0) {
-        say("cannot set " + path + " aside: " + std::strerror(errno));
-        return 1;
-      }
-    }
-    tasks.push_back(std::to_string(k - 1));
-  }
-  // The merge jobs still waiting would wait for good: the new one replaces them.
-  auto merges = active_jobs(history.merges, note);
-  for (const auto& [id, state] : merges)
-    if (state == "PENDING") run_captured({"scancel", id}, ".");
-  std::string error;
-  const std::string array = submit(folder, {"--array=" + joined(tasks, ","), "study.sbatch"}, error);
-  if (array.empty() || !append_job_line(folder, "array " + array).empty()) {
-    say(error.empty() ? "cannot record the array job" : error);
-    return 1;
-  }
-  std::string dependency = "--dependency=afterok:" + array;
-  for (const std::string& a : history.arrays) {
-    bool still_active = false;
-    for (const auto& [id, state] : active) still_active |= id.rfind(a + "_", 0) == 0;
-    if (still_active) dependency += ",afterany:" + a;
-  }
-  const std::string merge = submit(folder, {dependency, "merge.sbatch"}, error);
-  if (merge.empty() || !append_job_line(folder, "merge " + merge).empty()) {
-    say(error.empty() ? "cannot record the merge job" : error);
-    return 1;
-  }
-  std::vector<std::string> names;
-  for (int k : failed) names.push_back(std::to_string(k) + "/" + std::to_string(count));
-  std::printf("pellinor-study: shards %s resubmitted as job array %s, their merge as job %s\n",
-              joined(names, ", ").c_str(), array.c_str(), merge.c_str());
-  return 0;
+  return resubmit_shards(folder, history, active, failed);
 }
