@@ -78,7 +78,7 @@ long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atom
       std::unique_lock<std::mutex> lock(m);
       // Wakes now and then to see a stop signal that no worker reports.
       while (!stop.load() && done.find(consumed) == done.end()) ready.wait_for(lock, std::chrono::milliseconds(50));
-      if (stop.load() && done.find(consumed) == done.end()) break;
+      if (stop.load()) break;  // no block is begun once a stop is asked for
       block = std::move(done[consumed]);
       done.erase(consumed);
     }

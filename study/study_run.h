@@ -9,8 +9,8 @@
 // Exit statuses: 0 done; 2 a bad argument (one line); 74 an output that could
 // not be written (named), with what was written before intact; 128 + the
 // signal when SIGINT, SIGTERM or SIGHUP stopped it (points.csv then ends with
-// a whole row, and study.json says so); 254 when memory ran out (the rows before
-// the block it ran out in are written whole, and study.json says so).
+// a whole row, and study.json says so); 254 when memory ran out (the rows
+// written by then are whole, and study.json says so).
 constexpr int study_done = 0, study_usage = 2, study_output_failed = 74, study_out_of_memory = 254;
 
 int run_study(const std::vector<std::string>& args);
