@@ -24,6 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev valgrind time
   chromium
   tmux
+  slurm-wlm munge iproute2 util-linux
 )
 
 packages=("${run_packages[@]}")

@@ -25,20 +25,21 @@ rows_block compute_block(const study_parameters& p, long long b, const std::atom
 }  // namespace
 
 long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atomic<bool>& stop,
-                                  const std::function<bool(long long, rows_block&)>& consume, std::string& failure) {
-  const long long total = block_count(p);
-  long long consumed = 0;
+                                  const std::function<bool(long long, rows_block&)>& consume, std::string& failure,
+                                  long long first, long long end) {
+  const long long total = end < 0 ? block_count(p) : end;
+  long long consumed = first;
   if (jobs <= 1) {
     for (; consumed < total && !stop.load(); ++consumed) {
       rows_block block = compute_block(p, consumed, stop, failure);
       if (!block.complete || !consume(consumed, block)) break;
     }
-    return consumed;
+    return consumed - first;
   }
   std::mutex m;
   std::condition_variable ready, room;
   std::map<long long, rows_block> done;
-  long long next_to_take = 0;
+  long long next_to_take = first;
   const long long window = 2LL * jobs;
   bool quit = false;
   auto worker = [&] {
@@ -70,7 +71,7 @@ long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atom
       break;  // fewer threads: the same blocks, later
     }
   }
-  if (threads.empty()) return compute_blocks_in_order(p, 1, stop, consume, failure);
+  if (threads.empty()) return compute_blocks_in_order(p, 1, stop, consume, failure, first, end);
   while (consumed < total) {
     rows_block block;
     {
@@ -96,5 +97,5 @@ long long compute_blocks_in_order(const study_parameters& p, int jobs, std::atom
     room.notify_all();
   }
   for (std::thread& t : threads) t.join();
-  return consumed;
+  return consumed - first;
 }

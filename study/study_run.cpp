@@ -12,10 +12,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "cluster_options.h"
 #include "host_resources.h"
 #include "jobs_rule.h"
 #include "ordered_blocks.h"
 #include "point_row.h"
+#include "shard_record.h"
+#include "slurm_jobs.h"
 #include "study_folder.h"
 #include "study_parameters.h"
 
@@ -59,13 +62,10 @@ const char* signal_name(int s) {
   return s == SIGINT ? "SIGINT" : s == SIGTERM ? "SIGTERM" : s == SIGHUP ? "SIGHUP" : "a signal";
 }
 
-struct run_state {
-  bool complete = false;
-  std::string stopped;  // why it ended early, empty when it did not
-  long long rows = 0, columns = 0;
-};
+}  // namespace
 
-std::string study_json(const study_parameters& p, const study_summary& s, const run_state& r) {
+std::string study_json(const study_parameters& p, const study_summary& s, const run_state& r,
+                       const std::string& shard_member) {
   std::string formats;
   for (format_id f : p.studied_formats())
     formats += (formats.empty() ? "" : ", ") + json_string(format_names[format_index(f)]);
@@ -96,10 +96,13 @@ std::string study_json(const study_parameters& p, const study_summary& s, const 
   j += "  \"stopped\": " + (r.stopped.empty() ? std::string("null") : json_string(r.stopped)) + ",\n";
   j += "  \"rows\": " + std::to_string(r.rows) + ",\n";
   j += "  \"complete_columns\": " + std::to_string(r.columns) + ",\n";
+  j += shard_member;
   j += "  \"summary\": {\n" + summary_json(s, p, "    ") + "  }\n";
   j += "}\n";
   return j;
 }
+
+namespace {
 
 double cpu_seconds() {
   rusage u{};
@@ -122,7 +125,11 @@ int fail(const std::string& line, int status) {
 
 }  // namespace
 
-int run_study(const std::vector<std::string>& args) {
+int run_study(const std::vector<std::string>& given_args) {
+  std::vector<std::string> args = given_args;
+  cluster_options cluster;
+  const std::string cluster_error = take_cluster_options(args, cluster);
+  if (!cluster_error.empty()) return fail(cluster_error, study_usage);
   study_parameters p = default_study_parameters();
   int jobs = 0;
   std::string out;
@@ -137,7 +144,11 @@ int run_study(const std::vector<std::string>& args) {
     if (name == "--help") {
       std::printf(
           "usage: pellinor-study [--corner X,Y | --center X,Y] [--pitch P] [--grid WxH] [--rounds N]\n"
-          "                      [--formats LIST] [--max-bits B] [--jobs N] [--out FOLDER]\n");
+          "                      [--formats LIST] [--max-bits B] [--jobs N] [--out FOLDER]\n"
+          "                      [--shard k/K | --slurm K [--partition P] [--time T] [--cpus-per-task C]\n"
+          "                                               [--slurm-script-only]]\n"
+          "       pellinor-study merge OUT SHARD...\n"
+          "       pellinor-study status FOLDER [--resubmit]\n");
       return study_done;
     }
     if (!is_study_option(name) && name != "--jobs" && name != "--out")
@@ -161,6 +172,20 @@ int run_study(const std::vector<std::string>& args) {
   if (!error.empty()) return fail(error, study_usage);
   if (jobs == 0) jobs = lab::processors_available();
   if (out.empty()) out = default_folder();
+  if (cluster.slurm_shards > 0) return submit_study(p, study_options_only(args), out, cluster);
+  run_state state;
+  study_summary summary;
+  shard_record shard{cluster.shard.value_or(shard_spec{}), {0, p.width}, {}};
+  if (cluster.shard) {
+    const shard_columns_result plan = shard_columns(p, shard.shard);
+    if (!plan.error.empty()) return fail(plan.error, study_usage);
+    shard.columns = plan.columns;
+  }
+  // A shard's study.json names it and carries its sums for the merge.
+  auto json = [&] {
+    shard.sums = summary;
+    return study_json(p, summary, state, cluster.shard ? shard_json_member(shard) : "");
+  };
 
   const auto wall_start = std::chrono::steady_clock::now();
   const double cpu_start = cpu_seconds();
@@ -168,23 +193,23 @@ int run_study(const std::vector<std::string>& args) {
   study_folder folder;
   std::string problem = folder.open(out);
   if (!problem.empty()) return fail(problem, study_output_failed);
-  run_state state;
-  study_summary summary;
-  problem = folder.write_file("study.json", study_json(p, summary, state));
+  problem = folder.write_file("study.json", json());
   if (problem.empty()) problem = folder.append_points(points_header(p));
   if (!problem.empty()) return fail(problem, study_output_failed);
 
   std::string write_problem, failure;
   const long long blocks_per_column = block_count(p) / p.width;
+  const long long first_block = shard.columns.first * blocks_per_column;
+  const long long end_block = shard.columns.end * blocks_per_column;
   const long long blocks = compute_blocks_in_order(p, jobs, stop_requested, [&](long long b, rows_block& block) {
     write_problem = folder.append_points(block.text);
     if (!write_problem.empty()) return false;
     summary.add(block.summary);
     state.rows = summary.points;
-    state.columns = (b + 1) / blocks_per_column;
+    state.columns = (b + 1) / blocks_per_column - shard.columns.first;
     return true;
-  }, failure);
-  state.complete = blocks == block_count(p);
+  }, failure, first_block, end_block);
+  state.complete = blocks == end_block - first_block;
   int status = study_done;
   if (!write_problem.empty()) {
     state.stopped = write_problem;
@@ -199,7 +224,7 @@ int run_study(const std::vector<std::string>& args) {
                     " whole rows";
     status = 128 + stop_signal;
   }
-  problem = folder.write_file("study.json", study_json(p, summary, state));
+  problem = folder.write_file("study.json", json());
   if (!problem.empty()) {
     std::fprintf(stderr, "pellinor-study: %s\n", problem.c_str());
     if (status == study_done) status = study_output_failed;
@@ -207,8 +232,9 @@ int run_study(const std::vector<std::string>& args) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   char timing[512];
   std::snprintf(timing, sizeof timing,
-                "{\n  \"wall_seconds\": %.3f,\n  \"cpu_seconds\": %.3f,\n  \"jobs\": %d,\n  \"rows\": %lld\n}\n", wall,
-                cpu_seconds() - cpu_start, jobs, state.rows);
+                "{\n  \"wall_seconds\": %.3f,\n  \"cpu_seconds\": %.3f,\n  \"jobs\": %d,\n  \"rows\": %lld,\n"
+                "  \"host\": %s\n}\n",
+                wall, cpu_seconds() - cpu_start, jobs, state.rows, json_string(host_name()).c_str());
   problem = folder.write_file("timing.json", timing);
   if (!problem.empty()) {
     std::fprintf(stderr, "pellinor-study: %s\n", problem.c_str());

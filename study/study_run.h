@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "study_summary.h"
+
 // Exit statuses: 0 done; 2 a bad argument (one line); 74 an output that could
 // not be written (named), with what was written before intact; 128 + the
 // signal when SIGINT, SIGTERM or SIGHUP stopped it (points.csv then ends with
@@ -12,3 +14,14 @@
 constexpr int study_done = 0, study_usage = 2, study_output_failed = 74, study_out_of_memory = 254;
 
 int run_study(const std::vector<std::string>& args);
+
+// How far a study (or a shard of one) got.
+struct run_state {
+  bool complete = false;
+  std::string stopped;  // why it ended early, empty when it did not
+  long long rows = 0, columns = 0;
+};
+
+// study.json's text; `shard_member` (empty for a whole study) goes before the summary.
+std::string study_json(const study_parameters& p, const study_summary& s, const run_state& r,
+                       const std::string& shard_member = "");
