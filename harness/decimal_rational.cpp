@@ -43,14 +43,18 @@ bool split_denominator(mpz_srcptr den, decimal_denominator& d) {
 
 }  // namespace
 
-// In steps of at most 5^27, the largest power of five in a limb: n mod 5^27 is
-// one division by a limb, and its fives are n's own (up to 27) unless it is
-// 0; each step's quotient is one exact division by a limb. The values met
+// The largest power of five that GMP's unsigned long arguments hold: 5^27 in
+// 64 bits, 5^13 where unsigned long has 32 (Windows).
+constexpr unsigned long step_fives = sizeof(unsigned long) >= 8 ? 27 : 13;
+constexpr unsigned long five_to(unsigned long k) { return k == 0 ? 1 : 5 * five_to(k - 1); }
+constexpr unsigned long step_power = five_to(step_fives);
+
+// In steps of at most 5^step_fives, one limb: n mod that power is one
+// division by a limb, and its fives are n's own (up to step_fives) unless it
+// is 0; each step's quotient is one exact division by a limb. The values met
 // here lose a few fives at a time, for which this is much quicker than
 // mpz_remove's divisions by powers of the full size.
 unsigned long remove_fives(mpz_ptr n, unsigned long at_most) {
-  constexpr unsigned long step_fives = 27;
-  constexpr unsigned long step_power = 7450580596923828125UL;  // 5^27
   unsigned long removed = 0;
   if (mpz_sgn(n) == 0) return 0;
   while (removed < at_most) {
