@@ -20,6 +20,7 @@
 #include "console.h"
 #include "decimal_output.h"
 #include "output_files.h"
+#include "zero_log.h"
 
 namespace {
 
@@ -273,6 +274,9 @@ void output_capture_begin(output_capture* capture) {
   if (active_capture) take_library_lines(*active_capture);
   active_capture = capture;
   decimal_capture(capture ? &library_lines : nullptr);
+  // For a program that leaves the zeros to the library (output_zero_line
+  // takes them from the active capture itself).
+  zero_log_capture(capture ? &capture->zero : nullptr);
 }
 
 bool output_capturing() { return active_capture != nullptr; }
