@@ -77,16 +77,17 @@ void report_file_failure(text_file file, int error) {
   if (file_failed[file].exchange(true)) return;
   char line[256];
   const char* name = text_file_names[file];
-  int n;
-  if (error == stopped_while_blocked)
-    n = std::snprintf(line, sizeof line,
-                      "Pellinor: stopped while writing %s, which took no more: its last column "
-                      "is incomplete\n",
-                      name);
-  else
-    n = std::snprintf(line, sizeof line, "Pellinor: cannot write %s: %s\n", name,
-                      lab::output_error_text(error));
-  if (n > 0) write_stderr(line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
+  std::size_t n;
+  if (error == stopped_while_blocked) {
+    const int written = std::snprintf(line, sizeof line,
+                                      "Pellinor: stopped while writing %s, which took no more: its "
+                                      "last column is incomplete\n",
+                                      name);
+    n = written > 0 ? static_cast<std::size_t>(written) : 0;
+  } else {
+    n = lab::format_cannot_write(line, sizeof line, "Pellinor", name, error);
+  }
+  if (n > 0) write_stderr(line, std::min(n, sizeof line - 1));
 }
 
 // Whether fd, after a stop signal, takes bytes within the grace given to it.
@@ -277,6 +278,8 @@ void output_capture_begin(output_capture* capture) {
   if (active_capture) take_library_lines(*active_capture);
   active_capture = capture;
   decimal_capture(capture ? &library_lines : nullptr);
+  // For a program that leaves the zeros to the library (output_zero_line
+  // takes them from the active capture itself).
   zero_log_capture(capture ? &capture->zero : nullptr);
 }
 
@@ -371,6 +374,15 @@ void column_log::close() {
 void output_library_error_line(const char* text, std::size_t size) {
   write_stdout(text, size);
   write_stdout("\n", 1);
+}
+
+void output_zero_line(const char* digits) {
+  if (active_capture) {
+    active_capture->zero.append("all zeros?? ").append(digits).push_back('\n');
+    return;
+  }
+  const std::string line = std::string("all zeros?? ").append(digits).append("\n");
+  append_to_file(zero_file, line.data(), line.size());
 }
 
 void output_library_out_of_memory() {

@@ -171,6 +171,10 @@ bool output_files_failed();
 // a capture: the line and its end go to standard output (flushed) in order
 // with the rest, and nowhere after standard output has failed.
 void output_library_error_line(const char* text, std::size_t size);
+// Its zero_found hook: "all zeros?? <digits>" goes to the active capture's
+// zero lines, and without one to log_zero.txt like the other outputs (a
+// failure said once on standard error and counted in the status).
+void output_zero_line(const char* digits);
 // Its memory_exhausted hook: the active capture, if any, is marked as having
 // run short of memory.
 void output_library_out_of_memory();

@@ -14,13 +14,15 @@
 
 namespace {
 
-// The decimal library's lines go with the rest of the harness's output, its
-// shortage of memory marks the column it happened in, and its end of the
+// The decimal library's lines go with the rest of the harness's output (its
+// zeros to log_zero.txt through the same writer), its shortage of memory
+// marks the column it happened in, and its end of the
 // program ends the walk after everything before that point is written.
 void install_decimal_hooks() {
   decimal_hooks hooks;
   hooks.end_program = walk_end_program;
   hooks.error_line = output_library_error_line;
+  hooks.zero_found = output_zero_line;
   hooks.memory_exhausted = output_library_out_of_memory;
   set_decimal_hooks(hooks);
 }

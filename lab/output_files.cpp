@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <cstring>
 
 namespace lab {
@@ -69,6 +70,19 @@ std::FILE* open_append_stream(const char* path) {
 const char* output_error_text(int error) {
   if (error == not_a_regular_file) return "not a regular file (a named pipe, a device or a socket)";
   return std::strerror(error != 0 ? error : EIO);
+}
+
+std::size_t format_cannot_write(char* line, std::size_t room, const char* program, const char* name,
+                                int error) {
+  const int n = std::snprintf(line, room, "%s: %s%s: %s\n", program, cannot_write_words, name,
+                              output_error_text(error));
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+std::string cannot_write_line(const char* program, const char* name, int error) {
+  std::string line(format_cannot_write(nullptr, 0, program, name, error), '\0');
+  format_cannot_write(&line[0], line.size() + 1, program, name, error);
+  return line;
 }
 
 }  // namespace lab

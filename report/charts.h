@@ -10,6 +10,11 @@ struct chart_choices {
   bool any_cut = false;           // some round's approx cut changed |z|²
 };
 
+// charts.gp's text for these choices, its columns numbered as the charts'
+// CSV files are written (csv_files.h); std::logic_error when it names a column
+// that a file does not have.
+std::string chart_script_text(const chart_choices& choices);
+
 // Writes charts.gp into `folder` (which already holds the charts' CSV files)
 // and runs gnuplot there to draw agreement.png, formats.png, histogram.png,
 // escape_calls.png, components.png, growth.png, and survivors.png when the

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <stdexcept>
 
 #include "output_file.h"
 #include "precision_analysis.h"
@@ -135,11 +137,20 @@ void wrong_csv(std::FILE* f, const report_input& in) {
   }
 }
 
+// A chart file's header: its columns, comma-separated, and the end of line.
+std::string header_line(const char* file) {
+  std::string line;
+  for (const std::string& name : chart_csv_columns(file)) line += (line.empty() ? "" : ",") + name;
+  return line + '\n';
+}
+
+void write_header(std::FILE* f, const char* file) { std::fputs(header_line(file).c_str(), f); }
+
 // Points still inside after each round, exact and machine double, and double's
 // survivors less the exact ones.
 void survivors_csv(std::FILE* f, const report_input& in) {
   survivor_counts s = count_survivors(in.log.points);
-  std::fprintf(f, "round,exact_survivors,machine_survivors,difference\n");
+  write_header(f, "survivors.csv");
   for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::fprintf(f, "%d,%ld,%ld,%ld\n", r, s.exact[r], s.machine[r], s.machine[r] - s.exact[r]);
   }
@@ -156,7 +167,7 @@ std::string agreement_cell(int digits) {
 // percentiles and the median (exact counts as the most), and the mean and the
 // most over the inexact ones.
 void agreement_csv(std::FILE* f, const report_input& in) {
-  std::fprintf(f, "round,points,exact,min,p1,p10,median,mean_inexact,max_inexact\n");
+  write_header(f, "agreement.csv");
   auto a = agreement_by_round(in.log.points);
   const auto& d = in.findings.formats[format_double].by_round;
   for (int r = 0; r < lab::rounds_per_point; ++r) {
@@ -171,7 +182,7 @@ void agreement_csv(std::FILE* f, const report_input& in) {
 // Double's rounds by agreement digits: 0 to the top class (that many or more),
 // then exact.
 void histogram_csv(std::FILE* f, const report_input& in) {
-  std::fprintf(f, "digits,rounds\n");
+  write_header(f, "histogram.csv");
   const auto& h = in.findings.histogram;
   for (int d = 0; d <= top_digit_class; ++d) {
     std::fprintf(f, "%d%s,%ld\n", d, d == top_digit_class ? "+" : "", h[d]);
@@ -181,7 +192,7 @@ void histogram_csv(std::FILE* f, const report_input& in) {
 
 // Every format's agreement digits per round and over all rounds.
 void distribution_csv(std::FILE* f, const report_input& in) {
-  std::fprintf(f, "format,round,values,exact,min,p1,p10,median\n");
+  write_header(f, "distribution.csv");
   for (int k = 0; k < format_count; ++k) {
     const format_findings& g = in.findings.formats[k];
     auto row = [&](const std::string& round, const digits_distribution& d) {
@@ -196,9 +207,7 @@ void distribution_csv(std::FILE* f, const report_input& in) {
 
 // The escape tests of each format by class of margin / error, one column a format.
 void escape_calls_csv(std::FILE* f, const report_input& in) {
-  std::string out = "class,log10_lower,ratio";
-  for (const char* name : format_file_names) out += std::string(",") + name;
-  out += '\n';
+  std::string out = header_line("escape_calls.csv");
   for (int c = 0; c < call_classes; ++c) {
     append_int(out, c);
     out += ',';
@@ -253,13 +262,7 @@ void worst_points_csv(std::FILE* f, const report_input& in) {
 // the approx cut's error of |z|²: largest absolute, largest and median relative,
 // each as log10 (-inf for none).
 void components_csv(std::FILE* f, const report_input& in) {
-  std::string out = "round";
-  for (const char* part : {"re", "im", "z2", "approx_z2"}) {
-    for (const char* col : {"_rounds", "_log10_max_abs", "_log10_max_rel", "_log10_median_rel"}) {
-      out += std::string(",") + part + col;
-    }
-  }
-  out += '\n';
+  std::string out = header_line("components.csv");
   for (int r = 0; r < lab::rounds_per_point; ++r) {
     const round_components& c = in.findings.components[r];
     if (c.z2.values == 0) continue;
@@ -364,9 +367,7 @@ void format_wrong_csv(std::FILE* f, const report_input& in) {
 
 // Per round: mean and largest of the twelve digit-string lengths.
 void growth_csv(std::FILE* f, const report_input& in) {
-  std::fprintf(f, "round,points");
-  for (const char* name : length_series_names) std::fprintf(f, ",%s_mean,%s_max", name, name);
-  std::fprintf(f, "\n");
+  write_header(f, "growth.csv");
   for (int r = 0; r < lab::rounds_per_point; ++r) {
     const round_length_stats& s = in.log.lengths[r];
     if (s.points == 0) continue;
@@ -410,6 +411,46 @@ bool write_files(const std::string& folder, const report_input& in, std::string&
 }
 
 }  // namespace
+
+std::vector<std::string> chart_csv_columns(const std::string& file) {
+  using names = std::vector<std::string>;
+  if (file == "survivors.csv") return {"round", "exact_survivors", "machine_survivors", "difference"};
+  if (file == "agreement.csv")
+    return {"round", "points", "exact", "min", "p1", "p10", "median", "mean_inexact", "max_inexact"};
+  if (file == "histogram.csv") return {"digits", "rounds"};
+  if (file == "distribution.csv") return {"format", "round", "values", "exact", "min", "p1", "p10", "median"};
+  if (file == "escape_calls.csv") {
+    names columns = {"class", "log10_lower", "ratio"};
+    columns.insert(columns.end(), std::begin(format_file_names), std::end(format_file_names));
+    return columns;
+  }
+  if (file == "components.csv") {
+    names columns = {"round"};
+    for (const char* part : {"re", "im", "z2", "approx_z2"}) {
+      for (const char* col : {"_rounds", "_log10_max_abs", "_log10_max_rel", "_log10_median_rel"}) {
+        columns.push_back(std::string(part) + col);
+      }
+    }
+    return columns;
+  }
+  if (file == "growth.csv") {
+    names columns = {"round", "points"};
+    for (const char* name : length_series_names) {
+      columns.push_back(std::string(name) + "_mean");
+      columns.push_back(std::string(name) + "_max");
+    }
+    return columns;
+  }
+  return {};
+}
+
+int chart_csv_column(const std::string& file, const std::string& name) {
+  const std::vector<std::string> columns = chart_csv_columns(file);
+  for (std::size_t n = 0; n < columns.size(); ++n) {
+    if (columns[n] == name) return static_cast<int>(n) + 1;
+  }
+  throw std::logic_error(file + " has no column " + name);
+}
 
 bool write_rounds_csv(const std::string& folder, const report_input& in, std::string& error) {
   return write_files(folder, in, error, {{"rounds.csv", rounds_csv}});

@@ -5,6 +5,7 @@
 #include "input_file.h"
 #include "line_reader.h"
 #include "log_chunk.h"
+#include "output_files.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool stdout_line(std::string_view line, const std::string& path, stdout_summary&
 
 // Notes a "cannot write <output>: <reason>" line of Pellinor's standard error.
 void note_failed_output(std::string_view text, ending_summary& e) {
-  static constexpr std::string_view head = "cannot write ";
+  static constexpr std::string_view head = lab::cannot_write_words;
   static constexpr std::string_view names[run_output_count] = {"log.txt: ", "log_zero.txt: ", "standard output: "};
   if (text.substr(0, head.size()) != head) return;
   for (int o = 0; o < run_output_count; ++o) {

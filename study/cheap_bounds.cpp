@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "lab_rules.h"
+
 namespace cheap {
 
 namespace {
@@ -13,6 +15,10 @@ constexpr double u = 0x1p-53;       // unit roundoff of double
 constexpr double tiny = 0x1p-960;   // covers absolute rounding errors near underflow
 constexpr double up = 1 + 16 * u;   // more than the few roundings of each expression
 constexpr double down = 1 - 16 * u;
+constexpr double bound = lab::escape_bound.value;  // the margins are |z|² less this bound
+
+// Whether s holds the escape bound, which leaves no margin to measure.
+bool holds_bound(const interval& s) { return s.lo <= bound && s.hi >= bound; }
 
 // The midpoint to nearest double or within one more rounding (its top limb
 // rounded to 53 bits), which the margins below cover; false for a zero
@@ -77,17 +83,17 @@ int exceeds(const interval& e2, double t, const interval& s) {
 }
 
 double ratio_lower_bound(const interval& s, double fz2, bool exact) {
-  const double margin = std::fmax(std::fmin(std::fabs(s.lo - 4), std::fabs(s.hi - 4)) * down, 0.0);
-  if (s.lo <= 4 && s.hi >= 4) return 0;
+  const double margin = std::fmax(std::fmin(std::fabs(s.lo - bound), std::fabs(s.hi - bound)) * down, 0.0);
+  if (holds_bound(s)) return 0;
   const double slack = exact ? 0 : 4 * u * std::fabs(fz2);
   const double error = std::fmax(std::fabs((fz2 - slack) - s.hi), std::fabs((fz2 + slack) - s.lo)) * up + tiny;
   return margin / error * down;
 }
 
 interval ratio(const interval& s, double fz2, bool exact) {
-  if (s.lo <= 4 && s.hi >= 4) return {0, HUGE_VAL};
-  const double margin_lo = std::fmin(std::fabs(s.lo - 4), std::fabs(s.hi - 4)) * down;
-  const double margin_hi = std::fmax(std::fabs(s.lo - 4), std::fabs(s.hi - 4)) * up;
+  if (holds_bound(s)) return {0, HUGE_VAL};
+  const double margin_lo = std::fmin(std::fabs(s.lo - bound), std::fabs(s.hi - bound)) * down;
+  const double margin_hi = std::fmax(std::fabs(s.lo - bound), std::fabs(s.hi - bound)) * up;
   const double slack = exact ? 0 : 4 * u * std::fabs(fz2);
   const double a = (fz2 - slack) - s.hi, b = (fz2 + slack) - s.lo;  // fz2 − s lies in [a, b]
   if (!(a > 0 || b < 0)) return {0, HUGE_VAL};

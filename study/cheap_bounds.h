@@ -24,11 +24,11 @@ interval error_squared(double fr, double fi, bool exact, const interval& re, con
 // t the double nearest a power of ten (within half an ulp).
 int exceeds(const interval& e2, double t, const interval& s);
 
-// An interval holding |s − 4| / |fz2 − s| (lo 0 and hi +inf when nothing
-// narrower can be said), fz2 rounded to double.
+// An interval holding |s − bound| / |fz2 − s|, bound the escape bound (lo 0
+// and hi +inf when nothing narrower can be said), fz2 rounded to double.
 interval ratio(const interval& s, double fz2, bool exact);
 
-// A lower bound of |s − 4| / |fz2 − s| (0 when none can be given), fz2 rounded to double.
+// A lower bound of |s − bound| / |fz2 − s| (0 when none can be given), fz2 rounded to double.
 double ratio_lower_bound(const interval& s, double fz2, bool exact);
 
 // An upper bound of the ball's value (+inf when it has none in double), and a

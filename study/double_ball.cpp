@@ -27,7 +27,7 @@ int double_ball_escape(double center_re, double radius_re, double center_im, dou
   ball re = cr, im = ci;
   ball re2 = sqr(re), im2 = sqr(im);
   for (int k = 0;; ++k) {
-    const int above = above_four(add(re2, im2));
+    const int above = above_bound(add(re2, im2));
     if (above == 1) return k;
     if (above < 0) return -2;
     if (k + 1 >= rounds) return -1;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "lab_rules.h"
+
 namespace double_ball {
 
 constexpr double u = 0x1p-53;       // unit roundoff
@@ -35,17 +37,22 @@ inline ball sqr(ball a) {
 }
 inline ball twice(ball a) { return {2 * a.m, 2 * a.r}; }  // exact
 
-// 1 when the ball's value is surely above 4, 0 when surely at or below, -1 when it cannot say.
-inline int above_four(ball s) {
-  if (s.m - s.r > 4 * (1 + 4 * u)) return 1;
-  if (s.m + s.r < 4 * (1 - 4 * u)) return 0;
+// The escape test's bound; a ball decides the test only when it lies clear of
+// the bound by more than 4u of it.
+constexpr double bound = lab::escape_bound.value;
+
+// 1 when the ball's value is surely above the escape bound (it escaped), 0
+// when surely at or below it, -1 when it cannot say.
+inline int above_bound(ball s) {
+  if (lab::escaped(s.m - s.r, bound * (1 + 4 * u))) return 1;
+  if (s.m + s.r < bound * (1 - 4 * u)) return 0;
   return -1;
 }
 
 }  // namespace double_ball
 
 // c's escape round within `rounds` (z_0 = c), -1 when it never escapes, or -2
-// when some round's test is too close to 4 for these balls (or c too large).
+// when some round's test is too close to the escape bound for these balls (or c too large).
 int double_ball_escape(__float128 c_re, __float128 c_im, int rounds);
 
 // The same for every c within `radius` of `center` in each part at once: a

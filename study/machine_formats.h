@@ -1,8 +1,10 @@
 #pragma once
 // The machine formats a study sets beside the truth, and one format's
 // iteration: Pellinor's rounds, z ← z² + c from z = 0, every operation in the
-// format, the escape test |z|² > 4 with z left where it was once it escaped.
+// format, the laboratory's escape test with z left where it was once it escaped.
 #include <cstddef>
+
+#include "lab_rules.h"
 
 enum class format_id { float32, float64, x87, float128, pellinor_double };
 constexpr int format_count = 5;
@@ -31,7 +33,7 @@ struct format_orbit {
     re = zr * zr - zi * zi + cr;
     im = (T(2) * zr) * zi + ci;
     z2 = re * re + im * im;
-    if (z2 > T(4)) {
+    if (lab::escaped(z2, T(lab::escape_bound.value))) {
       escape = next_round;
     } else {
       zr = re;

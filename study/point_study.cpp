@@ -12,6 +12,7 @@
 #include "double_ball.h"
 #include "exact_orbit.h"
 #include "format_orbits.h"
+#include "lab_rules.h"
 #include "quick_point.h"
 
 namespace {
@@ -139,7 +140,7 @@ class point_run {
   point_run(point_c& c, int rounds, slong prec, bool at_cap, const grid_point* formats_of,
             const std::array<bool, format_count>* studied)
       : c_(c), rounds_(rounds), prec_(prec), at_cap_(at_cap), formats_of_(formats_of), studied_(studied) {
-    arb_set_ui(four_.v, 4);
+    arb_set_d(bound_.v, lab::escape_bound.value);  // exact: the bound is a small integer
     for (int n = 0; n < 3; ++n) {
       // 10^(-2n): the squared threshold of n correct digits.
       arb_set_ui(ten_power_[n].v, 10);
@@ -170,17 +171,17 @@ class point_run {
       arb_sqr(re2_.v, re_.v, prec_);
       arb_sqr(im2_.v, im_.v, prec_);
       arb_add(s_.v, re2_.v, im2_.v, prec_);
-      bool exactly_four = false, escaped = false;
-      // Most tests are far from 4: an enclosure in double decides them.
+      bool on_bound = false, escaped = false;
+      // Most tests are far from the bound: an enclosure in double decides them.
       bool cheap_ok;
       const cheap::interval s_bounds = cheap::of_ball(s_.v, cheap_ok);
-      if (cheap_ok && s_bounds.lo > 4) {
+      if (cheap_ok && lab::escaped(s_bounds.lo, lab::escape_bound.value)) {
         escaped = true;
-      } else if (cheap_ok && s_bounds.hi <= 4) {
+      } else if (cheap_ok && s_bounds.hi <= lab::escape_bound.value) {
         escaped = false;
-      } else if (arb_gt(s_.v, four_.v)) {
+      } else if (arb_gt(s_.v, bound_.v)) {
         escaped = true;
-      } else if (!arb_le(s_.v, four_.v)) {
+      } else if (!arb_le(s_.v, bound_.v)) {
         mpq_class zr, zi;
         if (!tight(s_.v) || !c_.exact.round(k, zr, zi)) {
           if (!at_cap_) return run_end::more_bits;
@@ -188,9 +189,9 @@ class point_run {
           if (orbits) finish_formats(*orbits, measures, out);
           return run_end::complete;
         }
-        const int cmp_four = cmp(zr * zr + zi * zi, 4);
-        escaped = cmp_four > 0;
-        exactly_four = cmp_four == 0;
+        const int against_bound = cmp(zr * zr + zi * zi, mpq_class(lab::escape_bound.rational));
+        escaped = lab::escaped(against_bound, 0);
+        on_bound = against_bound == 0;
       }
       if (orbits) {
         bool ok_re, ok_im;
@@ -198,10 +199,10 @@ class point_run {
         im_bounds_ = cheap::of_ball(im_.v, ok_im);
         s_bounds_ = s_bounds;
         bounds_ok_ = ok_re && ok_im && cheap_ok;
-        if (exactly_four) {
+        if (on_bound) {
           arb_zero(margin_.v);
         } else {
-          arb_sub(margin_.v, s_.v, four_.v, prec_);
+          arb_sub(margin_.v, s_.v, bound_.v, prec_);
           arb_abs(margin_.v, margin_.v);
         }
         for (int f = 0; f < format_count; ++f) {
@@ -397,7 +398,7 @@ class point_run {
   bool at_cap_;
   const grid_point* formats_of_;
   const std::array<bool, format_count>* studied_;
-  ball cr_, ci_, re_, im_, re2_, im2_, s_, t_, four_, margin_, a_, b_, e2_;
+  ball cr_, ci_, re_, im_, re2_, im2_, s_, t_, bound_, margin_, a_, b_, e2_;
   ball ten_power_[3];
   double ten_power_double_[3];
   // This round's enclosures in double of re_, im_ and s_ (valid when bounds_ok_).

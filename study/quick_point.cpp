@@ -49,7 +49,7 @@ bool quick_point(const grid_point& g, const study_parameters& p, point_result& o
       im2 = sqr(im);
     }
     const ball s = add(re2, im2);
-    const int above = above_four(s);
+    const int above = above_bound(s);
     if (above < 0) return false;
     const cheap::interval re_i = interval_of(re), im_i = interval_of(im), s_i = interval_of(s);
     for (int f = 0; f < format_count; ++f) {

@@ -22,7 +22,8 @@ void report_file_failure(const char* path, int error_number) {
   output_failed.store(true);
   std::lock_guard<std::mutex> lock(guard);
   if (!reported.insert(path).second) return;
-  std::fprintf(stderr, "Quorvane: cannot write %s: %s\n", path, lab::output_error_text(error_number));
+  const std::string line = lab::cannot_write_line("Quorvane", path, error_number);
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 bool any_output_failed() { return output_failed.load(); }

@@ -1,11 +1,18 @@
 // The output module: captures passed on with standard error kept where it
 // fell, and log groups counted as written only when they end.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "decimal_output.h"
 #include "output.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -48,6 +55,48 @@ TEST(Output, CaptureKeepsEndedGroupsAndTheLibrarysLinesInPlace) {
   EXPECT_EQ(column.log.substr(0, column.log_ends.back()), "whole\n");
   EXPECT_EQ(column.out, "a\nERROR:no memory space\nb\n");
   EXPECT_TRUE(column.library_out_of_memory);
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The zero test's lines: a column's go with its capture and leave the file
+// alone; without a capture they are appended to log_zero.txt, and a
+// log_zero.txt that cannot be written is named on standard error and counted
+// as a lost output (in a child: a failure is said once per process).
+TEST(Output, ZeroLinesGoWithTheCaptureOrToTheirFileWhoseFailureIsSaid) {
+  namespace fs = std::filesystem;
+  const fs::path folder = test_support::make_scratch_folder("pellinor_zero_lines_");
+  const fs::path written = folder / "written", refused = folder / "refused";
+  fs::create_directories(written);
+  fs::create_directories(refused / "log_zero.txt");
+  EXPECT_EXIT(
+      {
+        if (::chdir(written.c_str()) != 0) std::_Exit(2);
+        output_capture column;
+        output_capture_begin(&column);
+        output_zero_line("1");
+        output_capture_begin(nullptr);
+        if (column.zero != "all zeros?? 1\n" || fs::exists("log_zero.txt")) std::_Exit(3);
+        output_zero_line("0");
+        output_zero_line("25");
+        std::_Exit(output_files_failed() ? 4 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(file_text(written / "log_zero.txt"), "all zeros?? 0\nall zeros?? 25\n");
+  EXPECT_EXIT(
+      {
+        if (::chdir(refused.c_str()) != 0) std::_Exit(2);
+        output_zero_line("0");
+        output_zero_line("0");
+        std::_Exit(output_files_failed() ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "^Pellinor: cannot write log_zero.txt: [^\n]+\n$");
+  fs::remove_all(folder);
 }
 
 }  // namespace

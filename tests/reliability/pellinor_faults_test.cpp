@@ -18,6 +18,7 @@
 
 #include "blocked_files.h"
 #include "child_process.h"
+#include "limited_run.h"
 #include "decimal_hooks.h"
 #include "decimal_rounds.h"
 #include "digit_alloc.h"
@@ -222,37 +223,19 @@ INSTANTIATE_TEST_SUITE_P(
 // room for many workers, any number of them asked for gives the run that the
 // sequential walk gives without a limit: no abort, the same bytes everywhere.
 
-// Runs Pellinor from column 480 in a fresh folder, its address space limited
-// to limit_kb (0: no limit), with PELLINOR_JOBS=jobs; returns its exit
-// status, stdout, stderr, log.txt and log_zero.txt.
-std::vector<std::string> run_limited(long limit_kb, int jobs) {
-  fs::path dir = child::fresh_folder("_" + std::to_string(limit_kb) + "_" + std::to_string(jobs));
-  std::string command = "cd '" + dir.string() + "' && ";
-  if (limit_kb > 0) command += "ulimit -v " + std::to_string(limit_kb) + " && ";
-  command += "PELLINOR_JOBS=" + std::to_string(jobs) + " '" PELLINOR_PATH
-             "' 480 </dev/null >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  std::vector<std::string> outputs = {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
-  for (const char* name : {"out.txt", "err.txt", "log.txt", "log_zero.txt"})
-    outputs.push_back(child::read_file(dir / name));
-  fs::remove_all(dir);
-  return outputs;
-}
-
 TEST(PellinorMemoryLimit, AnyNumberOfWorkersRunsLikeTheSequentialWalk) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers' shadow memory does not fit under the limit";
 #endif
-  const std::vector<std::string> unlimited = run_limited(0, 1);
-  ASSERT_EQ(unlimited[0], "0");
-  ASSERT_GT(unlimited[4].size(), 0u);
-  const char* names[] = {"exit status", "stdout", "stderr", "log.txt", "log_zero.txt"};
-  for (long limit_kb : {30000L, 60000L, 600000L}) {
+  // Pellinor from column 480, standard input empty.
+  const std::vector<std::string> args = {PELLINOR_PATH, "480"};
+  const limited::run_files unlimited = limited::run_limited(args, {RLIMIT_AS, 0, 1});
+  ASSERT_TRUE(WIFEXITED(unlimited.status) && WEXITSTATUS(unlimited.status) == 0) << unlimited.err;
+  ASSERT_GT(unlimited.zero.size(), 0u);
+  for (rlim_t limit_kb : {30000, 60000, 600000}) {
     for (int jobs : {1, 2, 15, 64, 256}) {
       SCOPED_TRACE("ulimit -v " + std::to_string(limit_kb) + ", jobs " + std::to_string(jobs));
-      const std::vector<std::string> limited = run_limited(limit_kb, jobs);
-      for (std::size_t i = 0; i < limited.size(); ++i)
-        EXPECT_TRUE(limited[i] == unlimited[i]) << names[i] << ": " << limited[i].substr(0, 200);
+      EXPECT_TRUE(limited::same_files(limited::run_limited(args, {RLIMIT_AS, limit_kb * 1024, jobs}), unlimited));
     }
   }
 }

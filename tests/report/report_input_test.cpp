@@ -388,15 +388,7 @@ bool has_scratch(const fs::path& dir) {
 
 // The report under `ulimit -v` of `kib`, with its status as a shell sees it.
 report_result run_report_within(long kib, const std::vector<std::string>& args, const fs::path& dir) {
-  std::vector<std::string> shell{"-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"", REPORT_PATH};
-  shell.insert(shell.end(), args.begin(), args.end());
-  std::vector<std::string> argv{"/bin/bash"};
-  argv.insert(argv.end(), shell.begin(), shell.end());
-  fs::path log = dir / "limited.txt";
-  fs::remove(log);
-  std::string error;
-  int status = run_program(argv, dir.string(), log.string(), error);
-  return {status, error + read_text(log)};
+  return run_report(args, dir, {"/bin/bash", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""});
 }
 
 TEST_F(ReportInput, UnderAMemoryLimitTheReportIsWholeOrSaysOutOfMemory) {

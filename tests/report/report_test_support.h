@@ -67,8 +67,13 @@ struct report_result {
   std::string err;  // standard output and error of the report
 };
 
-inline report_result run_report(const std::vector<std::string>& args, const fs::path& log_dir) {
-  std::vector<std::string> argv{REPORT_PATH};
+// The report with args, its messages kept in log_dir; through launcher when
+// one is given (a program and its arguments before the report's path, such as
+// a shell that sets a limit and execs the rest).
+inline report_result run_report(const std::vector<std::string>& args, const fs::path& log_dir,
+                                const std::vector<std::string>& launcher = {}) {
+  std::vector<std::string> argv = launcher;
+  argv.push_back(REPORT_PATH);
   argv.insert(argv.end(), args.begin(), args.end());
   fs::path log = log_dir / "messages.txt";
   fs::remove(log);

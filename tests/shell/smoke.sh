@@ -39,6 +39,8 @@ fail() {
 
 # shellcheck source=wait_for.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
+# shellcheck source=x_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 
 # The id of the top-level window whose name is exactly $1.
 window_named() {
@@ -60,16 +62,7 @@ column_0_on_screen() {
 }
 exited() { ! kill -0 "$pid" 2>/dev/null; }
 
-# The program's settings (the recent-file list) stay in the work folder.
-export XDG_CONFIG_HOME="$work/config"
-bash "$xvfb_sh" start "$work/xvfb" >/dev/null || fail "no Xvfb"
-DISPLAY=$(cat "$work/xvfb/display")
-export DISPLAY
-if [ -n "$window_manager" ]; then
-  "$window_manager" >wm.log 2>&1 </dev/null &
-  wm_pid=$!
-  wait_for 600 window_manager_ready || fail "the window manager $window_manager did not start"
-fi
+start_display ""
 
 # Standard output carries the decimal allocation trace, gigabytes per pass,
 # into a pipe that counts it: with the trace written the pass takes long enough

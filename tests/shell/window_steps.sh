@@ -73,6 +73,8 @@ program_threads() {
 
 # shellcheck source=wait_for.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
+# shellcheck source=x_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 
 # --- What the program shows ----------------------------------------------------
 
@@ -290,17 +292,7 @@ expect_full_pass() {
 
 # --- The program -------------------------------------------------------------------
 
-start_server() {
-  export XDG_CONFIG_HOME="$work/config"
-  bash "$xvfb_sh" start "$work/xvfb" 1024x768x24 >/dev/null || fail "no Xvfb"
-  DISPLAY=$(cat "$work/xvfb/display")
-  export DISPLAY
-  if [ -n "$window_manager" ]; then
-    "$window_manager" --debug >wm.log 2>&1 </dev/null &
-    wm_pid=$!
-    wait_for 600 window_manager_ready || fail "the window manager $window_manager did not start"
-  fi
-}
+start_server() { start_display 1024x768x24 --debug; }
 
 # Starts the program and waits for its window and its first pass at 500 x 250.
 # Its log.txt is a folder, so that no pass writes the gigabytes of its trace
