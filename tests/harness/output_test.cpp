@@ -76,7 +76,7 @@ TEST(Output, ZeroLinesGoWithTheCaptureOrToTheirFileWhoseFailureIsSaid) {
   fs::create_directories(refused / "log_zero.txt");
   EXPECT_EXIT(
       {
-        if (::chdir(written.c_str()) != 0) std::_Exit(2);
+        if (::chdir(written.string().c_str()) != 0) std::_Exit(2);
         output_capture column;
         output_capture_begin(&column);
         output_zero_line("1");
@@ -90,7 +90,7 @@ TEST(Output, ZeroLinesGoWithTheCaptureOrToTheirFileWhoseFailureIsSaid) {
   EXPECT_EQ(file_text(written / "log_zero.txt"), "all zeros?? 0\nall zeros?? 25\n");
   EXPECT_EXIT(
       {
-        if (::chdir(refused.c_str()) != 0) std::_Exit(2);
+        if (::chdir(refused.string().c_str()) != 0) std::_Exit(2);
         output_zero_line("0");
         output_zero_line("0");
         std::_Exit(output_files_failed() ? 0 : 4);
