@@ -69,6 +69,11 @@ std::string file_text(const std::filesystem::path& path) {
 // log_zero.txt that cannot be written is named on standard error and counted
 // as a lost output (in a child: a failure is said once per process).
 TEST(Output, ZeroLinesGoWithTheCaptureOrToTheirFileWhoseFailureIsSaid) {
+#ifdef _WIN32
+  // Its children change folder inside death tests, which Windows runs as
+  // new processes of the whole test program: not this check's subject.
+  GTEST_SKIP() << "death tests that change folder are checked on Linux";
+#endif
   namespace fs = std::filesystem;
   const fs::path folder = test_support::make_scratch_folder("pellinor_zero_lines_");
   const fs::path written = folder / "written", refused = folder / "refused";
