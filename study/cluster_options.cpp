@@ -44,13 +44,13 @@ bool is_plain_name(const std::string& s) {
 std::string apply(cluster_options& o, const std::string& name, const std::string& value) {
   const std::string quoted = name + " \"" + value + "\"";
   if (name == "--shard") {
-    o.shard = parse_shard_spec(value);
+    o.shard = parse_shard_choice(value);
     if (!o.shard) return quoted + " is not k/K with 1 <= k <= K <= 10000 (such as 2/4)";
   } else if (name == "--slurm") {
-    const auto spec = parse_shard_spec("1/" + value);
-    if (!spec || value.empty() || value.size() > 5 || spec->count > largest_slurm_shards)
+    const auto choice = parse_shard_choice("1/" + value);
+    if (!choice || value.empty() || value.size() > 5 || choice->count > largest_slurm_shards)
       return quoted + " is not a number of shards from 1 to 10000";
-    o.slurm_shards = spec->count;
+    o.slurm_shards = choice->count;
   } else if (name == "--partition") {
     if (!is_plain_name(value)) return quoted + " is not a partition name (letters, digits, _ - . ,)";
     o.partition = value;

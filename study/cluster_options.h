@@ -9,7 +9,7 @@
 #include "shard_plan.h"
 
 struct cluster_options {
-  std::optional<shard_spec> shard;
+  std::optional<shard_choice> shard;
   int slurm_shards = 0;  // 0: not on Slurm
   std::string partition, time_limit;
   int cpus_per_task = 1;

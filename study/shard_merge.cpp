@@ -54,7 +54,7 @@ std::string text_member(const json_value& v, const char* name) {
   return m && m->kind == json_value::string ? m->text : "";
 }
 
-std::string shard_name(const shard_spec& s) { return std::to_string(s.index) + "/" + std::to_string(s.count); }
+std::string shard_name(const shard_choice& s) { return std::to_string(s.index) + "/" + std::to_string(s.count); }
 
 // The study's parameters as its shard's study.json gives them: the options as
 // the user wrote them, applied again, so that study.json's "given" is the same.

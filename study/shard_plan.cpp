@@ -61,13 +61,13 @@ double sample_cost(double cr, double ci, int rounds, int limit) {
 
 }  // namespace
 
-std::optional<shard_spec> parse_shard_spec(const std::string& text) {
+std::optional<shard_choice> parse_shard_choice(const std::string& text) {
   const std::size_t slash = text.find('/');
   if (slash == std::string::npos) return std::nullopt;
   const int k = small_whole_number(text.substr(0, slash));
   const int count = small_whole_number(text.substr(slash + 1));
   if (k < 1 || count < 1 || k > count || count > largest_shard_count) return std::nullopt;
-  return shard_spec{k, count};
+  return shard_choice{k, count};
 }
 
 std::vector<double> expected_column_costs(const study_parameters& p) {
@@ -110,7 +110,7 @@ std::vector<column_range> balanced_column_ranges(const std::vector<double>& cost
   return ranges;
 }
 
-shard_columns_result shard_columns(const study_parameters& p, const shard_spec& shard) {
+shard_columns_result shard_columns(const study_parameters& p, const shard_choice& shard) {
   if (shard.count > p.width)
     return {{}, "--shard " + std::to_string(shard.index) + "/" + std::to_string(shard.count) +
                     " needs a grid of at least " + std::to_string(shard.count) + " columns"};

@@ -10,7 +10,7 @@
 #include "study_parameters.h"
 
 // Shard `index` (from 1) of `count`.
-struct shard_spec {
+struct shard_choice {
   int index = 1;
   int count = 1;
 };
@@ -23,7 +23,7 @@ struct column_range {
 };
 
 // "k/K" with 1 <= k <= K <= 10000 as a shard, else empty.
-std::optional<shard_spec> parse_shard_spec(const std::string& text);
+std::optional<shard_choice> parse_shard_choice(const std::string& text);
 
 // The expected cost of each column, from up to 64 evenly spread rows of it
 // iterated in double: each point's rounds (a point inside the set costs every
@@ -41,4 +41,4 @@ struct shard_columns_result {
   column_range columns;
   std::string error;
 };
-shard_columns_result shard_columns(const study_parameters& p, const shard_spec& shard);
+shard_columns_result shard_columns(const study_parameters& p, const shard_choice& shard);

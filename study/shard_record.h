@@ -11,7 +11,7 @@
 #include "study_summary.h"
 
 struct shard_record {
-  shard_spec shard;
+  shard_choice shard;
   column_range columns;
   study_summary sums;
 };

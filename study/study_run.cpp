@@ -175,7 +175,7 @@ int run_study(const std::vector<std::string>& given_args) {
   if (cluster.slurm_shards > 0) return submit_study(p, study_options_only(args), out, cluster);
   run_state state;
   study_summary summary;
-  shard_record shard{cluster.shard.value_or(shard_spec{}), {0, p.width}, {}};
+  shard_record shard{cluster.shard.value_or(shard_choice{}), {0, p.width}, {}};
   if (cluster.shard) {
     const shard_columns_result plan = shard_columns(p, shard.shard);
     if (!plan.error.empty()) return fail(plan.error, study_usage);

@@ -180,9 +180,9 @@ TEST(ShardPlan, TheLaboratorysGridIsCutByCostNotByCount) {
 }
 
 TEST(ShardPlan, ShardSpecsOutsideOneToCountAreRefused) {
-  for (const char* good : {"1/1", "2/4", "4/4", "10000/10000"}) EXPECT_TRUE(parse_shard_spec(good)) << good;
+  for (const char* good : {"1/1", "2/4", "4/4", "10000/10000"}) EXPECT_TRUE(parse_shard_choice(good)) << good;
   for (const char* bad : {"0/4", "5/4", "a/4", "1/0", "1/", "/4", "1/10001", "1/4/2", "-1/4", "1 /4", "", "2"})
-    EXPECT_FALSE(parse_shard_spec(bad)) << bad;
+    EXPECT_FALSE(parse_shard_choice(bad)) << bad;
 }
 
 TEST_F(Shards, MergeIsOneRunByteForByteForAnyShardCount) {
