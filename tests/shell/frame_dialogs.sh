@@ -144,10 +144,17 @@ scenario_drag() {
   expected=$known_passes
 
   step="drag back to 500 x 250"
+  # A refused size writes no region line, so the last one is still the first
+  # pass's 500 x 250 until a new pass draws: only a region line more counts.
+  local regions_before
+  regions_before=$(regions)
   drag_frame -1
   # Each step's refused size goes by, its box withdrawn when the next comes;
   # the pass at 500 x 250 draws with no box left on the screen.
-  at_500() { [ "$(last_region)" = "Client region:origin:(0,0)w:500,h:250" ]; }
+  at_500() {
+    [ "$(regions)" -gt "$regions_before" ] &&
+      [ "$(last_region)" = "Client region:origin:(0,0)w:500,h:250" ]
+  }
   wait_for 600 at_500 || fail "no pass drew the view at 500 x 250 again"
   wait_for 600 no_box || fail "$(boxes) boxes stay on the screen after the drag ended at 500 x 250"
   # Nothing more comes: no box, no pass.

@@ -83,6 +83,12 @@ passes() {
   n=$(grep -c '^No input file yet$' draw_coordinates.txt 2>/dev/null)
   echo "${n:-0}"
 }
+# Passes that drew (a refused size writes no region line).
+regions() {
+  local n
+  n=$(grep -c '^Client region' draw_coordinates.txt 2>/dev/null)
+  echo "${n:-0}"
+}
 last_region() { grep '^Client region' draw_coordinates.txt 2>/dev/null | tail -1; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program died (step: $step)"; }
 # The windows on the screen that carry a name or a window type, one
