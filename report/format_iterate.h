@@ -18,15 +18,20 @@ struct format_rounds {
 
 // The harness's rounds in type T: an escaped z stays where it was, so later
 // rounds repeat its values.
+// c of grid point (i, j) in type T, as the harness computes it in double.
 template <typename T>
-format_rounds iterate_in(int i, int j) {
+std::array<T, 2> grid_c_in(int i, int j) {
   const T x_min = T(lab::x_min.value), x_max = T(lab::x_max.value), y_max = T(lab::y_max.value),
           y_min = T(lab::y_min.value);
   const T dx = (x_max - x_min) / T(lab::grid_width);
   const T dy = (y_max - y_min) / T(lab::grid_height);
   const T delta = lab::pitch(dx, dy);
-  const T x0 = T(i) * delta + x_min;
-  const T y0 = y_max - T(j) * delta;
+  return {T(i) * delta + x_min, y_max - T(j) * delta};
+}
+
+template <typename T>
+format_rounds iterate_in(int i, int j) {
+  const auto [x0, y0] = grid_c_in<T>(i, j);
   format_rounds out;
   T zr = T(0), zi = T(0);
   for (int k = 0; k < lab::rounds_per_point; ++k) {

@@ -69,8 +69,6 @@ struct error_collector {
   }
 };
 
-round_place place_of(const round_detail& d) { return {d.i, d.j, d.round, d.line}; }
-
 // Closer call first; equal ones in the order of the log.
 bool closer(const escape_call& a, const escape_call& b) {
   return a.ratio < b.ratio || (a.ratio == b.ratio && a.at.line < b.at.line);
@@ -173,10 +171,6 @@ std::string short_number(double v) {
   return text;
 }
 
-std::string place_text(const round_place& at) {
-  return "point (" + std::to_string(at.i) + ", " + std::to_string(at.j) + ") = (" + point_x(at.i) + ", " +
-         point_y(at.j) + "), round " + std::to_string(at.round) + " (log.txt line " + std::to_string(at.line) + ")";
-}
 
 }  // namespace
 
@@ -224,6 +218,7 @@ int lived_minimum(const point_record& p) {
 lab_findings analyse_run(const log_summary& log) {
   lab_findings out;
   out.rounds = static_cast<long>(log.rounds.size());
+  out.points = static_cast<long>(log.points.size());
   // Each figure a thread of its own (each writes its own part of `out`); where
   // no thread can be had, the work runs when waited for.
   std::vector<std::future<void>> parts;
@@ -237,6 +232,15 @@ lab_findings analyse_run(const log_summary& log) {
   const std::vector<round_detail>& rounds = log.rounds;
   for (const component_of& c : components) beside([&rounds, &c, &out] { component_figures(rounds, c, out); });
   beside([&] { out.worst = worst_points(rounds); });
+  for (int f = 0; f < format_count; ++f) beside([&rounds, &out, f] { out.errors[f] = error_figures(rounds, f); });
+  beside([&] { out.worst_relative = worst_by_relative_error(rounds, worst_kept); });
+  for (int c = 0; c < component_count; ++c) {
+    beside([&rounds, &out, c] {
+      out.largest_relative[c] = largest_round(rounds, [c](const round_detail& d) {
+        return d.agree[format_double] == agree_none ? std::numeric_limits<double>::quiet_NaN() : relative_error(d, c);
+      });
+    });
+  }
   for (const round_detail& d : rounds) {
     int digits = d.agree[format_double];
     if (digits == agree_none) continue;
@@ -246,24 +250,96 @@ lab_findings analyse_run(const log_summary& log) {
   return out;
 }
 
+namespace {
+
+// "point (i, j), round r" with "also at ..." for the places that tie with it.
+std::string places_text(const round_place& at, const std::vector<round_place>& ties) {
+  std::string s = "point (" + std::to_string(at.i) + ", " + std::to_string(at.j) + ") = (" + point_x(at.i) + ", " +
+                  point_y(at.j) + "), round " + std::to_string(at.round);
+  const std::size_t named = 3;
+  for (std::size_t n = 0; n < ties.size() && n < named; ++n) {
+    s += (n == 0 ? " (also at (" : ", (") + std::to_string(ties[n].i) + ", " + std::to_string(ties[n].j) +
+         ") round " + std::to_string(ties[n].round);
+  }
+  if (ties.size() > named) s += " and " + std::to_string(ties.size() - named) + " more";
+  if (!ties.empty()) s += ")";
+  return s;
+}
+
+// A component's largest relative error with its digits, ties and place.
+std::string largest_text(const ranked_round& r) {
+  std::string digits = r.value == 0.0 ? "exact" : std::to_string(digits_of_relative(r.value)) + " digits";
+  return short_number(r.value) + " (" + digits + ") at " + places_text(r.at, r.ties);
+}
+
+std::string percent(long part, long whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+  return text;
+}
+
+// Which of c's rounding and the arithmetic is the larger part of a format's errors.
+std::string split_text(const split_findings& s) {
+  if (s.inexact == 0) return "";
+  bool c_more = 2 * s.c_larger > s.inexact;
+  return std::string(c_more ? "c's rounding" : "the arithmetic") + " is the larger part of the error in " +
+         percent(c_more ? s.c_larger : s.inexact - s.c_larger, s.inexact) + " of its " +
+         std::to_string(s.inexact) + " inexact rounds";
+}
+
+// What a format's running bound proved.
+std::string bound_text(const bound_findings& b) {
+  std::string s = b.violations == 0 ? "its running error bound was never exceeded"
+                                    : "its running error bound was exceeded in " + std::to_string(b.violations) +
+                                          " rounds, a fault of the report, first at " +
+                                          places_text(b.first_violation, {});
+  s += " and certifies " + std::to_string(b.certified) + " of its " + std::to_string(b.rounds) + " escape tests";
+  if (!std::isinf(b.min_margin_ratio)) {
+    s += " (smallest margin / bound " + short_number(b.min_margin_ratio) + " at " + places_text(b.min_margin_at, {}) +
+         ")";
+  }
+  return s;
+}
+
+// A format's closest call with its ties (among the calls kept).
+std::string closest_text(const std::vector<escape_call>& closest) {
+  const escape_call& c = closest.front();
+  std::vector<round_place> ties;
+  for (std::size_t n = 1; n < closest.size() && closest[n].ratio == c.ratio; ++n) ties.push_back(closest[n].at);
+  return places_text(c.at, ties) + ", where the exact |z|\u00b2 \u2212 4 = " + short_number(c.margin) + " was " +
+         short_number(c.ratio) + " times the error in |z|\u00b2 (" + short_number(c.error) + ")";
+}
+
+}  // namespace
+
 std::string headline(const lab_findings& f) {
   const format_findings& d = f.formats[format_double];
   if (d.digits.values == 0) return "No round was compared: the run has no complete point.";
-  std::string s = "Over " + std::to_string(f.rounds) + " rounds compared, machine double's |z|\u00b2 ";
-  if (d.digits.min == agree_exact) {
+  std::string s = "Over the first " + std::to_string(lab::rounds_per_point) + " rounds of " +
+                  std::to_string(f.points) + " points (" + std::to_string(f.rounds) +
+                  " rounds compared with the exact values), machine double's |z|\u00b2 ";
+  const ranked_round& z2 = f.largest_relative[component_z2];
+  if (d.digits.min == agree_exact || !z2.found) {
     s += "equalled the exact value every time. ";
   } else {
-    s += "kept at least " + std::to_string(d.digits.min) + " significant digits everywhere, the fewest at " +
-         place_text(d.fewest.at) + ". ";
+    s += "kept at least " + std::to_string(d.digits.min) + " significant digits: its largest relative error was " +
+         largest_text(z2) + " (log.txt line " + std::to_string(z2.at.line) + ", that round's exact |z|\u00b2). ";
+  }
+  const ranked_round& re = f.largest_relative[component_re];
+  const ranked_round& im = f.largest_relative[component_im];
+  const ranked_round& z = f.largest_relative[component_z];
+  if (re.found && im.found && z.found) {
+    s += "Of the real part: " + largest_text(re) + "; of the imaginary part: " + largest_text(im) +
+         "; normwise |\u0394z| / |z|: " + largest_text(z) + ". ";
   }
   s += d.wrong.empty() ? "Double never escaped in another round than the exact value. "
                        : "Double escaped in another round than the exact value at " + std::to_string(d.wrong.size()) +
                              " points. ";
-  if (!d.closest.empty() && !std::isinf(d.closest.front().ratio)) {
-    const escape_call& c = d.closest.front();
-    s += "Its closest call: at " + place_text(c.at) + " the exact |z|\u00b2 \u2212 4 = " + short_number(c.margin) +
-         " was " + short_number(c.ratio) + " times double's error in |z|\u00b2 (" + short_number(c.error) + ").";
-  }
+  if (!d.closest.empty() && !std::isinf(d.closest.front().ratio)) s += "Its closest call: " + closest_text(d.closest) + ". ";
+  const format_errors& e = f.errors[format_double];
+  std::string split = split_text(e.split);
+  if (!split.empty()) s += "Against the exact iteration from double's own c, " + split + ". ";
+  s += "From double's own values alone, " + bound_text(e.bound) + ".";
   return s;
 }
 
@@ -276,11 +352,10 @@ std::string formats_headline(const lab_findings& f) {
     s += separator + std::string(format_names[k]) + " kept at least " + agreement_text(g.digits.min) + " digits";
     s += g.wrong.empty() ? ", never escaped in another round"
                          : ", escaped in another round at " + std::to_string(g.wrong.size()) + " points";
-    if (k == format_float && !g.closest.empty() && !std::isinf(g.closest.front().ratio)) {
-      const escape_call& c = g.closest.front();
-      s += " and came closest at point (" + std::to_string(c.at.i) + ", " + std::to_string(c.at.j) + "), round " +
-           std::to_string(c.at.round) + ", with a margin " + short_number(c.ratio) + " times its error";
-    }
+    if (!g.closest.empty() && !std::isinf(g.closest.front().ratio)) s += ", came closest at " + closest_text(g.closest);
+    std::string split = split_text(f.errors[k].split);
+    if (!split.empty()) s += ", " + split;
+    s += ", " + bound_text(f.errors[k].bound);
     separator = "; ";
   }
   return s + ".";

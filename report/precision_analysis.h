@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "error_findings.h"
 #include "palette.h"
 #include "report_data.h"
 
@@ -16,12 +17,6 @@ struct digits_distribution {
   long values = 0;
   long exact = 0;
   int min = agree_none, p1 = agree_none, p10 = agree_none, median = agree_none;
-};
-
-// A place in the log: a point's round.
-struct round_place {
-  int i = 0, j = 0, round = 0;
-  long line = 0;  // the round's "MPFR value of z^2:" line
 };
 
 // The fewest agreement digits of one point over its logged rounds.
@@ -91,12 +86,18 @@ struct lab_findings {
   std::array<long, top_digit_class + 2> histogram{};               // double: digits 0..top (top and more), exact
   std::array<round_components, lab::rounds_per_point> components{};
   long rounds = 0;                                                 // rounds compared
+  long points = 0;                                                 // points compared
+  std::array<format_errors, format_count> errors{};                // each format's errors themselves
+  std::vector<worst_round> worst_relative;                         // double's, by relative error of |z|²
+  std::array<ranked_round, component_count> largest_relative{};    // double's, per component
 };
 
 lab_findings analyse_run(const log_summary& log);
 
-// The sentence at the top of the page: what double kept, whether it decided an
-// escape wrongly, its closest call; and the other formats in one more.
+// The sentences at the top of the page: their scope, double's largest relative
+// errors of |z|², of each part and of z (with their digits and ties), whether it
+// decided an escape wrongly, its closest call, which of c's rounding and the
+// arithmetic dominates, what its bound certifies; and the other formats in one more.
 std::string headline(const lab_findings& f);
 std::string formats_headline(const lab_findings& f);
 

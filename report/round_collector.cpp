@@ -1,10 +1,12 @@
 #include "round_collector.h"
 
 #include "decimal_integer.h"
+#include "error_bound.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <quadmath.h>
 #include <string>
 
 namespace {
@@ -63,6 +65,23 @@ void round_collector::start(int i, int j) {
     rounds_[r].i = i;
     rounds_[r].j = j;
     rounds_[r].round = r;
+  }
+  for (int f = 0; f < format_count; ++f) {
+    const format_rounds& fr = formats_[f];
+    c_errors_[f] = c_error_of(i, j, f);
+    auto bounds = running_bounds(fr, format_bits[f], underflow_error(format_bits[f]), c_errors_[f]);
+    for (int r = 0; r < lab::rounds_per_point; ++r) {
+      round_detail& rec = rounds_[r];
+      rec.z2_bound[f] = bounds[r].z2;
+      rec.own_margin[f] = static_cast<double>(fr.z2[r] - 4);
+      int exp = 0;
+      frexpq(fr.z2[r], &exp);
+      rec.z2_ulp[f] = std::ldexp(1.0, exp - format_bits[f]);
+      if (f == format_double) {
+        rec.re_bound = bounds[r].re;
+        rec.im_bound = bounds[r].im;
+      }
+    }
   }
 }
 
@@ -217,8 +236,18 @@ void round_collector::z2_line(int r, long line, const fraction_text& f, std::int
 }
 
 void round_collector::finish(int rounds, std::vector<round_detail>& out) {
+  std::array<exact_parts, lab::rounds_per_point> z{};
+  int whole = 0;  // rounds from the first whose parts were all logged
   for (int r = 0; r < rounds; ++r) {
     rounds_[r].parts_logged = parts_seen_[r] == parts_all;
-    out.push_back(rounds_[r]);
+    z[r] = {rounds_[r].re_exact, rounds_[r].im_exact};
+    if (rounds_[r].parts_logged && whole == r) ++whole;
   }
+  for (int f = 0; f < format_count; ++f) {
+    auto parts = c_parts(z, whole, c_errors_[f].re, c_errors_[f].im);
+    for (int r = 0; r < rounds; ++r) {
+      rounds_[r].z2_c_part[f] = r < whole ? parts[r] : std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  for (int r = 0; r < rounds; ++r) out.push_back(rounds_[r]);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "agreement.h"
+#include "error_bound.h"
 #include "format_iterate.h"
 #include "round_detail.h"
 
@@ -55,6 +56,7 @@ class round_collector {
   std::int16_t narrow_digits(__float128 e, const fraction_text& f, __float128 m, double& error, fraction_scratch& s);
 
   std::array<format_rounds, format_count> formats_{};
+  std::array<c_error, format_count> c_errors_{};  // each format's c less the exact c
   std::array<round_detail, lab::rounds_per_point> rounds_{};
   std::array<int, lab::rounds_per_point> parts_seen_{};
   mpf_t re_, im_, z2_, value_, m_, tmp_;

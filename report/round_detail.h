@@ -24,4 +24,16 @@ struct round_detail {
   int approx_sign = 0;
   double approx_log10 = 0.0;
   bool parts_logged = false;                // the real, imaginary and approx lines were read
+  // Each format's own escape margin, its |z|² - 4.
+  std::array<double, format_count> own_margin{};
+  // One unit in the last place of each format's |z|².
+  std::array<double, format_count> z2_ulp{};
+  // The running bound of each format's |z|² error (error_bound.h), and of
+  // double's parts.
+  std::array<double, format_count> z2_bound{};
+  double re_bound = 0.0, im_bound = 0.0;
+  // The part of each format's |z|² error due to its c: |z|² iterated exactly
+  // from the format's own c less the exact |z|²; NaN where a round's parts
+  // were not all logged. The rest of z2_error is the arithmetic's.
+  std::array<double, format_count> z2_c_part{};
 };
