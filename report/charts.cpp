@@ -127,6 +127,23 @@ plot "growth.csv" using {growth:round}:{growth:II_z2_max} with linespoints lw 2 
      "" using {growth:round}:{growth:II_approx_z2_max} with linespoints lw 2 pt 9 dt 2 lc rgb "#c62828" title "approx z^2 largest", \
      "" using {growth:round}:{growth:II_approx_real_max} with linespoints lw 2 pt 11 dt 2 lc rgb "#ef6c00" title "approx real largest"
 unset multiplot
+
+set output "ulps.png"
+set terminal pngcairo size 1000,480 font "Sans,11"
+set xrange [-0.5:9.5]
+set xtics 1
+set xlabel "round"
+set logscale y 10
+set yrange [*:*]
+set ylabel "|error of |z|^2| in ulps of the format's |z|^2"
+set key outside right top title "format"
+set title "Errors of |z|^2 in units in the last place, per round: median (dashed) and largest"
+formats = "float double long_double binary128"
+plot for [k=1:4] "ulps.csv" using {ulps:round}:(column({ulps:float_max} + 2*(k-1)) > 0 ? column({ulps:float_max} + 2*(k-1)) : NaN) \
+       with linespoints lw 2 pt 7 lc k title word(formats, k)." largest" noenhanced, \
+     for [k=1:4] "" using {ulps:round}:(column({ulps:float_median} + 2*(k-1)) > 0 ? column({ulps:float_median} + 2*(k-1)) : NaN) \
+       with linespoints lw 1 dt 2 pt 6 lc k title word(formats, k)." median" noenhanced
+unset logscale y
 )gp";
 
 // Drawn only when double's survivors differ from the exact ones somewhere: the

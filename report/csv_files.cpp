@@ -78,6 +78,24 @@ double call_ratio(const round_detail& d, int f) {
   return d.z2_error[f] == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / d.z2_error[f]);
 }
 
+// Appends double's figures of a point (empty cells for a point never compared).
+void append_point_errors(std::string& out, const point_errors& e) {
+  if (!e.compared) {
+    out += ",,,,,";
+    return;
+  }
+  out += ',';
+  append_double(out, e.rel_max, 4);
+  out += ',';
+  append_int(out, e.rel_round);
+  out += ',';
+  append_double(out, e.ulps_max, 4);
+  out += ',';
+  if (!std::isnan(e.c_to_arithmetic)) append_double(out, e.c_to_arithmetic, 4);
+  out += ',';
+  append_double(out, e.margin_bound_min, 4);
+}
+
 // One row per point; formatted into memory first, as it is the longest table.
 // The rounds of each point follow one another in the same walk order.
 void points_csv(std::FILE* f, const report_input& in) {
@@ -85,9 +103,11 @@ void points_csv(std::FILE* f, const report_input& in) {
   for (int r = 0; r < lab::rounds_per_point; ++r) out += ",agree_r" + std::to_string(r);
   out += ",agree_lived_min,closest_call_ratio,closest_call_round";
   for (int k = 0; k < format_count; ++k) out += std::string(",escape_round_") + format_file_names[k];
-  out += '\n';
+  out += ",z2_rel_error_max,z2_rel_error_round,z2_ulps_max,c_to_arithmetic,margin_over_bound_min\n";
   std::size_t next_round = 0;
   const std::vector<round_detail>& rounds = in.log.rounds;
+  const std::vector<point_errors> errors = per_point_errors(in.log.points, rounds);
+  std::size_t point = 0;
   for (const point_record& p : in.log.points) {
     append_int(out, p.i);
     out += ',';
@@ -123,6 +143,7 @@ void points_csv(std::FILE* f, const report_input& in) {
       out += ',';
       append_int(out, p.format_escape_round[k]);
     }
+    append_point_errors(out, errors[point++]);
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), f);
@@ -248,14 +269,94 @@ void closest_calls_csv(std::FILE* f, const report_input& in) {
   std::fputs(out.c_str(), f);
 }
 
-// Double's worst points: each with its fewest digits and that round.
+// Double's worst points by the relative error of |z|², each at its worst round:
+// the error, its ulps and digits, the component with the largest relative
+// error there, and the points that tie with it ("i j round" joined by "; ").
 void worst_points_csv(std::FILE* f, const report_input& in) {
-  std::fprintf(f, "rank,i,j,x,y,round,digits,line\n");
+  std::string out = "rank,i,j,x,y,round,digits,line,z2_rel_error,z2_error,z2_ulps,worst_component,"
+                    "worst_component_rel_error,also_at\n";
   int rank = 0;
-  for (const worst_point& w : in.findings.worst) {
-    std::fprintf(f, "%d,%d,%d,%s,%s,%d,%s,%ld\n", ++rank, w.at.i, w.at.j, point_x(w.at.i).c_str(),
-                 point_y(w.at.j).c_str(), w.at.round, agreement_cell(w.digits).c_str(), w.at.line);
+  for (const worst_round& w : in.findings.worst_relative) {
+    out += std::to_string(++rank) + "," + std::to_string(w.at.i) + "," + std::to_string(w.at.j) + "," +
+           point_x(w.at.i) + "," + point_y(w.at.j) + "," + std::to_string(w.at.round) + "," +
+           agreement_cell(w.digits) + "," + std::to_string(w.at.line) + ",";
+    append_double(out, w.rel, 6);
+    out += ',';
+    append_double(out, w.error, 6);
+    out += ',';
+    append_double(out, w.ulps, 4);
+    out += std::string(",") + component_file_names[w.component] + ",";
+    append_double(out, w.component_rel, 6);
+    out += ',';
+    for (std::size_t n = 0; n < w.ties.size(); ++n) {
+      out += (n ? "; " : "") + std::to_string(w.ties[n].i) + " " + std::to_string(w.ties[n].j) + " " +
+             std::to_string(w.ties[n].round);
+    }
+    out += '\n';
   }
+  std::fputs(out.c_str(), f);
+}
+
+// Per round, every format's |z|² error in its own ulps: median and largest.
+void ulps_csv(std::FILE* f, const report_input& in) {
+  std::string out = header_line("ulps.csv");
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
+    if (in.findings.errors[format_double].ulps[r].values == 0) continue;
+    append_int(out, r);
+    for (int k = 0; k < format_count; ++k) {
+      const ulps_round& u = in.findings.errors[k].ulps[r];
+      out += ',';
+      append_double(out, u.median, 4);
+      out += ',';
+      append_double(out, u.max, 4);
+    }
+    out += '\n';
+  }
+  std::fputs(out.c_str(), f);
+}
+
+// The inexact rounds of each format by the ratio of c's part of the error to
+// the arithmetic's, one column a format.
+void split_csv(std::FILE* f, const report_input& in) {
+  std::string out = header_line("split.csv");
+  for (int c = 0; c < split_classes; ++c) {
+    append_int(out, c);
+    out += ',';
+    if (c > 0 && c < split_classes - 2) append_int(out, c - split_span - 1);
+    out += "," + split_class_label(c);
+    for (int k = 0; k < format_count; ++k) {
+      out += ',';
+      append_int(out, in.findings.errors[k].split.classes[c]);
+    }
+    out += '\n';
+  }
+  std::fputs(out.c_str(), f);
+}
+
+// Each format's running bound and the split: what it certifies, how close the
+// errors came to it, and where.
+void bound_csv(std::FILE* f, const report_input& in) {
+  std::string out = "format,rounds,certified,violations,first_violation,error_over_bound_median,"
+                    "error_over_bound_p90,error_over_bound_max,max_at,margin_over_bound_min,min_at,"
+                    "inexact_rounds,c_larger_rounds\n";
+  auto place = [](const round_place& p) {
+    return std::to_string(p.i) + " " + std::to_string(p.j) + " " + std::to_string(p.round);
+  };
+  for (int k = 0; k < format_count; ++k) {
+    const format_errors& e = in.findings.errors[k];
+    const bound_findings& b = e.bound;
+    out += std::string(format_file_names[k]) + "," + std::to_string(b.rounds) + "," + std::to_string(b.certified) +
+           "," + std::to_string(b.violations) + "," + (b.violations ? place(b.first_violation) : "") + ",";
+    for (double v : {b.median_ratio, b.p90_ratio, b.max_ratio}) {
+      append_double(out, v, 4);
+      out += ',';
+    }
+    out += place(b.max_ratio_at) + ",";
+    append_double(out, b.min_margin_ratio, 4);
+    out += "," + place(b.min_margin_at) + "," + std::to_string(e.split.inexact) + "," +
+           std::to_string(e.split.c_larger) + "\n";
+  }
+  std::fputs(out.c_str(), f);
 }
 
 // Per round: double's errors of the real part, the imaginary part and |z|², and
@@ -311,6 +412,20 @@ std::string round_rows(const std::vector<round_detail>& rounds, std::size_t begi
       if (d.approx_sign < 0) out += '-';
       out += size_from_log10(d.approx_log10);
     }
+    out += ',';
+    append_double(out, ulps_of(d, format_double), 4);
+    for (int k = 0; k < format_count; ++k) {
+      out += ',';
+      if (d.agree[k] != agree_none && !std::isnan(d.z2_c_part[k])) append_double(out, d.z2_c_part[k], 6);
+    }
+    for (int k = 0; k < format_count; ++k) {
+      out += ',';
+      if (d.agree[k] != agree_none) append_double(out, d.z2_bound[k], 6);
+    }
+    for (double v : {d.re_bound, d.im_bound}) {
+      out += ',';
+      append_double(out, v, 6);
+    }
     out += '\n';
   }
   return out;
@@ -324,7 +439,10 @@ void rounds_csv(std::FILE* f, const report_input& in) {
   std::string head = "i,j,round,line,z2_exact,z2_exact_minus_4";
   for (const char* name : format_file_names) head += std::string(",agree_") + name;
   for (const char* name : format_file_names) head += std::string(",z2_error_") + name;
-  head += ",re_exact,re_error,im_exact,im_error,approx_z2_error\n";
+  head += ",re_exact,re_error,im_exact,im_error,approx_z2_error,z2_ulps_double";
+  for (const char* name : format_file_names) head += std::string(",z2_c_part_") + name;
+  for (const char* name : format_file_names) head += std::string(",z2_bound_") + name;
+  head += ",re_bound_double,im_bound_double\n";
   std::fputs(head.c_str(), f);
   const std::vector<round_detail>& rounds = in.log.rounds;
   constexpr std::size_t slices = 8;
@@ -433,6 +551,19 @@ std::vector<std::string> chart_csv_columns(const std::string& file) {
     }
     return columns;
   }
+  if (file == "ulps.csv") {
+    names columns = {"round"};
+    for (const char* name : format_file_names) {
+      columns.push_back(std::string(name) + "_median");
+      columns.push_back(std::string(name) + "_max");
+    }
+    return columns;
+  }
+  if (file == "split.csv") {
+    names columns = {"class", "log10_lower", "ratio"};
+    columns.insert(columns.end(), std::begin(format_file_names), std::end(format_file_names));
+    return columns;
+  }
   if (file == "growth.csv") {
     names columns = {"round", "points"};
     for (const char* name : length_series_names) {
@@ -460,7 +591,8 @@ bool write_chart_csv(const std::string& folder, const report_input& in, std::str
   return write_files(folder, in, error,
                      {{"survivors.csv", survivors_csv}, {"agreement.csv", agreement_csv}, {"growth.csv", growth_csv},
                       {"histogram.csv", histogram_csv}, {"distribution.csv", distribution_csv},
-                      {"escape_calls.csv", escape_calls_csv}, {"components.csv", components_csv}});
+                      {"escape_calls.csv", escape_calls_csv}, {"components.csv", components_csv},
+                      {"ulps.csv", ulps_csv}, {"split.csv", split_csv}});
 }
 
 bool write_table_csv(const std::string& folder, const report_input& in, std::string& error) {
@@ -468,5 +600,5 @@ bool write_table_csv(const std::string& folder, const report_input& in, std::str
                      {{"points.csv", points_csv}, {"wrong.csv", wrong_csv}, {"zero_tests.csv", zero_csv},
                       {"summary.csv", summary_csv}, {"closest_calls.csv", closest_calls_csv},
                       {"worst_points.csv", worst_points_csv}, {"formats.csv", formats_csv},
-                      {"format_wrong.csv", format_wrong_csv}});
+                      {"format_wrong.csv", format_wrong_csv}, {"bound.csv", bound_csv}});
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 const char* const component_names[component_count] = {"|z|\u00b2", "Re z", "Im z", "z (normwise)"};
+const char* const component_file_names[component_count] = {"z2", "re", "im", "z"};
 
 round_place place_of(const round_detail& d) { return {d.i, d.j, d.round, d.line}; }
 
@@ -161,6 +162,32 @@ std::vector<worst_round> worst_by_relative_error(const std::vector<round_detail>
     }
     if (out.size() == kept) break;
     out.push_back(per_point[n]);
+  }
+  return out;
+}
+
+std::vector<point_errors> per_point_errors(const std::vector<point_record>& points,
+                                           const std::vector<round_detail>& rounds) {
+  std::vector<point_errors> out(points.size());
+  std::size_t next = 0;
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    point_errors& e = out[n];
+    for (; next < rounds.size() && rounds[next].i == points[n].i && rounds[next].j == points[n].j; ++next) {
+      const round_detail& d = rounds[next];
+      if (d.agree[format_double] == agree_none) continue;
+      double rel = relative_error(d, component_z2);
+      if (!e.compared || rel > e.rel_max) {
+        e.rel_max = rel;
+        e.rel_round = d.round;
+        double arith = arithmetic_part(d, format_double);
+        e.c_to_arithmetic = d.z2_error[format_double] == 0.0 ? no_value
+                            : arith == 0.0                   ? std::numeric_limits<double>::infinity()
+                                                             : std::fabs(d.z2_c_part[format_double] / arith);
+      }
+      e.compared = true;
+      e.ulps_max = std::max(e.ulps_max, ulps_of(d, format_double));
+      e.margin_bound_min = std::min(e.margin_bound_min, margin_over_bound(d, format_double));
+    }
   }
   return out;
 }

@@ -31,6 +31,8 @@ struct ranked_round {
 // the imaginary part and the whole z (normwise |Δz| / |z|).
 enum error_component : int { component_z2, component_re, component_im, component_z, component_count };
 extern const char* const component_names[component_count];
+// Their names in CSV files: "z2", "re", "im", "z".
+extern const char* const component_file_names[component_count];
 
 // A component's relative error in a round, NaN where it has none to rank (its
 // exact value is zero, or the round's parts were not logged).
@@ -118,3 +120,21 @@ ranked_round largest_round(const std::vector<round_detail>& rounds, Figure figur
 // Double's worst points by the relative error of |z|², largest first (walk
 // order among equals), each with the points that tie with it.
 std::vector<worst_round> worst_by_relative_error(const std::vector<round_detail>& rounds, std::size_t kept);
+
+// Double's figures of one point over its compared rounds, for its row of
+// points.csv and its pixel of the maps.
+struct point_errors {
+  bool compared = false;      // some round of it was compared
+  double rel_max = 0.0;       // the largest relative error of |z|²
+  int rel_round = 0;          // in this round
+  double ulps_max = 0.0;      // the largest error of |z|² in ulps
+  // |c's part| / |the arithmetic's part| in the round of rel_max: infinite
+  // where the arithmetic was exact, NaN where there was no error.
+  double c_to_arithmetic = std::numeric_limits<double>::quiet_NaN();
+  double margin_bound_min = std::numeric_limits<double>::infinity();  // smallest |own margin| / bound
+};
+
+// Each point's figures, in the order of `points`; rounds holds every point's
+// rounds in the same walk order.
+std::vector<point_errors> per_point_errors(const std::vector<point_record>& points,
+                                           const std::vector<round_detail>& rounds);

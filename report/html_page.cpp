@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "error_maps.h"
 #include "map_figure.h"
 #include "output_file.h"
 #include "maps.h"
@@ -144,7 +145,7 @@ std::string closest_call_section(const std::string& folder, const report_input& 
   s += "<p>The map shows each point's smallest ratio for machine double over the rounds it was computed, on the "
        "colour scale of the precision maps (k: a ratio from 10<sup>k</sup> to 10<sup>k+1</sup>).</p>\n";
   s += map_of(folder, "closest_call_map.png", "closest calls of double", 2.0) + "\n" + region_line() + call_legend();
-  for (int k : {format_double, format_float}) {
+  for (int k : {format_double, format_float, format_long_double, format_binary128}) {
     const format_findings& g = f.formats[k];
     if (g.closest.empty()) continue;
     s += std::string("<p>The ") + std::to_string(g.closest.size()) + " closest calls of " + format_names[k] +
@@ -203,6 +204,43 @@ std::string distribution_cells(const digits_distribution& d) {
          td(agreement_text(d.p10)) + td(agreement_text(d.median));
 }
 
+// The record of the round at `at` (by its log line), nullptr when none.
+const round_detail* find_round(const std::vector<round_detail>& rounds, const round_place& at) {
+  for (const round_detail& d : rounds) {
+    if (d.line == at.line) return &d;
+  }
+  return nullptr;
+}
+
+// "(i, j) round r" of each place, joined by ", ".
+std::string places_cell(const std::vector<round_place>& places) {
+  std::string s;
+  for (const round_place& p : places) {
+    s += (s.empty() ? "" : ", ") + std::string("(") + std::to_string(p.i) + ", " + std::to_string(p.j) + ") round " +
+         std::to_string(p.round);
+  }
+  return s;
+}
+
+// Double's worst points by the relative error of |z|², with their ties.
+std::string worst_table(const lab_findings& f) {
+  std::string s = "<p>The " + std::to_string(f.worst_relative.size()) +
+                  " points with the largest relative error of double's |z|&sup2;, each at its worst round, ranked "
+                  "by the error itself; points of exactly the same error are named in the row of the first (in walk "
+                  "order). ulps: the error in units in the last place of double's |z|&sup2;. The last columns name "
+                  "the component (|z|&sup2;, Re z or Im z) with the largest relative error in that round.</p>\n";
+  s += "<table id=\"worst\"><tr>" + th("rank") + th("i") + th("j") + th("Re c") + th("Im c") + th("round") +
+       th("relative error") + th("error") + th("ulps") + th("digits") + th("largest component") +
+       th("its relative error") + th("also at") + th("log.txt line of that round's exact |z|&sup2;") + "</tr>\n";
+  int rank = 0;
+  for (const worst_round& w : f.worst_relative) {
+    s += "<tr>" + td(++rank) + point_cells(w.at.i, w.at.j) + td(w.at.round) + td(num3(w.rel)) + td(num3(w.error)) +
+         td(num3(w.ulps)) + td(agreement_text(w.digits)) + td(html_escape(component_names[w.component])) +
+         td(num3(w.component_rel)) + td(places_cell(w.ties)) + td(w.at.line) + "</tr>\n";
+  }
+  return s + "</table>\n";
+}
+
 // The precision maps, the distributions per round, the histogram and the worst
 // points.
 std::string precision_section(const std::string& folder, const report_input& in, bool charts) {
@@ -242,14 +280,8 @@ std::string precision_section(const std::string& folder, const report_input& in,
        " rounds double's |z|&sup2; equals the exact value; they are counted as exact above and in the histogram, "
        "and left out of the mean (in agreement.csv, mean_inexact).</p>\n";
   if (charts) s += "<p>" + image(folder, "histogram.png", "chart", "histogram of agreement digits") + "</p>\n";
-  s += "<p>The " + std::to_string(f.worst.size()) + " points with the fewest digits, each at its worst round:</p>\n";
-  s += "<table><tr>" + th("i") + th("j") + th("Re c") + th("Im c") + th("round") + th("digits") +
-       th("log.txt line of that round") + "</tr>\n";
-  for (const worst_point& w : f.worst) {
-    s += "<tr>" + point_cells(w.at.i, w.at.j) + td(w.at.round) + td(agreement_text(w.digits)) + td(w.at.line) +
-         "</tr>\n";
-  }
-  return s + "</table>\n";
+  s += worst_table(f);
+  return s;
 }
 
 // One error size as a table cell.
@@ -326,6 +358,122 @@ std::string formats_section(const std::string& folder, const report_input& in, b
     }
     s += "</table>\n";
   }
+  return s;
+}
+
+// "(i, j) round r" of a place.
+std::string place_cell(const round_place& p) { return places_cell({p}); }
+
+// A percentage with one decimal.
+std::string percent_text(long part, long whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+  return text;
+}
+
+// Every format's |z|² errors in its own ulps per round.
+std::string ulps_section(const std::string& folder, const report_input& in, bool charts) {
+  std::string s = "<h2 id=\"ulps\">Errors in ulps</h2>\n<p>Each format's error of |z|&sup2; in units in the last "
+                  "place of its own |z|&sup2; (for |z|&sup2; in [2<sup>e</sup>, 2<sup>e+1</sup>) an ulp is "
+                  "2<sup>e&minus;p+1</sup>, p the format's significand bits), and how it grows round by round: median "
+                  "and largest over the round's compared points.</p>\n";
+  if (charts) s += "<p>" + image(folder, "ulps.png", "chart", "errors in ulps per round") + "</p>\n";
+  s += "<table class=\"numbers\"><tr>" + th("round");
+  for (const char* name : format_names) s += th(std::string(name) + " median") + th(std::string(name) + " largest");
+  s += "</tr>\n";
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
+    if (in.findings.errors[format_double].ulps[r].values == 0) continue;
+    s += "<tr>" + td(r);
+    for (int k = 0; k < format_count; ++k) {
+      const ulps_round& u = in.findings.errors[k].ulps[r];
+      s += td(num3(u.median)) + td(num3(u.max));
+    }
+    s += "</tr>\n";
+  }
+  s += "</table>\n";
+  const ranked_round& top = in.findings.errors[format_double].largest_ulps;
+  if (top.found) {
+    s += "<p>Double's largest: " + num3(top.value) + " ulps at " + place_cell(top.at) +
+         (top.ties.empty() ? std::string() : ", also at " + places_cell(top.ties)) + ".</p>\n";
+  }
+  return s;
+}
+
+// The legend of the split map.
+std::string split_legend() {
+  std::string s = "<p class=\"legend\">";
+  for (int k = 0; k < split_classes; ++k) s += swatch(split_colour(k), split_class_label(k));
+  return s + swatch(not_computed_colour, "not compared") + "</p>\n";
+}
+
+// Each format's error split into c's rounding and the arithmetic.
+std::string split_section(const std::string& folder, const report_input& in) {
+  const lab_findings& f = in.findings;
+  std::string s = "<h2 id=\"split\">c's rounding and the arithmetic</h2>\n<p>The exact reference iterates the "
+                  "decimal c; each format iterates its own c, i&middot;&delta; + x<sub>min</sub> and "
+                  "y<sub>max</sub> &minus; j&middot;&delta; rounded in the format. A second reference, the exact "
+                  "iteration from the format's own c, splits each |z|&sup2; error in two: c's part (that "
+                  "iteration's |z|&sup2; less the exact one) and the arithmetic's (the format's |z|&sup2; less that "
+                  "iteration's). c's part follows d' = 2zd + d&sup2; + &Delta;c from the exact orbit of log.txt and "
+                  "c's exact error, to some 15 digits.</p>\n";
+  s += "<table><tr>" + th("format") + th("inexact rounds") + th("c's part the larger") + th("share") +
+       th("closest call") + th("c's part there") + th("the arithmetic's there") + "</tr>\n";
+  for (int k = 0; k < format_count; ++k) {
+    const split_findings& sp = f.errors[k].split;
+    std::string at, c_part, arith;
+    if (!f.formats[k].closest.empty()) {
+      const escape_call& c = f.formats[k].closest.front();
+      at = place_cell(c.at);
+      if (const round_detail* d = find_round(in.log.rounds, c.at)) {
+        c_part = num3(d->z2_c_part[k]);
+        arith = num3(arithmetic_part(*d, k));
+      }
+    }
+    s += "<tr>" + td(format_names[k]) + td(sp.inexact) + td(sp.c_larger) + td(percent_text(sp.c_larger, sp.inexact)) +
+         td(at) + td(c_part) + td(arith) + "</tr>\n";
+  }
+  s += "</table>\n<p>Each point's |c's part| / |the arithmetic's part| for double, in the round of its largest "
+       "relative error of |z|&sup2;:</p>\n";
+  s += map_of(folder, "split_map.png", "c's part over the arithmetic's", 2.0) + "\n" + region_line() + split_legend();
+  s += "<p>The distribution over every inexact round: |c's part| / |the arithmetic's part|.</p>\n<table><tr>" +
+       th("c / arithmetic");
+  for (const char* name : format_names) s += th(name);
+  s += "</tr>\n";
+  for (int c = 0; c < split_classes - 1; ++c) {
+    s += "<tr>" + td(html_escape(split_class_label(c)));
+    for (int k = 0; k < format_count; ++k) s += td(f.errors[k].split.classes[c]);
+    s += "</tr>\n";
+  }
+  return s + "</table>\n";
+}
+
+// The running bound of every format: what it certifies, and that it holds.
+std::string bound_section(const std::string& folder, const report_input& in) {
+  const lab_findings& f = in.findings;
+  std::string s = "<h2 id=\"bound\">A bound from the format's own values</h2>\n<p>Each round, a bound on how far "
+                  "each format's real part, imaginary part and |z|&sup2; can be from the exact values, computed from "
+                  "the format's own values and c's known error only: every rounding errs by at most "
+                  "u&middot;|its result| (u = 2<sup>&minus;p</sup>), and the previous round's bounds B<sub>re</sub>, "
+                  "B<sub>im</sub> widen through the round's exact derivatives, e.g. B<sub>re</sub>' = "
+                  "u(|re'| + 2(zr&sup2; + zi&sup2;)) + 2|zr|B<sub>re</sub> + B<sub>re</sub>&sup2; + "
+                  "2|zi|B<sub>im</sub> + B<sub>im</sub>&sup2; + |&Delta;x| (README.md gives the whole formula). "
+                  "An escape test whose |margin| (the format's |z|&sup2; &minus; 4) exceeds the bound is proved "
+                  "right without any exact arithmetic. The bound must hold in every round; a round where the exact "
+                  "error exceeds it would be a fault of this report, named here.</p>\n";
+  s += "<table><tr>" + th("format") + th("escape tests") + th("certified") + th("not certified") +
+       th("bound exceeded") + th("error / bound: median") + th("90th percentile") + th("largest") + th("at") +
+       th("smallest margin / bound") + th("at") + "</tr>\n";
+  for (int k = 0; k < format_count; ++k) {
+    const bound_findings& b = f.errors[k].bound;
+    std::string exceeded = std::to_string(b.violations);
+    if (b.violations) exceeded += ", first at " + place_cell(b.first_violation);
+    s += "<tr>" + td(format_names[k]) + td(b.rounds) + td(b.certified) + td(b.rounds - b.certified) + td(exceeded) +
+         td(num3(b.median_ratio)) + td(num3(b.p90_ratio)) + td(num3(b.max_ratio)) + td(place_cell(b.max_ratio_at)) +
+         td(num3(b.min_margin_ratio)) + td(place_cell(b.min_margin_at)) + "</tr>\n";
+  }
+  s += "</table>\n<p>Each point's smallest |margin| / bound for double over its escape tests, on the scale of the "
+       "closest calls (below 1: the bound does not decide the test):</p>\n";
+  s += map_of(folder, "bound_map.png", "margin over bound", 2.0) + "\n" + region_line() + call_legend();
   return s;
 }
 
@@ -419,7 +567,15 @@ const std::pair<std::string, std::string> file_descriptions[] = {
     {"histogram.csv", "double's rounds by agreement digits"},
     {"escape_calls.csv", "escape tests by margin / error, per format"},
     {"closest_calls.csv", "the " + count_text(static_cast<int>(closest_kept)) + " closest calls of each format"},
-    {"worst_points.csv", "the points where double kept the fewest digits"},
+    {"worst_points.csv", "the points with the largest relative error of double's |z|\u00b2: error, ulps, digits, the "
+                         "largest component, ties"},
+    {"ulps.csv", "per round, every format's |z|\u00b2 error in its own ulps: median and largest"},
+    {"split.csv", "inexact rounds by c's part over the arithmetic's part of the error, per format"},
+    {"bound.csv", "each format's running error bound: certified escape tests, error over bound, smallest margin over "
+                  "bound, and the split's counts"},
+    {"split_map.png", "map, one pixel per point: c's part over the arithmetic's of double's error"},
+    {"bound_map.png", "map, one pixel per point: double's smallest margin over its running error bound"},
+    {"ulps.png", "chart: every format's errors in ulps per round"},
     {"components.csv", "per round, log10 of double's errors of the real part, imaginary part and |z|\u00b2 and of the "
                        "approx cut's error"},
     {"formats.csv", "the four formats side by side"},
@@ -539,7 +695,8 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
   }
   page += answer_section(in) + summary_section(in) + closest_call_section(folder, in, charts) +
           escape_section(folder) + precision_section(folder, in, charts) + components_section(folder, in, charts) +
-          formats_section(folder, in, charts) + wrong_section(folder, in) + survivors_section(folder, in, charts) +
+          formats_section(folder, in, charts) + ulps_section(folder, in, charts) + split_section(folder, in) +
+          bound_section(folder, in) + wrong_section(folder, in) + survivors_section(folder, in, charts) +
           growth_section(folder, in, charts) + zero_section(in);
   page += files_section(folder) + "</body></html>\n";
   std::string path = folder + "/index.html";

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "charts.h"
+#include "error_findings.h"
+#include "error_maps.h"
 #include "machine_formats.h"
 #include "maps.h"
 #include "palette.h"
@@ -88,6 +90,13 @@ legend call_legend() {
   return l;
 }
 
+legend split_legend() {
+  legend l;
+  for (int k = 0; k < split_classes; ++k) l.push_back({split_colour(k), split_class_label(k)});
+  l.push_back({not_computed_colour, "not compared"});
+  return l;
+}
+
 legend wrong_legend(const std::string& format) {
   return {{wrong_marker_colour, std::string("ring: ") + format + " escapes in another round"},
           {rgb{191, 191, 191}, "faded: the escape map"}};
@@ -109,6 +118,11 @@ bool draw_map_figures(const std::string& folder, const std::vector<int>& wrong_f
                    "digits", agreement_legend("escapes in some round", escaping_colour));
   script += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
                    "margin / error", call_legend());
+  script += figure("split_map.png",
+                   "|c's part| / |the arithmetic's part| of double's |z|^2 error, at each point's largest relative error",
+                   "c / arithmetic", split_legend());
+  script += figure("bound_map.png", "Double's smallest |margin| / running error bound over each point's escape tests",
+                   "margin / bound", call_legend());
   script += figure("wrong_map.png", "Points where double escapes in another round than the exact value", "",
                    wrong_legend("double"));
   for (int f : wrong_formats) {

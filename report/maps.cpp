@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "error_maps.h"
 #include "palette.h"
 #include "precision_analysis.h"
 #include "report_stats.h"
@@ -129,6 +130,8 @@ bool write_maps(const std::string& folder, const log_summary& log, std::string& 
     maps.push_back({"precision_round_" + std::to_string(r) + ".png", [&points, r] { return precision_map(points, r); }});
   }
   maps.push_back({"closest_call_map.png", [&] { return closest_call_map(points, log.rounds); }});
+  maps.push_back({"split_map.png", [&] { return split_map(points, log.rounds); }});
+  maps.push_back({"bound_map.png", [&] { return bound_map(points, log.rounds); }});
   maps.push_back({"wrong_map.png", [&] { return wrong_map(points, format_double); }});
   for (int f : formats_escaping_wrongly(points)) {
     maps.push_back({std::string("wrong_map_") + format_file_names[f] + ".png", [&points, f] { return wrong_map(points, f); }});

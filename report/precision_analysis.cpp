@@ -114,25 +114,6 @@ void wrong_escapes(const std::vector<point_record>& points, int f, format_findin
   }
 }
 
-// Each point's fewest double digits over its rounds, the worst points first
-// (in walk order among equals, as the headline's).
-std::vector<worst_point> worst_points(const std::vector<round_detail>& rounds) {
-  std::vector<worst_point> per_point;
-  for (std::size_t n = 0; n < rounds.size(); ++n) {
-    const round_detail& d = rounds[n];
-    int digits = d.agree[format_double];
-    if (digits == agree_none) continue;
-    bool same_point = !per_point.empty() && per_point.back().at.i == d.i && per_point.back().at.j == d.j;
-    if (!same_point) per_point.push_back({place_of(d), digits});
-    else if (digits < per_point.back().digits) per_point.back() = {place_of(d), digits};
-  }
-  std::size_t kept = std::min(worst_kept, per_point.size());
-  std::stable_sort(per_point.begin(), per_point.end(),
-                   [](const worst_point& a, const worst_point& b) { return a.digits < b.digits; });
-  per_point.resize(kept);
-  return per_point;
-}
-
 // log10 of an error's size; no_error for none.
 double log_size(double error) { return error == 0.0 ? no_error : std::log10(std::fabs(error)); }
 
@@ -231,7 +212,6 @@ lab_findings analyse_run(const log_summary& log) {
   }
   const std::vector<round_detail>& rounds = log.rounds;
   for (const component_of& c : components) beside([&rounds, &c, &out] { component_figures(rounds, c, out); });
-  beside([&] { out.worst = worst_points(rounds); });
   for (int f = 0; f < format_count; ++f) beside([&rounds, &out, f] { out.errors[f] = error_figures(rounds, f); });
   beside([&] { out.worst_relative = worst_by_relative_error(rounds, worst_kept); });
   for (int c = 0; c < component_count; ++c) {

@@ -82,7 +82,6 @@ constexpr std::size_t worst_kept = 20;
 
 struct lab_findings {
   std::array<format_findings, format_count> formats{};
-  std::vector<worst_point> worst;                                  // double's worst points
   std::array<long, top_digit_class + 2> histogram{};               // double: digits 0..top (top and more), exact
   std::array<round_components, lab::rounds_per_point> components{};
   long rounds = 0;                                                 // rounds compared
