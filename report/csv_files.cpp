@@ -412,8 +412,6 @@ std::string round_rows(const std::vector<round_detail>& rounds, std::size_t begi
       if (d.approx_sign < 0) out += '-';
       out += size_from_log10(d.approx_log10);
     }
-    out += ',';
-    append_double(out, ulps_of(d, format_double), 4);
     for (int k = 0; k < format_count; ++k) {
       out += ',';
       if (d.agree[k] != agree_none && !std::isnan(d.z2_c_part[k])) append_double(out, d.z2_c_part[k], 6);
@@ -421,10 +419,6 @@ std::string round_rows(const std::vector<round_detail>& rounds, std::size_t begi
     for (int k = 0; k < format_count; ++k) {
       out += ',';
       if (d.agree[k] != agree_none) append_double(out, d.z2_bound[k], 6);
-    }
-    for (double v : {d.re_bound, d.im_bound}) {
-      out += ',';
-      append_double(out, v, 6);
     }
     out += '\n';
   }
@@ -439,10 +433,10 @@ void rounds_csv(std::FILE* f, const report_input& in) {
   std::string head = "i,j,round,line,z2_exact,z2_exact_minus_4";
   for (const char* name : format_file_names) head += std::string(",agree_") + name;
   for (const char* name : format_file_names) head += std::string(",z2_error_") + name;
-  head += ",re_exact,re_error,im_exact,im_error,approx_z2_error,z2_ulps_double";
+  head += ",re_exact,re_error,im_exact,im_error,approx_z2_error";
   for (const char* name : format_file_names) head += std::string(",z2_c_part_") + name;
   for (const char* name : format_file_names) head += std::string(",z2_bound_") + name;
-  head += ",re_bound_double,im_bound_double\n";
+  head += '\n';
   std::fputs(head.c_str(), f);
   const std::vector<round_detail>& rounds = in.log.rounds;
   constexpr std::size_t slices = 8;

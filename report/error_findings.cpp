@@ -73,7 +73,9 @@ std::string split_class_label(int k) {
   return power(e) + " to " + power(e + 1);
 }
 
-double ulps_of(const round_detail& d, int format) { return std::fabs(d.z2_error[format]) / d.z2_ulp[format]; }
+double ulps_of(const round_detail& d, int format) {
+  return std::ldexp(std::fabs(d.z2_error[format]), -d.z2_ulp_exponent[format]);
+}
 
 double arithmetic_part(const round_detail& d, int format) { return d.z2_error[format] - d.z2_c_part[format]; }
 

@@ -302,8 +302,13 @@ std::string headline(const lab_findings& f) {
   if (d.digits.min == agree_exact || !z2.found) {
     s += "equalled the exact value every time. ";
   } else {
+    std::string ulps;
+    if (!f.worst_relative.empty() && f.worst_relative.front().at.line == z2.at.line) {
+      ulps = ", " + short_number(f.worst_relative.front().ulps) + " ulps";
+    }
     s += "kept at least " + std::to_string(d.digits.min) + " significant digits: its largest relative error was " +
-         largest_text(z2) + " (log.txt line " + std::to_string(z2.at.line) + ", that round's exact |z|\u00b2). ";
+         largest_text(z2) + " (log.txt line " + std::to_string(z2.at.line) + ", that round's exact |z|\u00b2" + ulps +
+         "). ";
   }
   const ranked_round& re = f.largest_relative[component_re];
   const ranked_round& im = f.largest_relative[component_im];

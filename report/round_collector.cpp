@@ -70,13 +70,15 @@ void round_collector::start(int i, int j) {
     const format_rounds& fr = formats_[f];
     c_errors_[f] = c_error_of(i, j, f);
     auto bounds = running_bounds(fr, format_bits[f], underflow_error(format_bits[f]), c_errors_[f]);
-    for (int r = 0; r < lab::rounds_per_point; ++r) {
+    // After its escape round a format is compared no more (agree_none).
+    const int last = std::min(fr.escape_round, lab::rounds_per_point - 1);
+    for (int r = 0; r <= last; ++r) {
       round_detail& rec = rounds_[r];
       rec.z2_bound[f] = bounds[r].z2;
       rec.own_margin[f] = static_cast<double>(fr.z2[r] - 4);
       int exp = 0;
       frexpq(fr.z2[r], &exp);
-      rec.z2_ulp[f] = std::ldexp(1.0, exp - format_bits[f]);
+      rec.z2_ulp_exponent[f] = static_cast<std::int16_t>(exp - format_bits[f]);
       if (f == format_double) {
         rec.re_bound = bounds[r].re;
         rec.im_bound = bounds[r].im;

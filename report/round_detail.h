@@ -26,8 +26,8 @@ struct round_detail {
   bool parts_logged = false;                // the real, imaginary and approx lines were read
   // Each format's own escape margin, its |z|² - 4.
   std::array<double, format_count> own_margin{};
-  // One unit in the last place of each format's |z|².
-  std::array<double, format_count> z2_ulp{};
+  // One unit in the last place of each format's |z|² is 2^z2_ulp_exponent.
+  std::array<std::int16_t, format_count> z2_ulp_exponent{};
   // The running bound of each format's |z|² error (error_bound.h), and of
   // double's parts.
   std::array<double, format_count> z2_bound{};
