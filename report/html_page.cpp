@@ -558,9 +558,11 @@ const std::pair<std::string, std::string> file_descriptions[] = {
     {report_marker, "the list of the files this program wrote here, so that a later report replaces them and nothing else"},
     {"index.html", "this page"},
     {"points.csv", "one row per point: escape rounds (exact, double as logged, each format), agreement digits per "
-                   "round, fewest over the rounds lived, closest call"},
+                   "round, fewest over the rounds lived, closest call; double's largest relative error of |z|\u00b2, its round and "
+                   "ulps, c's part over the arithmetic's there, smallest margin over bound"},
     {"rounds.csv", "one row per point and round: exact |z|\u00b2 and margin, each format's digits and error, double's "
-                   "errors of the real and imaginary parts, the approx cut's error"},
+                   "errors of the real and imaginary parts, the approx cut's error, each format's c part of its error and "
+                   "its running bound"},
     {"agreement.csv", "double's digits per round: fewest, 1st and 10th percentile, median, exact count, mean and most "
                       "of the inexact"},
     {"distribution.csv", "the same per format and round, and over all rounds"},
