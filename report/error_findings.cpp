@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 const char* const component_names[component_count] = {"|z|\u00b2", "Re z", "Im z", "z (normwise)"};
 const char* const component_file_names[component_count] = {"z2", "re", "im", "z"};
@@ -71,6 +72,13 @@ std::string split_class_label(int k) {
   if (k == split_classes - 1) return "no error";
   int e = k - split_span - 1;
   return power(e) + " to " + power(e + 1);
+}
+
+std::string share_text(long part, long whole) {
+  char text[32];
+  double share = whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+  std::snprintf(text, sizeof text, "%.1f %%", share);
+  return text;
 }
 
 double ulps_of(const round_detail& d, int format) {

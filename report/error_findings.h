@@ -61,6 +61,9 @@ constexpr int split_classes = 2 * split_span + 4;
 int split_class(double c_part, double arithmetic_part);
 std::string split_class_label(int k);
 
+// part / whole as a percentage with one decimal: "77.1 %".
+std::string share_text(long part, long whole);
+
 struct split_findings {
   long inexact = 0;     // compared rounds with an error
   long c_larger = 0;    // of them, where |c's part| > |the arithmetic's|

@@ -364,13 +364,6 @@ std::string formats_section(const std::string& folder, const report_input& in, b
 // "(i, j) round r" of a place.
 std::string place_cell(const round_place& p) { return places_cell({p}); }
 
-// A percentage with one decimal.
-std::string percent_text(long part, long whole) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
-  return text;
-}
-
 // Every format's |z|² errors in its own ulps per round.
 std::string ulps_section(const std::string& folder, const report_input& in, bool charts) {
   std::string s = "<h2 id=\"ulps\">Errors in ulps</h2>\n<p>Each format's error of |z|&sup2; in units in the last "
@@ -429,7 +422,7 @@ std::string split_section(const std::string& folder, const report_input& in) {
         arith = num3(arithmetic_part(*d, k));
       }
     }
-    s += "<tr>" + td(format_names[k]) + td(sp.inexact) + td(sp.c_larger) + td(percent_text(sp.c_larger, sp.inexact)) +
+    s += "<tr>" + td(format_names[k]) + td(sp.inexact) + td(sp.c_larger) + td(share_text(sp.c_larger, sp.inexact)) +
          td(at) + td(c_part) + td(arith) + "</tr>\n";
   }
   s += "</table>\n<p>Each point's |c's part| / |the arithmetic's part| for double, in the round of its largest "

@@ -252,18 +252,12 @@ std::string largest_text(const ranked_round& r) {
   return short_number(r.value) + " (" + digits + ") at " + places_text(r.at, r.ties);
 }
 
-std::string percent(long part, long whole) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
-  return text;
-}
-
 // Which of c's rounding and the arithmetic is the larger part of a format's errors.
 std::string split_text(const split_findings& s) {
   if (s.inexact == 0) return "";
   bool c_more = 2 * s.c_larger > s.inexact;
   return std::string(c_more ? "c's rounding" : "the arithmetic") + " is the larger part of the error in " +
-         percent(c_more ? s.c_larger : s.inexact - s.c_larger, s.inexact) + " of its " +
+         share_text(c_more ? s.c_larger : s.inexact - s.c_larger, s.inexact) + " of its " +
          std::to_string(s.inexact) + " inexact rounds";
 }
 
