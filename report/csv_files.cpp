@@ -74,10 +74,6 @@ void append_log10(std::string& out, double lg) {
 }
 
 // |margin| / |error| of a round's escape test for a format, infinite when exact.
-double call_ratio(const round_detail& d, int f) {
-  return d.z2_error[f] == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / d.z2_error[f]);
-}
-
 // One row per point; formatted into memory first, as it is the longest table.
 // The rounds of each point follow one another in the same walk order.
 void points_csv(std::FILE* f, const report_input& in) {
@@ -85,7 +81,7 @@ void points_csv(std::FILE* f, const report_input& in) {
   for (int r = 0; r < lab::rounds_per_point; ++r) out += ",agree_r" + std::to_string(r);
   out += ",agree_lived_min,closest_call_ratio,closest_call_round";
   for (int k = 0; k < format_count; ++k) out += std::string(",escape_round_") + format_file_names[k];
-  out += '\n';
+  out += ",rel_error_lived_max,closest_call_margin\n";
   std::size_t next_round = 0;
   const std::vector<round_detail>& rounds = in.log.rounds;
   for (const point_record& p : in.log.points) {
@@ -106,14 +102,18 @@ void points_csv(std::FILE* f, const report_input& in) {
     }
     out += ',';
     append_agreement(out, lived_minimum(p));
-    double closest = std::numeric_limits<double>::infinity();
+    double closest = std::numeric_limits<double>::infinity(), closest_margin = 0.0, lived_error = -1.0;
     int closest_round = 0;
+    const int lived = std::min(p.escape_round, p.logged_rounds);
     for (; next_round < rounds.size() && rounds[next_round].i == p.i && rounds[next_round].j == p.j; ++next_round) {
-      double ratio = call_ratio(rounds[next_round], format_double);
+      const round_detail& d = rounds[next_round];
+      double ratio = escape_call_ratio(d, format_double);
       if (ratio < closest) {
         closest = ratio;
-        closest_round = rounds[next_round].round;
+        closest_round = d.round;
+        closest_margin = d.margin;
       }
+      if (d.round < lived) lived_error = std::max(lived_error, z2_relative_error(d, format_double));
     }
     out += ',';
     append_double(out, closest, 4);
@@ -123,6 +123,10 @@ void points_csv(std::FILE* f, const report_input& in) {
       out += ',';
       append_int(out, p.format_escape_round[k]);
     }
+    out += ',';
+    if (lived_error >= 0) append_double(out, lived_error, 4);  // empty: no round lived
+    out += ',';
+    if (!std::isinf(closest)) append_double(out, closest_margin, 4);  // empty: exact in every round
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), f);

@@ -18,8 +18,5 @@ rgb round_colour(int k);
 // Agreement digits are shown in classes 0, 1, ..., top_digit_class (that many or more).
 constexpr int top_digit_class = 18;
 
-// The colour of an agreement of `digits` significant digits (not exact).
-rgb agreement_colour(int digits);
-
 // "#rrggbb" of a colour, for the page.
 std::string css_colour(rgb c);

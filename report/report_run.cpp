@@ -92,7 +92,7 @@ std::future<part_result> write_map_part(const std::string& folder, const report_
   bool figures = !in.log.points.empty();
   return write_part([&folder, &in, figures, jobs](std::string& e) {
     return write_maps(folder, in.log, e) &&
-           (!figures || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), jobs, e));
+           (!figures || draw_map_figures(folder, in.log, jobs, e));
   });
 }
 
