@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "html_page.h"
@@ -57,19 +58,61 @@ std::vector<double> ticks(double lo, double hi, double first, double step) {
   return out;
 }
 
-// A ring and the number of a marked point, with what the mark stands for; the
-// number goes above right of its ring, below right where the frame's top
-// edge would cut it.
-std::string mark(const marked_point& m, int rank, double x, double y) {
-  const double label_y = y - mark_radius < margin_top + 12 ? y + mark_radius + 10 : y - mark_radius;
+// Where a mark's number is written: its baseline's left or right end (anchor)
+// and the box it covers.
+struct label_place {
+  double x = 0, y = 0;
+  bool right_anchored = false;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The box a ring covers, as a taken place.
+label_place ring_box(double x, double y) {
+  label_place p;
+  p.left = x - mark_radius, p.right = x + mark_radius, p.top = y - mark_radius, p.bottom = y + mark_radius;
+  return p;
+}
+
+// The first of the places round a ring (right or left of it, level with its
+// top, then its bottom, then a line further up and down) whose box meets no
+// ring or number taken before and stays below the frame's top edge; above
+// right when every place is taken.
+label_place place_label(double x, double y, int rank, const std::vector<label_place>& taken) {
+  const double width = 7.5 * std::to_string(rank).size() + 4, height = 11, gap = mark_radius + 1;
+  const double rows[] = {-mark_radius, mark_radius + height, -mark_radius - height, mark_radius + 2 * height,
+                         -mark_radius - 2 * height, mark_radius + 3 * height};
+  label_place first;
+  for (double dy : rows) {
+    for (double dx : {gap, -gap}) {
+      label_place p;
+      p.x = x + dx;
+      p.y = y + dy;
+      p.right_anchored = dx < 0;
+      p.left = p.right_anchored ? p.x - width : p.x;
+      p.right = p.left + width;
+      p.top = p.y - height;
+      p.bottom = p.y;
+      if (dy == rows[0] && dx > 0) first = p;
+      bool meets = p.top < margin_top;
+      for (const label_place& t : taken) {
+        meets = meets || (p.left < t.right && t.left < p.right && p.top < t.bottom && t.top < p.bottom);
+      }
+      if (!meets) return p;
+    }
+  }
+  return first;
+}
+
+// A ring and the number of a marked point, with what the mark stands for.
+std::string mark(const marked_point& m, int rank, double x, double y, const label_place& label) {
   const std::string cx = number(x), cy = number(y), r = std::to_string(mark_radius);
   return "<g class=\"extreme\" data-i=\"" + std::to_string(m.i) + "\" data-j=\"" + std::to_string(m.j) +
          "\" data-rank=\"" + std::to_string(rank) + "\"><title>" + std::to_string(rank) + ": (" + std::to_string(m.i) +
          ", " + std::to_string(m.j) + ") " + html_escape(m.figure) + "</title><circle cx=\"" + cx + "\" cy=\"" + cy +
          "\" r=\"" + r + "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"3.5\"/><circle cx=\"" + cx + "\" cy=\"" +
          cy + "\" r=\"" + r + "\" fill=\"none\" stroke=\"" + mark_colour + "\" stroke-width=\"1.5\"/><text x=\"" +
-         number(x + mark_radius + 1) + "\" y=\"" + number(label_y) + "\" class=\"mark\" fill=\"" + mark_colour +
-         "\">" + std::to_string(rank) + "</text></g>";
+         number(label.x) + "\" y=\"" + number(label.y) + "\"" + (label.right_anchored ? " text-anchor=\"end\"" : "") +
+         " class=\"mark\" fill=\"" + mark_colour + "\">" + std::to_string(rank) + "</text></g>";
 }
 
 // The circle |c| = 2 on a window's frame.
@@ -140,11 +183,21 @@ std::string map_figure(const std::string& name, const std::string& data_uri, con
          std::to_string(margin_left - 8) + "\" y=\"" + py + "\" dy=\"0.35em\" text-anchor=\"end\">" + number(y) +
          "</text>";
   }
+  // The rings first, so that no number covers one.
+  std::vector<label_place> taken;
+  std::vector<std::pair<double, double>> centre(marks.size());
+  std::vector<bool> shown(marks.size());
   for (std::size_t n = 0; n < marks.size(); ++n) {
     const marked_point& m = marks[n];
-    if (m.i < wd.first_i || m.i > wd.last_i || m.j < wd.first_j || m.j > wd.last_j) continue;
-    s += mark(m, static_cast<int>(n + 1), margin_left + (m.i - wd.first_i + 0.5) * scale,
-              margin_top + (m.j - wd.first_j + 0.5) * scale);
+    shown[n] = m.i >= wd.first_i && m.i <= wd.last_i && m.j >= wd.first_j && m.j <= wd.last_j;
+    centre[n] = {margin_left + (m.i - wd.first_i + 0.5) * scale, margin_top + (m.j - wd.first_j + 0.5) * scale};
+    if (shown[n]) taken.push_back(ring_box(centre[n].first, centre[n].second));
+  }
+  for (std::size_t n = 0; n < marks.size(); ++n) {
+    if (!shown[n]) continue;
+    int rank = static_cast<int>(n + 1);
+    taken.push_back(place_label(centre[n].first, centre[n].second, rank, taken));
+    s += mark(marks[n], rank, centre[n].first, centre[n].second, taken.back());
   }
   s += "<text class=\"axis re\" x=\"" + std::to_string(margin_left + w / 2) + "\" y=\"" +
        std::to_string(total_h - 4) + "\" text-anchor=\"middle\">Re c</text>";

@@ -6,6 +6,7 @@
 
 #include "charts.h"
 #include "machine_formats.h"
+#include "map_extremes.h"
 #include "maps.h"
 #include "palette.h"
 #include "precision_analysis.h"
@@ -51,11 +52,22 @@ std::string keyentries(const legend& entries) {
   return s;
 }
 
+// The map's marked points, ringed and numbered in their order.
+std::string mark_labels(const std::vector<marked_point>& marks) {
+  std::string s = "unset label\n";
+  for (std::size_t n = 0; n < marks.size(); ++n) {
+    const std::string rank = std::to_string(n + 1);
+    s += "set label " + rank + " \"" + rank + "\" at " + point_x(marks[n].i) + "," + point_y(marks[n].j) +
+         " point pointtype 6 pointsize 1.6 lc rgb \"#e8112d\" offset 0.7,0.7 textcolor rgb \"#e8112d\" front\n";
+  }
+  return s;
+}
+
 std::string figure(const std::string& png, const std::string& title, const std::string& key_title,
-                   const legend& entries) {
+                   const legend& entries, const std::vector<marked_point>& marks = {}) {
   std::string name = png.substr(0, png.size() - 4);
   return "set output \"" + name + "_figure.png\"\nset title \"" + title + "\" noenhanced\nset key title \"" +
-         key_title + "\"\nplot " + image_of(png) + keyentries(entries) + "\n";
+         key_title + "\"\n" + mark_labels(marks) + "plot " + image_of(png) + keyentries(entries) + "\n";
 }
 
 legend escape_legend() {
@@ -103,12 +115,15 @@ bool draw_map_figures(const std::string& folder, const log_summary& log, int pro
                                          short_decimal(grid_pitch_thousandths) + ")",
                    "exact escape round", escape_legend());
   script += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
-                   "digits", agreement_legend(precision_scale(points, {lived_view}), "escaped in round 0", round_not_logged_colour));
+                   "digits", agreement_legend(precision_scale(points, {lived_view}), "escaped in round 0", round_not_logged_colour),
+                   fewest_digit_points(log, lived_view));
   script += figure("precision_inside.png",
                    "Round " + std::to_string(lab::rounds_per_point - 1) + " agreement digits of the points that never escape",
-                   "digits", agreement_legend(precision_scale(points, {inside_view}), "escapes in some round", escaping_colour));
+                   "digits", agreement_legend(precision_scale(points, {inside_view}), "escapes in some round", escaping_colour),
+                   fewest_digit_points(log, inside_view));
   script += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
-                   "margin / error", call_legend(closest_call_scale(closest_call_ratios(points, log.rounds))));
+                   "margin / error", call_legend(closest_call_scale(closest_call_ratios(points, log.rounds))),
+                   closest_call_points(log));
   script += figure("wrong_map.png", "Points where double escapes in another round than the exact value", "",
                    wrong_legend("double"));
   for (int f : formats_escaping_wrongly(points)) {
@@ -120,7 +135,8 @@ bool draw_map_figures(const std::string& folder, const log_summary& log, int pro
   for (int r = 0; r < lab::rounds_per_point; ++r) {
     script += figure("precision_round_" + std::to_string(r) + ".png",
                      "Double's agreement digits of |z|^2 at round " + std::to_string(r), "digits",
-                     agreement_legend(rounds_scale, "escaped before the round", round_not_logged_colour));
+                     agreement_legend(rounds_scale, "escaped before the round", round_not_logged_colour),
+                     fewest_digit_points(log, r));
   }
   // A figure costs gnuplot about as much as starting: each gets a process of
   // its own while there are processors for them.

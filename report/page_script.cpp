@@ -87,7 +87,9 @@ const char* const page_script = R"js((function () {
       t.appendChild(line('c', x + im + 'i', 'c'));
       var e = column(cells, 'escape_round');
       t.appendChild(line('exact escape round', Number(e) === never ? 'never' : e, 'escape'));
-      for (var k = 0; k < header.length; ++k) t.appendChild(line(header[k], cells[k], 'column'));
+      for (var k = 0; k < header.length; ++k) {
+        if (cells[k] !== '') t.appendChild(line(header[k], cells[k], 'column'));  // empty: not logged, none
+      }
     }
     box.replaceChildren(t);
     box.hidden = false;

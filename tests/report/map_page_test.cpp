@@ -102,7 +102,7 @@ const csv_row* row_at(const std::vector<csv_row>& rows, const std::string& point
 }
 
 // The box names the point, its c and exact escape round, and every column of
-// its row of points.csv.
+// its row of points.csv that holds a value.
 void expect_box_shows(const probe_line& line, const std::vector<csv_row>& rows) {
   const csv_row* r = row_at(rows, line.point);
   ASSERT_NE(r, nullptr) << line.name << ": " << line.point << " is not in points.csv";
@@ -113,6 +113,7 @@ void expect_box_shows(const probe_line& line, const std::vector<csv_row>& rows) 
   std::string escape = std::stoi(r->at("escape_round")) == lab::rounds_per_point ? "never" : r->at("escape_round");
   EXPECT_NE(line.box.find("|exact escape round=" + escape + "|"), std::string::npos) << line.name << ": " << line.box;
   for (const auto& [column, value] : *r) {
+    if (value.empty()) continue;
     EXPECT_NE((line.box + "|").find("|" + column + "=" + value + "|"), std::string::npos)
         << line.name << ": column " << column << " (" << value << ") not shown: " << line.box;
   }
