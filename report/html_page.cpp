@@ -198,18 +198,21 @@ std::string precision_section(const std::string& folder, const report_input& in,
        "that escapes in round 0 lived none, and its digits would only show how c is held in a double.</p>\n";
   const std::vector<marked_point> lived_marks = fewest_digit_points(in.log, lived_view);
   s += map_of(folder, "precision_map.png", "fewest digits over the rounds lived", 2.0, lived_marks) + "\n" +
-       region_line() + digit_legend(precision_scale(in.log.points, {lived_view}), "escaped in round 0", round_not_logged_colour) +
+       region_line() +
+       digit_legend(precision_scale(in.log.points, {lived_view}), "escaped in round 0", round_not_logged_colour) +
        marks_list(lived_marks, "the fewest digits (ties: the largest relative error first)");
   const std::string last_round = last_round_text();
   s += "<p>The points that never escape, at round " + last_round + " (the others in light grey):</p>\n";
   const std::vector<marked_point> inside_marks = fewest_digit_points(in.log, inside_view);
   s += map_of(folder, "precision_inside.png", "round " + last_round + " digits of the points that never escape", 2.0,
               inside_marks) +
-       "\n" + region_line() + digit_legend(precision_scale(in.log.points, {inside_view}), "escapes in some round", escaping_colour) +
+       "\n" + region_line() +
+       digit_legend(precision_scale(in.log.points, {inside_view}), "escapes in some round", escaping_colour) +
        marks_list(inside_marks, "the fewest digits");
   s += "<p>Rounds 0 to " + last_round + ", each point at that round (dark grey: escaped before it), on one scale "
        "for all ten, each with its ten points of fewest digits ringed:</p>\n" +
-       digit_legend(precision_scale(in.log.points, round_views()), "escaped before the round", round_not_logged_colour) +
+       digit_legend(precision_scale(in.log.points, round_views()), "escaped before the round",
+                    round_not_logged_colour) +
        "<div>";
   for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::string name = "precision_round_" + std::to_string(r) + ".png";

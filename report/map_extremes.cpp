@@ -42,8 +42,9 @@ void worst_round(const point_record& p, int view, int digits, const round_detail
                  candidate& c) {
   c.second = -1.0;
   for (const round_detail* d = first; d != last; ++d) {
-    bool in_view = view >= 0 ? d->round == view : view == inside_view ? d->round == lab::rounds_per_point - 1
-                                                                     : d->round < std::min(p.escape_round, p.logged_rounds);
+    bool in_view = view >= 0             ? d->round == view
+                   : view == inside_view ? d->round == lab::rounds_per_point - 1
+                                         : d->round < std::min(p.escape_round, p.logged_rounds);
     if (!in_view || d->agree[format_double] != digits) continue;
     double rel = z2_relative_error(*d, format_double);
     if (rel > c.second) {

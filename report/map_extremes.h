@@ -10,8 +10,8 @@ constexpr std::size_t marked_per_map = 10;
 
 struct marked_point {
   int i = 0, j = 0;
-  int round = 0;        // the round of the figure
-  std::string figure;   // what the map shows there, as the page writes it
+  int round = 0;       // the round of the figure
+  std::string figure;  // what the map shows there, as the page writes it
 };
 
 // The points with the fewest digits in a precision view (see maps.h), in

@@ -118,7 +118,8 @@ std::string mark(const marked_point& m, int rank, double x, double y, const labe
 // The circle |c| = 2 on a window's frame.
 std::string disk_outline(double scale, const map_window& w) {
   return "<circle cx=\"" + number(screen_x(0, scale, w)) + "\" cy=\"" + number(screen_y(0, scale, w)) + "\" r=\"" +
-         number(2 / pitch() * scale) + "\" fill=\"none\" stroke=\"#fff\" stroke-opacity=\"0.8\" stroke-dasharray=\"4 4\"/>";
+         number(2 / pitch() * scale) +
+         "\" fill=\"none\" stroke=\"#fff\" stroke-opacity=\"0.8\" stroke-dasharray=\"4 4\"/>";
 }
 
 }  // namespace
@@ -140,9 +141,11 @@ map_window disk_window() {
   const long two = 2000;
   map_window w;
   w.first_i = static_cast<int>(std::max(0L, floor_div(-two - grid_x_min_thousandths, grid_pitch_thousandths)));
-  w.last_i = static_cast<int>(std::min<long>(lab::grid_width - 1, ceil_div(two - grid_x_min_thousandths, grid_pitch_thousandths)));
+  w.last_i = static_cast<int>(
+      std::min<long>(lab::grid_width - 1, ceil_div(two - grid_x_min_thousandths, grid_pitch_thousandths)));
   w.first_j = static_cast<int>(std::max(0L, floor_div(grid_y_max_thousandths - two, grid_pitch_thousandths)));
-  w.last_j = static_cast<int>(std::min<long>(lab::grid_height - 1, ceil_div(grid_y_max_thousandths + two, grid_pitch_thousandths)));
+  w.last_j = static_cast<int>(
+      std::min<long>(lab::grid_height - 1, ceil_div(grid_y_max_thousandths + two, grid_pitch_thousandths)));
   return w;
 }
 

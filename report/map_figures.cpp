@@ -115,11 +115,13 @@ bool draw_map_figures(const std::string& folder, const log_summary& log, int pro
                                          short_decimal(grid_pitch_thousandths) + ")",
                    "exact escape round", escape_legend());
   script += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
-                   "digits", agreement_legend(precision_scale(points, {lived_view}), "escaped in round 0", round_not_logged_colour),
+                   "digits",
+                   agreement_legend(precision_scale(points, {lived_view}), "escaped in round 0", round_not_logged_colour),
                    fewest_digit_points(log, lived_view));
   script += figure("precision_inside.png",
                    "Round " + std::to_string(lab::rounds_per_point - 1) + " agreement digits of the points that never escape",
-                   "digits", agreement_legend(precision_scale(points, {inside_view}), "escapes in some round", escaping_colour),
+                   "digits",
+                   agreement_legend(precision_scale(points, {inside_view}), "escapes in some round", escaping_colour),
                    fewest_digit_points(log, inside_view));
   script += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
                    "margin / error", call_legend(closest_call_scale(closest_call_ratios(points, log.rounds))),

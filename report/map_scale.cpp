@@ -61,8 +61,6 @@ decade_scale decade_scale::fitted(std::vector<double> values) {
   return s;
 }
 
-double decade_scale::position(double value) const {
-  return std::clamp((std::log10(value) - lo) / (hi - lo), 0.0, 1.0);
-}
+double decade_scale::position(double value) const { return std::clamp((std::log10(value) - lo) / (hi - lo), 0.0, 1.0); }
 
 rgb decade_scale::colour(double value) const { return ramp_colour(position(value)); }

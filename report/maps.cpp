@@ -75,7 +75,8 @@ rgb_image precision_map(const std::vector<point_record>& points, int view, const
   return image;
 }
 
-std::vector<double> closest_call_ratios(const std::vector<point_record>& points, const std::vector<round_detail>& rounds) {
+std::vector<double> closest_call_ratios(const std::vector<point_record>& points,
+                                        const std::vector<round_detail>& rounds) {
   std::vector<double> out(points.size(), std::numeric_limits<double>::quiet_NaN());
   std::size_t next = 0;
   for (std::size_t n = 0; n < points.size(); ++n) {
@@ -133,7 +134,8 @@ bool write_maps(const std::string& folder, const log_summary& log, std::string& 
   std::vector<std::pair<std::string, std::function<rgb_image()>>> maps = {
       {"escape_map.png", [&] { return escape_map(points); }},
       {"precision_map.png", [&] { return precision_map(points, lived_view, precision_scale(points, {lived_view})); }},
-      {"precision_inside.png", [&] { return precision_map(points, inside_view, precision_scale(points, {inside_view})); }},
+      {"precision_inside.png",
+       [&] { return precision_map(points, inside_view, precision_scale(points, {inside_view})); }},
   };
   // The rounds share one scale, so that their small multiples compare.
   const digit_scale rounds_scale = precision_scale(points, round_views());

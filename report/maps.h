@@ -34,7 +34,8 @@ rgb_image precision_map(const std::vector<point_record>& points, int view, const
 // Each point's closest call of double, in walk order: the smallest ratio of
 // escape margin to double's error over its rounds (infinity where double was
 // exact in every round, NaN where no round was logged).
-std::vector<double> closest_call_ratios(const std::vector<point_record>& points, const std::vector<round_detail>& rounds);
+std::vector<double> closest_call_ratios(const std::vector<point_record>& points,
+                                        const std::vector<round_detail>& rounds);
 
 // The decades of the closest calls that are 1 or more.
 decade_scale closest_call_scale(const std::vector<double>& ratios);

@@ -84,6 +84,7 @@ std::string marks_list(const std::vector<marked_point>& marks, const std::string
 std::string point_hover(const std::string& table_csv) {
   if (table_csv.empty()) return {};
   return "<div id=\"point-hover\" class=\"hover\" hidden></div>\n<script type=\"text/csv\" id=\"point-table\" "
-         "data-never=\"" + std::to_string(lab::rounds_per_point) + "\">\n" + table_csv + "</script>\n<script>" +
-         page_script + "</script>\n";
+         "data-never=\"" +
+         std::to_string(lab::rounds_per_point) + "\">\n" + table_csv + "</script>\n<script>" + page_script +
+         "</script>\n";
 }

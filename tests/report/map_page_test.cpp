@@ -2,14 +2,14 @@
 // beside the disk |c| <= 2, at one screen pixel a point or more; its extreme
 // points are ringed where they lie; and the pointer over a map names the point
 // under it with every figure the point table holds for it.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "report_test_support.h"
 
@@ -146,11 +146,12 @@ TEST(ReportMaps, RingTheExtremesAndNameThePointUnderThePointer) {
   ASSERT_TRUE(std::isfinite(closest_ratio));
   ASSERT_NE(fewest_digits, agree_exact);
 
-  std::map<std::string, probe_line> lines = probe(
-      dir, "mark('call-whole', 'closest_call_map', 0); mark('call-disk', 'closest_call_map', 1);"
-           "mark('digits-whole', 'precision_map', 0); point('axes-whole', 'escape_map', 0, 63, 90);"
-           "point('axes-disk', 'escape_map', 1, 66, 96); point('round-disk', 'precision_round_3', 1, 60, 85);"
-           "point('not-computed', 'precision_map', 1, 40, 120);");
+  std::map<std::string, probe_line> lines =
+      probe(dir,
+            "mark('call-whole', 'closest_call_map', 0); mark('call-disk', 'closest_call_map', 1);"
+            "mark('digits-whole', 'precision_map', 0); point('axes-whole', 'escape_map', 0, 63, 90);"
+            "point('axes-disk', 'escape_map', 1, 66, 96); point('round-disk', 'precision_round_3', 1, 60, 85);"
+            "point('not-computed', 'precision_map', 1, 40, 120);");
   ASSERT_EQ(lines.size(), 7u) << "the probe did not run to its end";
   // The first ring of each map is its extreme, in both frames, and the pointer
   // on the ring names that point.
