@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <algorithm>
 #include <cmath>
@@ -58,12 +57,17 @@ figure{display:inline-block;margin:4px} figcaption{font-size:0.85em;text-align:c
 .note{font-family:monospace;font-size:0.9em}
 )";
 
-// The whole content of a small file (a picture of the report).
+// The whole content of a file of the report (a picture, the point table), read
+// in one piece at its size: the point table is megabytes.
 std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes;
+  if (!in) return bytes;
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return bytes;
 }
 
 // An <img> of folder/name with the picture inside the page as a data URI.
@@ -137,7 +141,7 @@ std::string closest_call_section(const std::string& folder, const report_input& 
                   "digits of safety.</p>\n";
   s += "<p>The map shows each point's smallest ratio for machine double over the rounds it was computed, on a "
        "logarithmic scale over the decades the ratios span; the ten closest calls are ringed and numbered.</p>\n";
-  const std::vector<marked_point> marks = closest_call_points(in.log);
+  const std::vector<marked_point>& marks = in.marks.closest;
   s += map_of(folder, "closest_call_map.png", "closest calls of double", 2.0, marks) + "\n" + region_line() +
        call_legend(closest_call_scale(closest_call_ratios(in.log.points, in.log.rounds))) +
        marks_list(marks, "the smallest margin / error");
@@ -196,14 +200,14 @@ std::string precision_section(const std::string& folder, const report_input& in,
                   "equals the fraction.</p>\n";
   s += "<p>Each point's fewest digits over the rounds it lived (the rounds after which |z|&sup2; &le; 4): a point "
        "that escapes in round 0 lived none, and its digits would only show how c is held in a double.</p>\n";
-  const std::vector<marked_point> lived_marks = fewest_digit_points(in.log, lived_view);
+  const std::vector<marked_point>& lived_marks = in.marks.lived;
   s += map_of(folder, "precision_map.png", "fewest digits over the rounds lived", 2.0, lived_marks) + "\n" +
        region_line() +
        digit_legend(precision_scale(in.log.points, {lived_view}), "escaped in round 0", round_not_logged_colour) +
        marks_list(lived_marks, "the fewest digits (ties: the largest relative error first)");
   const std::string last_round = last_round_text();
   s += "<p>The points that never escape, at round " + last_round + " (the others in light grey):</p>\n";
-  const std::vector<marked_point> inside_marks = fewest_digit_points(in.log, inside_view);
+  const std::vector<marked_point>& inside_marks = in.marks.inside;
   s += map_of(folder, "precision_inside.png", "round " + last_round + " digits of the points that never escape", 2.0,
               inside_marks) +
        "\n" + region_line() +
@@ -216,7 +220,7 @@ std::string precision_section(const std::string& folder, const report_input& in,
        "<div>";
   for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::string name = "precision_round_" + std::to_string(r) + ".png";
-    s += "<figure>" + map_of(folder, name, "round " + std::to_string(r), 1.0, fewest_digit_points(in.log, r)) +
+    s += "<figure>" + map_of(folder, name, "round " + std::to_string(r), 1.0, in.marks.rounds[r]) +
          "<figcaption>round " + std::to_string(r) + "</figcaption></figure>";
   }
   s += "</div>\n" + region_line();
@@ -534,7 +538,9 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
           escape_section(folder) + precision_section(folder, in, charts) + components_section(folder, in, charts) +
           formats_section(folder, in, charts) + wrong_section(folder, in) + survivors_section(folder, in, charts) +
           growth_section(folder, in, charts) + zero_section(in);
-  page += files_section(folder) + point_hover(read_bytes(folder + "/points.csv")) + "</body></html>\n";
+  page += files_section(folder);
+  page += point_hover(read_bytes(folder + "/points.csv"));
+  page += "</body></html>\n";
   std::string path = folder + "/index.html";
   return write_whole_file(path, page, error);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <limits>
 
 #include "maps.h"
@@ -97,4 +98,21 @@ std::vector<marked_point> closest_call_points(const log_summary& log) {
     out.push_back({p.i, p.j, 0, "margin / error " + sci(c.first)});
   }
   return out;
+}
+
+map_marks all_map_marks(const log_summary& log) {
+  auto launch = std::launch::async | std::launch::deferred;
+  auto lived = std::async(launch, [&log] { return fewest_digit_points(log, lived_view); });
+  auto inside = std::async(launch, [&log] { return fewest_digit_points(log, inside_view); });
+  auto closest = std::async(launch, [&log] { return closest_call_points(log); });
+  std::array<std::future<std::vector<marked_point>>, lab::rounds_per_point> rounds;
+  for (int r = 0; r < lab::rounds_per_point; ++r) {
+    rounds[r] = std::async(launch, [&log, r] { return fewest_digit_points(log, r); });
+  }
+  map_marks m;
+  m.lived = lived.get();
+  m.inside = inside.get();
+  m.closest = closest.get();
+  for (int r = 0; r < lab::rounds_per_point; ++r) m.rounds[r] = rounds[r].get();
+  return m;
 }

@@ -107,7 +107,8 @@ legend wrong_legend(const std::string& format) {
 
 }  // namespace
 
-bool draw_map_figures(const std::string& folder, const log_summary& log, int processes, std::string& error) {
+bool draw_map_figures(const std::string& folder, const log_summary& log, const map_marks& marks, int processes,
+                      std::string& error) {
   const std::vector<point_record>& points = log.points;
   std::string script = figure_setup();
   script += figure("escape_map.png", "Exact escape round of each point (" + std::to_string(lab::grid_width) + " x " +
@@ -117,15 +118,15 @@ bool draw_map_figures(const std::string& folder, const log_summary& log, int pro
   script += figure("precision_map.png", "Double's fewest agreement digits of |z|^2 over the rounds each point lived",
                    "digits",
                    agreement_legend(precision_scale(points, {lived_view}), "escaped in round 0", round_not_logged_colour),
-                   fewest_digit_points(log, lived_view));
+                   marks.lived);
   script += figure("precision_inside.png",
                    "Round " + std::to_string(lab::rounds_per_point - 1) + " agreement digits of the points that never escape",
                    "digits",
                    agreement_legend(precision_scale(points, {inside_view}), "escapes in some round", escaping_colour),
-                   fewest_digit_points(log, inside_view));
+                   marks.inside);
   script += figure("closest_call_map.png", "Closest call of double: smallest margin / error of each point's escape tests",
                    "margin / error", call_legend(closest_call_scale(closest_call_ratios(points, log.rounds))),
-                   closest_call_points(log));
+                   marks.closest);
   script += figure("wrong_map.png", "Points where double escapes in another round than the exact value", "",
                    wrong_legend("double"));
   for (int f : formats_escaping_wrongly(points)) {
@@ -138,7 +139,7 @@ bool draw_map_figures(const std::string& folder, const log_summary& log, int pro
     script += figure("precision_round_" + std::to_string(r) + ".png",
                      "Double's agreement digits of |z|^2 at round " + std::to_string(r), "digits",
                      agreement_legend(rounds_scale, "escaped before the round", round_not_logged_colour),
-                     fewest_digit_points(log, r));
+                     marks.rounds[r]);
   }
   // A figure costs gnuplot about as much as starting: each gets a process of
   // its own while there are processors for them.

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "map_extremes.h"
 #include "report_data.h"
 
 // Writes maps.gp into `folder` (which already holds the maps' PNG files, drawn
 // from `log`) and runs it there on up to `processes` gnuplot processes to draw
 // <map>_figure.png for each map (wrong_map_<format> for the formats that
 // escape wrongly somewhere, and each round's map), each legend on its map's
-// fitted scale. False (with `error`) when gnuplot is missing or fails.
-bool draw_map_figures(const std::string& folder, const log_summary& log, int processes, std::string& error);
+// fitted scale and with its `marks`. False (with `error`) when gnuplot is
+// missing or fails.
+bool draw_map_figures(const std::string& folder, const log_summary& log, const map_marks& marks, int processes,
+                      std::string& error);
