@@ -57,17 +57,37 @@ figure{display:inline-block;margin:4px} figcaption{font-size:0.85em;text-align:c
 .note{font-family:monospace;font-size:0.9em}
 )";
 
-// The whole content of a file of the report (a picture, the point table), read
-// in one piece at its size: the point table is megabytes.
-std::string read_bytes(const std::string& path) {
+// Appends the whole content of a file of the report (a picture, the point
+// table) to `out`, read in one piece at its size: the point table is megabytes,
+// and goes straight into the page. Nothing when the file cannot be read.
+void append_bytes(std::string& out, const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::string bytes;
-  if (!in) return bytes;
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+  if (!in) return;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
   in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  in.read(out.data() + at, static_cast<std::streamsize>(out.size() - at));
+  out.resize(at + static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+}
+
+// The whole content of a file of the report.
+std::string read_bytes(const std::string& path) {
+  std::string bytes;
+  append_bytes(bytes, path);
   return bytes;
+}
+
+// Appends the point table behind the page's hover, when the report wrote one.
+void append_point_table(std::string& page, const std::string& folder) {
+  const std::string path = folder + "/points.csv";
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0) return;
+  const std::string opening = point_table_opening(), closing = point_table_closing();
+  page.reserve(page.size() + opening.size() + size + closing.size() + 32);
+  page += opening;
+  append_bytes(page, path);
+  page += closing;
 }
 
 // An <img> of folder/name with the picture inside the page as a data URI.
@@ -539,7 +559,7 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
           formats_section(folder, in, charts) + wrong_section(folder, in) + survivors_section(folder, in, charts) +
           growth_section(folder, in, charts) + zero_section(in);
   page += files_section(folder);
-  page += point_hover(read_bytes(folder + "/points.csv"));
+  append_point_table(page, folder);
   page += "</body></html>\n";
   std::string path = folder + "/index.html";
   return write_whole_file(path, page, error);

@@ -24,18 +24,27 @@ std::string sci(double v) {
   return text;
 }
 
-// The `marked_per_map` smallest candidates by (first, -second, order).
-std::vector<candidate> most_extreme(std::vector<candidate> all) {
-  auto before = [](const candidate& a, const candidate& b) {
-    if (a.first != b.first) return a.first < b.first;
-    if (a.second != b.second) return a.second > b.second;
-    return a.order < b.order;
-  };
-  std::size_t n = std::min(all.size(), marked_per_map);
-  std::partial_sort(all.begin(), all.begin() + static_cast<long>(n), all.end(), before);
-  all.resize(n);
-  return all;
+// True when `a` is more extreme than `b`: by (first, -second, order).
+bool before(const candidate& a, const candidate& b) {
+  if (a.first != b.first) return a.first < b.first;
+  if (a.second != b.second) return a.second > b.second;
+  return a.order < b.order;
 }
+
+// The `marked_per_map` most extreme candidates offered, in order; it holds no
+// more than those, so a map of a whole grid costs no memory of its size.
+class most_extreme {
+ public:
+  void offer(const candidate& c) {
+    if (kept_.size() == marked_per_map && !before(c, kept_.back())) return;
+    kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), c, before), c);
+    if (kept_.size() > marked_per_map) kept_.pop_back();
+  }
+  const std::vector<candidate>& kept() const { return kept_; }
+
+ private:
+  std::vector<candidate> kept_;
+};
 
 // The round of a point's rounds that gives the digits `view` shows, and double's
 // relative error there: the largest among the rounds with those digits.
@@ -58,7 +67,7 @@ void worst_round(const point_record& p, int view, int digits, const round_detail
 }  // namespace
 
 std::vector<marked_point> fewest_digit_points(const log_summary& log, int view) {
-  std::vector<candidate> all;
+  most_extreme extremes;
   std::size_t next = 0;
   for (std::size_t n = 0; n < log.points.size(); ++n) {
     const point_record& p = log.points[n];
@@ -70,10 +79,10 @@ std::vector<marked_point> fewest_digit_points(const log_summary& log, int view) 
     c.first = digits;
     c.order = n;
     worst_round(p, view, digits, log.rounds.data() + begin, log.rounds.data() + next, c);
-    all.push_back(c);
+    extremes.offer(c);
   }
   std::vector<marked_point> out;
-  for (const candidate& c : most_extreme(std::move(all))) {
+  for (const candidate& c : extremes.kept()) {
     const point_record& p = log.points[c.order];
     std::string figure = std::to_string(static_cast<int>(c.first)) + " digits";
     if (c.second >= 0) figure += ", relative error " + sci(c.second) + " at round " + std::to_string(c.round);
@@ -84,16 +93,16 @@ std::vector<marked_point> fewest_digit_points(const log_summary& log, int view) 
 
 std::vector<marked_point> closest_call_points(const log_summary& log) {
   std::vector<double> ratios = closest_call_ratios(log.points, log.rounds);
-  std::vector<candidate> all;
+  most_extreme extremes;
   for (std::size_t n = 0; n < ratios.size(); ++n) {
     if (std::isnan(ratios[n]) || std::isinf(ratios[n])) continue;
     candidate c;
     c.first = ratios[n];
     c.order = n;
-    all.push_back(c);
+    extremes.offer(c);
   }
   std::vector<marked_point> out;
-  for (const candidate& c : most_extreme(std::move(all))) {
+  for (const candidate& c : extremes.kept()) {
     const point_record& p = log.points[c.order];
     out.push_back({p.i, p.j, 0, "margin / error " + sci(c.first)});
   }

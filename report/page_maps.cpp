@@ -81,13 +81,9 @@ std::string marks_list(const std::vector<marked_point>& marks, const std::string
   return s + ".</p>\n";
 }
 
-// The table goes in as it is: its cells are numbers, which hold no "</script".
-std::string point_hover(const std::string& table_csv) {
-  if (table_csv.empty()) return {};
-  const std::string head = "<div id=\"point-hover\" class=\"hover\" hidden></div>\n<script type=\"text/csv\" "
-                           "id=\"point-table\" data-never=\"" + std::to_string(lab::rounds_per_point) + "\">\n";
-  const std::string tail = std::string("</script>\n<script>") + page_script + "</script>\n";
-  std::string s;
-  s.reserve(head.size() + table_csv.size() + tail.size());
-  return s.append(head).append(table_csv).append(tail);
+std::string point_table_opening() {
+  return "<div id=\"point-hover\" class=\"hover\" hidden></div>\n<script type=\"text/csv\" id=\"point-table\" "
+         "data-never=\"" + std::to_string(lab::rounds_per_point) + "\">\n";
 }
+
+std::string point_table_closing() { return std::string("</script>\n<script>") + page_script + "</script>\n"; }

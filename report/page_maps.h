@@ -29,6 +29,9 @@ std::string call_legend(const decade_scale& scale);
 // The numbered list of a map's marks, with what puts each there.
 std::string marks_list(const std::vector<marked_point>& marks, const std::string& what);
 
-// The point table (the text of points.csv as the report wrote it) inside the
-// page, the box the hover fills and the page's script; empty without a table.
-std::string point_hover(const std::string& table_csv);
+// The page's point table goes between these two, as the report wrote it
+// (points.csv: its cells are numbers, which hold no "</script"): before it the
+// box the hover fills and the table's opening tag, after it the table's end and
+// the page's script.
+std::string point_table_opening();
+std::string point_table_closing();
