@@ -73,11 +73,6 @@ void append_log10(std::string& out, double lg) {
   out += text;
 }
 
-// |margin| / |error| of a round's escape test for a format, infinite when exact.
-double call_ratio(const round_detail& d, int f) {
-  return d.z2_error[f] == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / d.z2_error[f]);
-}
-
 // Appends double's figures of a point (empty cells for a point never compared).
 void append_point_errors(std::string& out, const point_errors& e) {
   if (!e.compared) {
@@ -103,7 +98,8 @@ void points_csv(std::FILE* f, const report_input& in) {
   for (int r = 0; r < lab::rounds_per_point; ++r) out += ",agree_r" + std::to_string(r);
   out += ",agree_lived_min,closest_call_ratio,closest_call_round";
   for (int k = 0; k < format_count; ++k) out += std::string(",escape_round_") + format_file_names[k];
-  out += ",z2_rel_error_max,z2_rel_error_round,z2_ulps_max,c_to_arithmetic,margin_over_bound_min\n";
+  out += ",z2_rel_error_max,z2_rel_error_round,z2_ulps_max,c_to_arithmetic,margin_over_bound_min,"
+         "rel_error_lived_max,closest_call_margin\n";
   std::size_t next_round = 0;
   const std::vector<round_detail>& rounds = in.log.rounds;
   const std::vector<point_errors> errors = per_point_errors(in.log.points, rounds);
@@ -126,14 +122,18 @@ void points_csv(std::FILE* f, const report_input& in) {
     }
     out += ',';
     append_agreement(out, lived_minimum(p));
-    double closest = std::numeric_limits<double>::infinity();
+    double closest = std::numeric_limits<double>::infinity(), closest_margin = 0.0, lived_error = -1.0;
     int closest_round = 0;
+    const int lived = std::min(p.escape_round, p.logged_rounds);
     for (; next_round < rounds.size() && rounds[next_round].i == p.i && rounds[next_round].j == p.j; ++next_round) {
-      double ratio = call_ratio(rounds[next_round], format_double);
+      const round_detail& d = rounds[next_round];
+      double ratio = escape_call_ratio(d, format_double);
       if (ratio < closest) {
         closest = ratio;
-        closest_round = rounds[next_round].round;
+        closest_round = d.round;
+        closest_margin = d.margin;
       }
+      if (d.round < lived) lived_error = std::max(lived_error, z2_relative_error(d, format_double));
     }
     out += ',';
     append_double(out, closest, 4);
@@ -144,6 +144,10 @@ void points_csv(std::FILE* f, const report_input& in) {
       append_int(out, p.format_escape_round[k]);
     }
     append_point_errors(out, errors[point++]);
+    out += ',';
+    if (lived_error >= 0) append_double(out, lived_error, 4);  // empty: no round lived
+    out += ',';
+    if (!std::isinf(closest)) append_double(out, closest_margin, 4);  // empty: exact in every round
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), f);

@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "error_maps.h"
+#include "map_extremes.h"
 #include "map_figure.h"
 #include "output_file.h"
 #include "maps.h"
+#include "page_maps.h"
 #include "palette.h"
 #include "precision_analysis.h"
 #include "report_stats.h"
@@ -34,12 +35,19 @@ std::string count_text(int n) {
   return n >= 0 && n <= 12 ? words[n] : std::to_string(n);
 }
 
-const char* const page_style = R"(body{font-family:sans-serif;margin:2em;max-width:1100px;color:#222}
+const char* const page_style = R"(body{font-family:sans-serif;margin:2em;max-width:1200px;color:#222}
 h1{margin-bottom:0.2em} h2{border-bottom:1px solid #ccc;padding-bottom:0.2em;margin-top:1.6em}
 table{border-collapse:collapse} td,th{border:1px solid #ccc;padding:2px 8px;text-align:left}
 div.plot{position:relative;display:inline-block}
+div.plot div.clip{position:absolute;overflow:hidden}
 div.plot img.gridmap{position:absolute;image-rendering:pixelated}
 div.plot svg.axes{position:absolute;left:0;top:0}
+div.maps{display:flex;flex-wrap:wrap;gap:10px;align-items:flex-start}
+svg text.mark{font-weight:bold;paint-order:stroke;stroke:#fff;stroke-width:3px}
+p.marks{font-size:0.85em}
+div.hover{position:fixed;z-index:10;background:#fff;border:1px solid #777;padding:3px 6px;font-size:0.8em;
+ pointer-events:none;box-shadow:2px 2px 6px rgba(0,0,0,0.3);max-height:90vh;overflow:hidden}
+div.hover td,div.hover th{border:none;padding:0 6px 0 0} div.hover tr.point,div.hover tr.c,div.hover tr.escape{font-weight:bold}
 p.answer{font-size:1.15em;background:#eef5ff;border-left:5px solid #2166ac;padding:0.6em}
 p.answer2{background:#f4f4f4;border-left:5px solid #888;padding:0.4em 0.6em}
 p.region{font-size:0.85em;color:#444;margin-top:0}
@@ -50,23 +58,43 @@ figure{display:inline-block;margin:4px} figcaption{font-size:0.85em;text-align:c
 .note{font-family:monospace;font-size:0.9em}
 )";
 
-// The whole content of a small file (a picture of the report).
+// Appends the whole content of a file of the report (a picture, the point
+// table) to `out`, read in one piece at its size: the point table is megabytes,
+// and goes straight into the page. Nothing when the file cannot be read.
+void append_bytes(std::string& out, const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(out.data() + at, static_cast<std::streamsize>(out.size() - at));
+  out.resize(at + static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+}
+
+// The whole content of a file of the report.
 std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string bytes;
+  append_bytes(bytes, path);
+  return bytes;
+}
+
+// Appends the point table behind the page's hover, when the report wrote one.
+void append_point_table(std::string& page, const std::string& folder) {
+  const std::string path = folder + "/points.csv";
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0) return;
+  const std::string opening = point_table_opening(), closing = point_table_closing();
+  page.reserve(page.size() + opening.size() + size + closing.size() + 32);
+  page += opening;
+  append_bytes(page, path);
+  page += closing;
 }
 
 // An <img> of folder/name with the picture inside the page as a data URI.
 std::string image(const std::string& folder, const std::string& name, const char* cls, const std::string& alt) {
   return "<img class=\"" + std::string(cls) + "\" alt=\"" + html_escape(alt) + "\" src=\"data:image/png;base64," +
          base64(read_bytes(folder + "/" + name)) + "\">";
-}
-
-// A colour sample with its label, for a legend.
-std::string swatch(rgb c, const std::string& label) {
-  return "<span class=\"sw\" style=\"background:" + css_colour(c) + "\"></span>" + html_escape(label);
 }
 
 // The summary table and the lines that report errors or inconsistencies.
@@ -89,9 +117,12 @@ std::string summary_section(const report_input& in) {
   return s + "</ul>\n";
 }
 
-// An <img> of a map file wrapped in its Re/Im frame.
-std::string map_of(const std::string& folder, const std::string& name, const std::string& alt, double scale) {
-  return map_figure("data:image/png;base64," + base64(read_bytes(folder + "/" + name)), alt, scale);
+// A map file as the whole grid beside its disk |c| <= 2 (at `disk_scale`
+// screen pixels a point), each in its Re/Im frame with `marks`.
+std::string map_of(const std::string& folder, const std::string& name, const std::string& alt, double disk_scale,
+                   const std::vector<marked_point>& marks = {}) {
+  return map_pair(name.substr(0, name.rfind('.')), "data:image/png;base64," + base64(read_bytes(folder + "/" + name)),
+                  alt, disk_scale, marks);
 }
 
 // The region under a map.
@@ -119,19 +150,6 @@ std::string answer_section(const report_input& in) {
          html_escape(formats_headline(in.findings)) + "</p>\n";
 }
 
-// The legend of the closest-call classes.
-std::string call_legend() {
-  std::string s = "<p class=\"legend\">";
-  for (int c = 0; c <= top_digit_class + 1; ++c) {
-    std::string label = c == 0 ? "below 1: error larger than the margin" : call_class_label(c, false);
-    if (c == top_digit_class + 1) label = "10^" + std::to_string(top_digit_class) + " and more";
-    s += swatch(call_colour(c), label);
-  }
-  s += swatch(call_colour(call_classes - 1), "exact every round");
-  s += swatch(not_computed_colour, "not computed") + "</p>\n";
-  return s;
-}
-
 // The closest calls of double: what the ratio means, its map, the ten closest
 // and the distribution per format.
 std::string closest_call_section(const std::string& folder, const report_input& in, bool charts) {
@@ -142,9 +160,12 @@ std::string closest_call_section(const std::string& folder, const report_input& 
                   "margin / error says by how much the error would have to grow to put the test on the wrong "
                   "side: below 1 the format can decide the escape wrongly; a ratio of 10<sup>k</sup> leaves k "
                   "digits of safety.</p>\n";
-  s += "<p>The map shows each point's smallest ratio for machine double over the rounds it was computed, on the "
-       "colour scale of the precision maps (k: a ratio from 10<sup>k</sup> to 10<sup>k+1</sup>).</p>\n";
-  s += map_of(folder, "closest_call_map.png", "closest calls of double", 2.0) + "\n" + region_line() + call_legend();
+  s += "<p>The map shows each point's smallest ratio for machine double over the rounds it was computed, on a "
+       "logarithmic scale over the decades the ratios span; the ten closest calls are ringed and numbered.</p>\n";
+  const std::vector<marked_point>& marks = in.marks.closest;
+  s += map_of(folder, "closest_call_map.png", "closest calls of double", 2.0, marks) + "\n" + region_line() +
+       call_legend(closest_call_scale(closest_call_ratios(in.log.points, in.log.rounds))) +
+       marks_list(marks, "the smallest margin / error");
   for (int k : {format_double, format_float, format_long_double, format_binary128}) {
     const format_findings& g = f.formats[k];
     if (g.closest.empty()) continue;
@@ -179,22 +200,7 @@ std::string closest_call_section(const std::string& folder, const report_input& 
 std::string escape_section(const std::string& folder) {
   std::string s = "<h2>Escape map</h2>\n<p>Each grid point coloured by the round in which the exact |z|&sup2; first "
                   "exceeds 4, in the viewer's colours.</p>\n";
-  s += map_of(folder, "escape_map.png", "escape map", 2.0) + "\n" + region_line() + "<p class=\"legend\">";
-  for (int r = 0; r < lab::rounds_per_point; ++r) s += swatch(round_colour(r), "round " + std::to_string(r));
-  s += swatch(never_escapes_colour, "never") + swatch(not_computed_colour, "not computed") + "</p>\n";
-  return s;
-}
-
-// The colour scale of the precision maps; `other` names the colour of the
-// points the map leaves out.
-std::string agreement_legend(const std::string& other, rgb other_colour = round_not_logged_colour) {
-  std::string s = "<p class=\"legend\">";
-  for (int d = 0; d <= top_digit_class; ++d) {
-    s += swatch(agreement_colour(d), d == top_digit_class ? std::to_string(d) + "+" : std::to_string(d));
-  }
-  s += swatch(exact_colour, "exact") + swatch(other_colour, other) +
-       swatch(not_computed_colour, "not computed") + "</p>\n";
-  return s;
+  return s + map_of(folder, "escape_map.png", "escape map", 2.0) + "\n" + region_line() + escape_legend();
 }
 
 // A row of a digits distribution: values, exact, fewest, 1st and 10th
@@ -252,20 +258,30 @@ std::string precision_section(const std::string& folder, const report_input& in,
                   "equals the fraction.</p>\n";
   s += "<p>Each point's fewest digits over the rounds it lived (the rounds after which |z|&sup2; &le; 4): a point "
        "that escapes in round 0 lived none, and its digits would only show how c is held in a double.</p>\n";
-  s += map_of(folder, "precision_map.png", "fewest digits over the rounds lived", 2.0) + "\n" + region_line() +
-       agreement_legend("escaped in round 0");
+  const std::vector<marked_point>& lived_marks = in.marks.lived;
+  s += map_of(folder, "precision_map.png", "fewest digits over the rounds lived", 2.0, lived_marks) + "\n" +
+       region_line() +
+       digit_legend(precision_scale(in.log.points, {lived_view}), "escaped in round 0", round_not_logged_colour) +
+       marks_list(lived_marks, "the fewest digits (ties: the largest relative error first)");
   const std::string last_round = last_round_text();
   s += "<p>The points that never escape, at round " + last_round + " (the others in light grey):</p>\n";
-  s += map_of(folder, "precision_inside.png", "round " + last_round + " digits of the points that never escape", 2.0) +
-       "\n" +
-       region_line() + agreement_legend("escapes in some round", escaping_colour);
-  s += "<p>Rounds 0 to " + last_round + ", each point at that round (dark grey: escaped before it):</p>\n<div>";
+  const std::vector<marked_point>& inside_marks = in.marks.inside;
+  s += map_of(folder, "precision_inside.png", "round " + last_round + " digits of the points that never escape", 2.0,
+              inside_marks) +
+       "\n" + region_line() +
+       digit_legend(precision_scale(in.log.points, {inside_view}), "escapes in some round", escaping_colour) +
+       marks_list(inside_marks, "the fewest digits");
+  s += "<p>Rounds 0 to " + last_round + ", each point at that round (dark grey: escaped before it), on one scale "
+       "for all ten, each with its ten points of fewest digits ringed:</p>\n" +
+       digit_legend(precision_scale(in.log.points, round_views()), "escaped before the round",
+                    round_not_logged_colour) +
+       "<div>";
   for (int r = 0; r < lab::rounds_per_point; ++r) {
     std::string name = "precision_round_" + std::to_string(r) + ".png";
-    s += "<figure>" + map_of(folder, name, "round " + std::to_string(r), 0.5) + "<figcaption>round " +
-         std::to_string(r) + "</figcaption></figure>";
+    s += "<figure>" + map_of(folder, name, "round " + std::to_string(r), 1.0, in.marks.rounds[r]) +
+         "<figcaption>round " + std::to_string(r) + "</figcaption></figure>";
   }
-  s += "</div>\n" + region_line() + agreement_legend("escaped before the round");
+  s += "</div>\n" + region_line();
   s += "<p>The distribution per round (percentiles by nearest rank over the round's points; exact counts as more "
        "digits than any other):</p>\n";
   if (charts) s += "<p>" + image(folder, "agreement.png", "chart", "agreement by round") + "</p>\n";
@@ -392,13 +408,6 @@ std::string ulps_section(const std::string& folder, const report_input& in, bool
   return s;
 }
 
-// The legend of the split map.
-std::string split_legend() {
-  std::string s = "<p class=\"legend\">";
-  for (int k = 0; k < split_classes; ++k) s += swatch(split_colour(k), split_class_label(k));
-  return s + swatch(not_computed_colour, "not compared") + "</p>\n";
-}
-
 // Each format's error split into c's rounding and the arithmetic.
 std::string split_section(const std::string& folder, const report_input& in) {
   const lab_findings& f = in.findings;
@@ -464,9 +473,11 @@ std::string bound_section(const std::string& folder, const report_input& in) {
          td(num3(b.median_ratio)) + td(num3(b.p90_ratio)) + td(num3(b.max_ratio)) + td(place_cell(b.max_ratio_at)) +
          td(num3(b.min_margin_ratio)) + td(place_cell(b.min_margin_at)) + "</tr>\n";
   }
-  s += "</table>\n<p>Each point's smallest |margin| / bound for double over its escape tests, on the scale of the "
-       "closest calls (below 1: the bound does not decide the test):</p>\n";
-  s += map_of(folder, "bound_map.png", "margin over bound", 2.0) + "\n" + region_line() + call_legend();
+  s += "</table>\n<p>Each point's smallest |margin| / bound for double over its escape tests, on a logarithmic "
+       "scale over the decades they span (below 1: the bound does not decide the test):</p>\n";
+  s += map_of(folder, "bound_map.png", "margin over bound", 2.0) + "\n" + region_line() +
+       call_legend(decade_scale::fitted(margins_over_bound(in.log.points, in.log.rounds)), "margin / bound",
+                   "below 1: the bound does not decide");
   return s;
 }
 
@@ -551,8 +562,9 @@ const std::pair<std::string, std::string> file_descriptions[] = {
     {report_marker, "the list of the files this program wrote here, so that a later report replaces them and nothing else"},
     {"index.html", "this page"},
     {"points.csv", "one row per point: escape rounds (exact, double as logged, each format), agreement digits per "
-                   "round, fewest over the rounds lived, closest call; double's largest relative error of |z|\u00b2, its round and "
-                   "ulps, c's part over the arithmetic's there, smallest margin over bound"},
+                   "round, fewest over the rounds lived, closest call (margin / error, its round and margin); double's largest "
+                   "relative error of |z|\u00b2, its round and ulps, c's part over the arithmetic's there, smallest margin over "
+                   "bound, and its largest relative error of |z|\u00b2 over the rounds lived; the page's hover shows a point's row"},
     {"rounds.csv", "one row per point and round: exact |z|\u00b2 and margin, each format's digits and error, double's "
                    "errors of the real and imaginary parts, the approx cut's error, each format's c part of its error and "
                    "its running bound"},
@@ -693,7 +705,9 @@ bool write_html_page(const std::string& folder, const report_input& in, bool cha
           formats_section(folder, in, charts) + ulps_section(folder, in, charts) + split_section(folder, in) +
           bound_section(folder, in) + wrong_section(folder, in) + survivors_section(folder, in, charts) +
           growth_section(folder, in, charts) + zero_section(in);
-  page += files_section(folder) + "</body></html>\n";
+  page += files_section(folder);
+  append_point_table(page, folder);
+  page += "</body></html>\n";
   std::string path = folder + "/index.html";
   return write_whole_file(path, page, error);
 }

@@ -14,13 +14,6 @@
 
 namespace {
 
-// The colour of an agreement count, or of a round not logged.
-rgb agreement_pixel(int digits) {
-  if (digits == agree_none) return round_not_logged_colour;
-  if (digits == agree_exact) return exact_colour;
-  return agreement_colour(digits);
-}
-
 // The colour mixed three parts to one with grey, as a background.
 rgb faded(rgb c) {
   auto f = [](std::uint8_t v) { return static_cast<std::uint8_t>(128 + v / 4); };
@@ -49,47 +42,65 @@ rgb_image escape_map(const std::vector<point_record>& points) {
   return image;
 }
 
-rgb_image precision_map(const std::vector<point_record>& points, int round) {
-  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
-  for (const point_record& p : points) image.at(p.i, p.j) = agreement_pixel(p.agree[round]);
-  return image;
-}
-
-rgb_image lived_precision_map(const std::vector<point_record>& points) {
-  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
-  for (const point_record& p : points) image.at(p.i, p.j) = agreement_pixel(lived_minimum(p));
-  return image;
-}
-
-rgb_image inside_precision_map(const std::vector<point_record>& points) {
-  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
-  for (const point_record& p : points) {
+int shown_digits(const point_record& p, int view) {
+  if (view == lived_view) return lived_minimum(p);
+  if (view == inside_view) {
     bool inside = p.escape_round == lab::rounds_per_point && p.logged_rounds == lab::rounds_per_point;
-    image.at(p.i, p.j) = inside ? agreement_pixel(p.agree[lab::rounds_per_point - 1]) : escaping_colour;
+    return inside ? p.agree[lab::rounds_per_point - 1] : agree_none;
+  }
+  return p.agree[view];
+}
+
+std::vector<int> round_views() {
+  std::vector<int> views;
+  for (int r = 0; r < lab::rounds_per_point; ++r) views.push_back(r);
+  return views;
+}
+
+digit_scale precision_scale(const std::vector<point_record>& points, const std::vector<int>& views) {
+  std::vector<int> digits;
+  digits.reserve(points.size() * views.size());
+  for (int view : views) {
+    for (const point_record& p : points) digits.push_back(shown_digits(p, view));
+  }
+  return digit_scale::fitted(digits);
+}
+
+rgb_image precision_map(const std::vector<point_record>& points, int view, const digit_scale& scale) {
+  rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
+  const rgb left_out = view == inside_view ? escaping_colour : round_not_logged_colour;
+  for (const point_record& p : points) {
+    int d = shown_digits(p, view);
+    image.at(p.i, p.j) = d == agree_none ? left_out : d == agree_exact ? exact_colour : scale.colour(d);
   }
   return image;
 }
 
-rgb call_colour(int c) {
-  if (c == 0) return wrong_marker_colour;
-  if (c == call_classes - 1) return exact_colour;
-  return agreement_colour(c - 1);  // the scale's last colour from 10^top_digit_class on
+std::vector<double> closest_call_ratios(const std::vector<point_record>& points,
+                                        const std::vector<round_detail>& rounds) {
+  std::vector<double> out(points.size(), std::numeric_limits<double>::quiet_NaN());
+  std::size_t next = 0;
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    for (; next < rounds.size() && rounds[next].i == points[n].i && rounds[next].j == points[n].j; ++next) {
+      const round_detail& d = rounds[next];
+      if (d.agree[format_double] == agree_none) continue;
+      double r = escape_call_ratio(d, format_double);
+      if (std::isnan(out[n]) || r < out[n]) out[n] = r;
+    }
+  }
+  return out;
 }
+
+decade_scale closest_call_scale(const std::vector<double>& ratios) { return decade_scale::fitted(ratios); }
 
 rgb_image closest_call_map(const std::vector<point_record>& points, const std::vector<round_detail>& rounds) {
   rgb_image image(lab::grid_width, lab::grid_height, not_computed_colour);
-  std::vector<double> ratio(static_cast<std::size_t>(lab::grid_width) * lab::grid_height,
-                            std::numeric_limits<double>::quiet_NaN());
-  for (const round_detail& d : rounds) {
-    double error = d.z2_error[format_double];
-    if (d.agree[format_double] == agree_none) continue;
-    double r = error == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / error);
-    double& at = ratio[static_cast<std::size_t>(d.j) * lab::grid_width + d.i];
-    if (std::isnan(at) || r < at) at = r;
-  }
-  for (const point_record& p : points) {
-    double r = ratio[static_cast<std::size_t>(p.j) * lab::grid_width + p.i];
-    if (!std::isnan(r)) image.at(p.i, p.j) = call_colour(call_class(r));
+  std::vector<double> ratios = closest_call_ratios(points, rounds);
+  decade_scale scale = closest_call_scale(ratios);
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    double r = ratios[n];
+    if (std::isnan(r)) continue;
+    image.at(points[n].i, points[n].j) = r < 1.0 ? wrong_marker_colour : std::isinf(r) ? exact_colour : scale.colour(r);
   }
   return image;
 }
@@ -123,11 +134,15 @@ bool write_maps(const std::string& folder, const log_summary& log, std::string& 
   // Each map is made and written on a thread of its own, in the order below.
   std::vector<std::pair<std::string, std::function<rgb_image()>>> maps = {
       {"escape_map.png", [&] { return escape_map(points); }},
-      {"precision_map.png", [&] { return lived_precision_map(points); }},
-      {"precision_inside.png", [&] { return inside_precision_map(points); }},
+      {"precision_map.png", [&] { return precision_map(points, lived_view, precision_scale(points, {lived_view})); }},
+      {"precision_inside.png",
+       [&] { return precision_map(points, inside_view, precision_scale(points, {inside_view})); }},
   };
+  // The rounds share one scale, so that their small multiples compare.
+  const digit_scale rounds_scale = precision_scale(points, round_views());
   for (int r = 0; r < lab::rounds_per_point; ++r) {
-    maps.push_back({"precision_round_" + std::to_string(r) + ".png", [&points, r] { return precision_map(points, r); }});
+    maps.push_back({"precision_round_" + std::to_string(r) + ".png",
+                    [&points, &rounds_scale, r] { return precision_map(points, r, rounds_scale); }});
   }
   maps.push_back({"closest_call_map.png", [&] { return closest_call_map(points, log.rounds); }});
   maps.push_back({"split_map.png", [&] { return split_map(points, log.rounds); }});

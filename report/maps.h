@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "map_scale.h"
 #include "png_image.h"
 #include "report_data.h"
 
@@ -10,21 +11,37 @@
 // never escapes, grey when it was not computed.
 rgb_image escape_map(const std::vector<point_record>& points);
 
-// Each point coloured by its agreement digits at round `round`.
-rgb_image precision_map(const std::vector<point_record>& points, int round);
+// Which digits a precision map shows: round r's (0 to 9), each point's fewest
+// over the rounds it stayed inside, or round 9's of the points that never escape.
+constexpr int lived_view = -1, inside_view = -2;
 
-// Each point coloured by its fewest agreement digits over the rounds it stayed
-// inside; a point that escapes in round 0 has none (the round-not-logged colour).
-rgb_image lived_precision_map(const std::vector<point_record>& points);
+// The digits `view` shows of a point (agree_exact included), agree_none where
+// the view leaves it out (a round not logged, escaped in round 0, escapes).
+int shown_digits(const point_record& p, int view);
 
-// The points that never escape coloured by their round 9 agreement, the others
-// in the escaping colour.
-rgb_image inside_precision_map(const std::vector<point_record>& points);
+// The views of the rounds 0 to 9, in order.
+std::vector<int> round_views();
 
-// Each point coloured by its closest call: the class of the smallest ratio of
-// escape margin to double's error over its rounds, on the agreement scale (k
-// means a margin 10^k to 10^(k+1) times the error), magenta below 1, white
-// where double was exact in every round.
+// The digit classes fitted to what the views given show of the points: one
+// view for a map, the ten rounds for their small multiples.
+digit_scale precision_scale(const std::vector<point_record>& points, const std::vector<int>& views);
+
+// Each point coloured by the digits `view` shows on `scale`; a point the view
+// leaves out in the round-not-logged colour (the escaping colour for
+// inside_view).
+rgb_image precision_map(const std::vector<point_record>& points, int view, const digit_scale& scale);
+
+// Each point's closest call of double, in walk order: the smallest ratio of
+// escape margin to double's error over its rounds (infinity where double was
+// exact in every round, NaN where no round was logged).
+std::vector<double> closest_call_ratios(const std::vector<point_record>& points,
+                                        const std::vector<round_detail>& rounds);
+
+// The decades of the closest calls that are 1 or more.
+decade_scale closest_call_scale(const std::vector<double>& ratios);
+
+// Each point coloured by its closest call on closest_call_scale, magenta below
+// 1, white where double was exact in every round.
 rgb_image closest_call_map(const std::vector<point_record>& points, const std::vector<round_detail>& rounds);
 
 // The escape map, faded, with a ring round every point whose escape round in
@@ -40,6 +57,3 @@ std::vector<int> formats_escaping_wrongly(const std::vector<point_record>& point
 // wrong_map_<format>.png for the other formats that escape wrongly somewhere
 // into `folder`. False (with `error`) on failure.
 bool write_maps(const std::string& folder, const log_summary& log, std::string& error);
-
-// The colour of a closest-call class (see call_class).
-rgb call_colour(int c);

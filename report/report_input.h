@@ -2,6 +2,7 @@
 // Everything the report is written from.
 #include <string>
 
+#include "map_extremes.h"
 #include "precision_analysis.h"
 #include "report_data.h"
 
@@ -13,4 +14,5 @@ struct report_input {
   ending_summary ending;
   long points_lost = 0;   // computed by the run but not in its log (a log that could not be written whole)
   lab_findings findings;  // from log's points and rounds
+  map_marks marks;        // the points the maps mark, from log's points and rounds
 };

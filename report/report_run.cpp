@@ -85,14 +85,14 @@ std::future<part_result> write_part(F body) {
   });
 }
 
-// Writes the maps and their figures into `folder` (on up to `jobs` gnuplot
-// processes): they need the log alone, so they are begun while the run's
-// findings are worked out.
-std::future<part_result> write_map_part(const std::string& folder, const report_input& in, int jobs) {
+// Writes the maps and their figures (with `marks`, once they are worked out)
+// into `folder` (on up to `jobs` gnuplot processes): they need the log alone,
+// so they are begun while the run's findings are worked out.
+std::future<part_result> write_map_part(const std::string& folder, const report_input& in,
+                                        std::shared_future<map_marks> marks, int jobs) {
   bool figures = !in.log.points.empty();
-  return write_part([&folder, &in, figures, jobs](std::string& e) {
-    return write_maps(folder, in.log, e) &&
-           (!figures || draw_map_figures(folder, formats_escaping_wrongly(in.log.points), jobs, e));
+  return write_part([&folder, &in, marks, figures, jobs](std::string& e) {
+    return write_maps(folder, in.log, e) && (!figures || draw_map_figures(folder, in.log, marks.get(), jobs, e));
   });
 }
 
@@ -151,8 +151,11 @@ int run_report(const report_options& o) {
     return report_bad_input;
   }
   std::string folder = scratch.path();
-  std::future<part_result> maps = write_map_part(folder, in, jobs);
+  std::shared_future<map_marks> marks =
+      std::async(std::launch::async | std::launch::deferred, [&in] { return all_map_marks(in.log); }).share();
+  std::future<part_result> maps = write_map_part(folder, in, marks, jobs);
   in.findings = analyse_run(in.log);
+  in.marks = marks.get();
   if (!write_report(folder, in, jobs, maps, error)) {
     std::fprintf(stderr, "pellinor-report: %s\n", error.c_str());
     return report_bad_input;

@@ -3,7 +3,9 @@
 // digits: the escape margin, the errors of the machine formats and of the
 // approx cut, all against the exact reference fractions of log.txt.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "machine_formats.h"
 
@@ -37,3 +39,14 @@ struct round_detail {
   // were not all logged. The rest of z2_error is the arithmetic's.
   std::array<double, format_count> z2_c_part{};
 };
+
+// A format's escape margin over its error in |z|² at a round: how far the error
+// is from putting the escape test on the wrong side (infinity where exact).
+inline double escape_call_ratio(const round_detail& d, int format) {
+  return d.z2_error[format] == 0.0 ? std::numeric_limits<double>::infinity() : std::fabs(d.margin / d.z2_error[format]);
+}
+
+// A format's relative error of |z|² at a round, |error| / |exact|.
+inline double z2_relative_error(const round_detail& d, int format) {
+  return d.z2_error[format] == 0.0 ? 0.0 : std::fabs(d.z2_error[format] / d.z2_exact);
+}

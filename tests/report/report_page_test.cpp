@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "map_scale.h"
 #include "palette.h"
 #include "report_test_support.h"
 
@@ -57,17 +58,7 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
   EXPECT_EQ(html.find("http"), std::string::npos);
 
   // The browser's own reading of the page (its DOM after load), then a picture of it.
-  auto browser = [&](const std::string& what, const fs::path& out) {
-    std::vector<std::string> argv{"chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                  "--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=1100,9000",
-                                  "--user-data-dir=" + (dir / ("profile-" + out.stem().string())).string(), what};
-    if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser refuses its sandbox as root
-    argv.push_back("file://" + page.string());
-    std::string error;
-    int status = run_program(argv, dir.string(), out.string(), error);
-    ASSERT_EQ(status, 0) << error << read_text(out);
-  };
+  auto browser = [&](const std::string& what, const fs::path& out) { open_in_browser(dir, page, what, out); };
   fs::path dom_file = dir / "dom.html", shot = dir / "shot.png";
   browser("--dump-dom", dom_file);
   std::string dom = read_text(dom_file);
@@ -121,9 +112,15 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
     double im_scale = (im.begin()->second - im.rbegin()->second) / (im.rbegin()->first - im.begin()->first);
     EXPECT_GT(re_scale, 0);
     EXPECT_NEAR(re_scale, im_scale, 1e-6);
+    // The first map: the whole grid at one screen pixel a point, beside it
+    // the disk |c| <= 2 at two.
     if (frames == 1) {
       EXPECT_EQ(re.size(), 8u);                 // -2 to 5
-      EXPECT_NEAR(re_scale, 2 / 0.016, 1e-6);   // two screen pixels a point
+      EXPECT_NEAR(re_scale, 1 / 0.016, 1e-6);
+    }
+    if (frames == 2) {
+      EXPECT_EQ(re.size(), 5u);                 // -2 to 2
+      EXPECT_NEAR(re_scale, 2 / 0.016, 1e-6);
     }
   }
   EXPECT_GE(frames, 14);  // the large maps and the ten rounds
@@ -147,7 +144,7 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
   int w = 0, h = 0;
   std::vector<unsigned char> px;
   ASSERT_TRUE(read_png(shot, w, h, px));
-  EXPECT_EQ(w, 1100);
+  EXPECT_EQ(w, 1250);
   std::set<unsigned> colours;
   for (std::size_t at = 0; at + 2 < px.size(); at += 3) colours.insert(px[at] << 16 | px[at + 1] << 8 | px[at + 2]);
   EXPECT_GT(colours.size(), 50u) << "the screenshot is blank";
@@ -158,9 +155,19 @@ TEST(ReportPage, OpensFromDiskInAHeadlessBrowserWithTheAnswerFirstAndMapsOnCompl
   int rounds_seen = 0;
   for (int k = 1; k < lab::rounds_per_point; ++k) rounds_seen += pixels_of(px, round_colour(k)) >= 8;
   EXPECT_GE(rounds_seen, 4);
-  // The precision map: doubles agree on 14 to 17 digits here.
+  // The precision map on the classes of its own digits: doubles agree on 14
+  // to 17 digits here.
+  digit_scale lived{agree_exact, 0};
+  for (const csv_row& p : read_csv(dir / "report/points.csv")) {
+    const std::string& d = p.at("agree_lived_min");
+    if (d.empty() || d == "exact") continue;
+    lived.fewest = std::min(lived.fewest, std::stoi(d));
+    lived.most = std::max(lived.most, std::min(std::stoi(d), top_digit_class));
+  }
+  ASSERT_LE(lived.fewest, 14);
+  ASSERT_GE(lived.most, 17);
   long precise = 0;
-  for (int d = 14; d <= 17; ++d) precise += pixels_of(px, agreement_colour(d));
+  for (int d = 14; d <= 17; ++d) precise += pixels_of(px, lived.colour(d));
   EXPECT_GT(precise, 400);
   fs::remove_all(dir);
 }

@@ -132,4 +132,19 @@ inline int plain_agreement(const mpq_t e, double m) {
   return n;
 }
 
+// The page opened from disk in headless Chromium, in a window 1250 pixels wide:
+// `what` is --dump-dom (the DOM after load, into `out`) or --screenshot=<file>
+// (the browser's messages into `out`). Its profile is a folder of its own in `dir`.
+inline void open_in_browser(const fs::path& dir, const fs::path& page, const std::string& what, const fs::path& out) {
+  std::vector<std::string> argv{"chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                "--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=1250,9000",
+                                "--user-data-dir=" + (dir / ("profile-" + out.stem().string())).string(), what};
+  if (::geteuid() == 0) argv.push_back("--no-sandbox");  // the browser refuses its sandbox as root
+  argv.push_back("file://" + page.string());
+  std::string error;
+  int status = run_program(argv, dir.string(), out.string(), error);
+  ASSERT_EQ(status, 0) << error << read_text(out);
+}
+
 }  // namespace report_test
