@@ -161,7 +161,7 @@ fi
 
 # The window on a private Xvfb, its first pass against the Linux headless image.
 if [ -f "$scratch/ql/pass.png" ] &&
-   wine=$wine bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then
+   wine=$wine cjk_font=$windows_wine_cjk_font bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then
   pass "Quorvane.exe's window under Wine"
 else
   fail "Quorvane.exe's window under Wine"
