@@ -384,15 +384,25 @@ end_with_alt_f4 "after Save As"
 # full name came back from the registry.
 start_quorvane "$exe"
 expect_title "无标题" "restart"
-# The status bar's message pane at rest (its idle text drawn), for the About
-# box's step below.
+# The status bar's message pane at rest (its idle text drawn, the same in
+# five looks one after another: under load the start-up's own drawing of it
+# can be caught half done), for the About box's step below.
 # The pane's place follows the window's (as it is at each look).
 status_pane() { main_titled "$1" && STATUS_PANE="120x14+$((MX + 3))+$((MY + MH - 16))"; }
+same_looks=0
 status_drawn() {
   status_pane "无标题" && screenshot && [ -n "$(ink_runs "$(ink_profile "$STATUS_PANE" 1)" 5 2)" ] &&
-    convert "$scratch/screen.png" -crop "$STATUS_PANE" +repage "$scratch/status_before.png"
+    convert "$scratch/screen.png" -crop "$STATUS_PANE" +repage "$scratch/status_look.png" || return 1
+  if [ -f "$scratch/status_before.png" ] &&
+     [ "$(compare -metric AE "$scratch/status_look.png" "$scratch/status_before.png" null: 2>&1 || true)" = 0 ]; then
+    same_looks=$((same_looks + 1))
+  else
+    same_looks=0
+    cp "$scratch/status_look.png" "$scratch/status_before.png"
+  fi
+  [ "$same_looks" -ge 4 ]
 }
-wait_for 600 status_drawn || fail "the status bar shows no text at rest"
+wait_for 600 status_drawn || fail "the status bar shows no steady text at rest"
 focus_main
 xdotool key alt+f
 xdotool key 1
