@@ -90,10 +90,6 @@ mi_heap_t* thread_heap() {
   if (state > heap_finished) return static_cast<mi_heap_t*>(*slot);
   if (state != heap_not_started) return nullptr;
   *slot = reinterpret_cast<void*>(heap_starting);
-  // Freed pages stay committed for the heaps' reuse: giving them back to the
-  // system and taking them again goes, under Wine, through one lock of the
-  // whole process's address space, where the workers then waited.
-  mi_option_disable(mi_option_allow_decommit);
   mi_thread_init();
   mi_heap_t* heap = mi_heap_get_default();
   const DWORD end = thread_end_callback();
