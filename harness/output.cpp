@@ -171,9 +171,12 @@ void write_stdout(const char* text, std::size_t size) {
 
 void write_stdout(const std::string& text) { write_stdout(text.data(), text.size()); }
 
-// Writes text to an open file, closes it and reports a failure of either.
+// Writes text to a file opened for appending, closes it and reports a
+// failure of either.
 void write_and_close(text_file file, int fd, const char* text, std::size_t size) {
-  int error = write_fully(fd, text, size);
+  int error = lab::write_file_text(text, size, [fd](const char* lines, std::size_t length) {
+    return write_fully(fd, lines, length);
+  });
   const int close_error = lab::close_file(fd);
   if (error == 0) error = close_error;
   if (error != 0) report_file_failure(file, error);

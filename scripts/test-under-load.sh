@@ -50,7 +50,7 @@ if [ -n "$windows" ]; then
     quorvane_exe=$(realpath "$windows/viewer/Quorvane.exe")
     (cd "$expected" && "$quorvane" --headless pass.png </dev/null >/dev/null) ||
       { echo "test-under-load: the release build's headless pass failed"; exit 1; }
-    wine=$wine bash "$here/windows-window-test.sh" "$quorvane_exe" "$expected/pass.png"
+    wine=$wine cjk_font=$windows_wine_cjk_font bash "$here/windows-window-test.sh" "$quorvane_exe" "$expected/pass.png"
   ) || status=1
   echo "== Windows: $((SECONDS - start)) s"
 fi

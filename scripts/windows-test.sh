@@ -70,18 +70,12 @@ pellinor_against_linux columns "${PELLINOR_COLUMN:-480}"
 pellinor_against_linux grid
 
 # The workers' scaling: both programs with one worker and with the default,
-# both times printed. The default must not be the slower only with a heap per
-# thread (WINDOWS_THREAD_HEAPS, off for now): behind the C runtime's one heap
-# it is, under Wine.
-if grep -q '^WINDOWS_THREAD_HEAPS:BOOL=ON' "$win_build/CMakeCache.txt" 2>/dev/null; then
-  if bash "$here/../bench/windows_scaling.sh" "$win_build"; then
-    pass "the default workers are not slower than one"
-  else
-    fail "worker scaling (see the times above)"
-  fi
+# both times printed; the default must not be the slower (behind the C
+# runtime's one heap, without WINDOWS_THREAD_HEAPS, it is, under Wine).
+if bash "$here/../bench/windows_scaling.sh" "$win_build"; then
+  pass "the default workers are not slower than one"
 else
-  bash "$here/../bench/windows_scaling.sh" "$win_build" || true
-  echo "windows-test: the default workers' times above are not checked: one heap for all threads"
+  fail "worker scaling (see the times above)"
 fi
 
 # Ctrl-C on the console (tmux's terminal, which Wine makes the program's
@@ -167,7 +161,7 @@ fi
 
 # The window on a private Xvfb, its first pass against the Linux headless image.
 if [ -f "$scratch/ql/pass.png" ] &&
-   wine=$wine bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then
+   wine=$wine cjk_font=$windows_wine_cjk_font bash "$here/windows-window-test.sh" "$win_build/viewer/Quorvane.exe" "$scratch/ql/pass.png"; then
   pass "Quorvane.exe's window under Wine"
 else
   fail "Quorvane.exe's window under Wine"

@@ -8,14 +8,15 @@
 # ends the program with status 0. Then, on runs of their own: Chinese,
 # accented and emoji names from the command line, the Open dialog and Save As
 # (the file checked by its name on the Linux side), the recent-file list after
-# a restart; the About box's Chinese line in a font with its glyphs and the
+# a restart; the About box's Chinese line in the CJK font's glyphs and the
 # status bar at rest after it; the close button with a size box up.
 #   windows-window-test.sh QUORVANE_EXE HEADLESS_PNG
-# Wine's environment (WINEPREFIX, WINEDEBUG, ...) and $wine come from the caller.
+# Wine's environment (WINEPREFIX, WINEDEBUG, ...), $wine and $cjk_font come from the caller.
 set -euo pipefail
 exe=$1
 expected=$2
 wine=${wine:-wine}
+cjk_font=${cjk_font:?the CJK font file the prefix links (scripts/windows-wine.sh)}
 here=$(dirname "$(realpath "$0")")
 # shellcheck source=../tests/shell/wait_for.sh
 source "$here/../tests/shell/wait_for.sh"
@@ -118,6 +119,28 @@ ink_runs() {
     }
     if (start >= 0 && last - start + 1 >= least) print start - 1, last - start + 1
   }' <<<"$1"
+}
+
+# Each of $3 equal cells across the ink of part $2 of image $1 (its blank
+# edges trimmed), as the 4 x 4 averages of its ink: where the strokes of each
+# character of a line of full-width characters lie, at any size.
+cell_layouts() {
+  convert "$1" -crop "$2" +repage -colorspace gray -threshold 60% -negate -trim +repage "$scratch/cells.png"
+  local width height cell
+  read -r width height < <(identify -format '%w %h' "$scratch/cells.png")
+  for cell in $(seq 0 $(($3 - 1))); do
+    local from=$((cell * width / $3)) to=$(((cell + 1) * width / $3))
+    convert "$scratch/cells.png" -crop "$((to - from))x$height+$from+0" +repage -scale '4x4!' -depth 8 txt:- |
+      awk -F'[,: ()]+' 'NR > 1 { printf "%d ", $4 }'
+  done
+}
+# The correlation of two lists of numbers of one length (0 where one is constant).
+correlation() {
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    n = split(a, x, " "); split(b, y, " ")
+    for (i = 1; i <= n; i++) { sx += x[i]; sy += y[i] }
+    for (i = 1; i <= n; i++) { dx = x[i] - sx / n; dy = y[i] - sy / n; xy += dx * dy; xx += dx * dx; yy += dy * dy }
+    printf "%.2f\n", (xx > 0 && yy > 0) ? xy / sqrt(xx * yy) : 0 }'
 }
 
 # The menu bar: its first 19 rows (Wine's menu height) across the window. Its
@@ -361,24 +384,39 @@ end_with_alt_f4 "after Save As"
 # full name came back from the registry.
 start_quorvane "$exe"
 expect_title "无标题" "restart"
-# The status bar's message pane at rest (its idle text drawn), for the About
-# box's step below.
+# The status bar's message pane at rest (its idle text drawn, the same in
+# five looks one after another: under load the start-up's own drawing of it
+# can be caught half done), for the About box's step below.
 # The pane's place follows the window's (as it is at each look).
 status_pane() { main_titled "$1" && STATUS_PANE="120x14+$((MX + 3))+$((MY + MH - 16))"; }
+same_looks=0
 status_drawn() {
   status_pane "无标题" && screenshot && [ -n "$(ink_runs "$(ink_profile "$STATUS_PANE" 1)" 5 2)" ] &&
-    convert "$scratch/screen.png" -crop "$STATUS_PANE" +repage "$scratch/status_before.png"
+    convert "$scratch/screen.png" -crop "$STATUS_PANE" +repage "$scratch/status_look.png" || return 1
+  if [ -f "$scratch/status_before.png" ] &&
+     [ "$(compare -metric AE "$scratch/status_look.png" "$scratch/status_before.png" null: 2>&1 || true)" = 0 ]; then
+    same_looks=$((same_looks + 1))
+  else
+    same_looks=0
+    cp "$scratch/status_look.png" "$scratch/status_before.png"
+  fi
+  [ "$same_looks" -ge 4 ]
 }
-wait_for 600 status_drawn || fail "the status bar shows no text at rest"
+wait_for 600 status_drawn || fail "the status bar shows no steady text at rest"
 focus_main
 xdotool key alt+f
 xdotool key 1
 expect_title "new 数据 一.txt" "the first recent file after a restart"
 ok "the recent-file list keeps the Chinese name across a restart"
 
-# The About box's text in a font that has its glyphs: the line
-# "精确十进制曼德博集合查看器" (13 different characters). A font without
-# them draws every one as the same box, so its ink runs would all be alike.
+# The About box's text in the CJK font's glyphs: its line
+# "精确十进制曼德博集合查看器" (13 full-width characters) against the same
+# text drawn in that font ($cjk_font), character cell by character cell. A
+# font without the glyphs draws every cell as the same box, whose layout does
+# not follow the text's (a line of boxes correlates below 0 with it, the
+# drawn line about 0.6). Counting the line's ink runs did not decide: the
+# runs of neighbouring glyphs merge or split with the font's size, and a
+# dotted line (a button's focus frame) counts as one shape repeated.
 # Once the box is closed the status bar's message pane reads as it did at
 # rest.
 xdotool key alt+h
@@ -390,29 +428,18 @@ about_drawn() {
 }
 wait_for 600 about_drawn ||
   fail "the About box shows fewer than two lines of dark text (a font without its glyphs draws faint boxes)"
-widest_line=
-widest=0
+about_line="精确十进制曼德博集合查看器"
+best_match=-1
 while read -r top height; do
-  line="$((DW * 135 / 235))x$height+$((DX + DW * 40 / 235))+$((DY + top))"
-  read -r first _ < <(ink_runs "$(ink_profile "$line" 1)" 0 1 | head -1)
-  read -r last_start last_width < <(ink_runs "$(ink_profile "$line" 1)" 0 1 | tail -1)
-  width=$((last_start + last_width - first))
-  if [ "$width" -gt "$widest" ]; then widest=$width; widest_line=$line; fi
+  convert -font "$cjk_font" -pointsize "$height" label:"$about_line" "$scratch/reference.png"
+  match=$(correlation "$(cell_layouts "$scratch/screen.png" \
+                           "$((DW * 135 / 235))x$height+$((DX + DW * 40 / 235))+$((DY + top))" 13)" \
+                      "$(cell_layouts "$scratch/reference.png" "$(identify -format '%wx%h+0+0' "$scratch/reference.png")" 13)")
+  best_match=$(awk -v a="$match" -v b="$best_match" 'BEGIN { print (a > b) ? a : b }')
 done < <(ink_runs "$(ink_profile "$text_area" 0)" 2 6)
-read -r line_size line_x line_y <<<"$(tr '+' ' ' <<<"$widest_line")"
-line_height=${line_size#*x}
-shapes=$(ink_runs "$(ink_profile "$widest_line" 1)" 0 1 | while read -r start width; do
-  convert "$scratch/screen.png" -crop "${width}x${line_height}+$((line_x + start))+$line_y" +repage \
-    -colorspace gray -threshold 60% -trim +repage pbm:- | md5sum
-done | sort -u | wc -l)
-# Printed, not decided: in a fresh prefix this count came out 1 for a box whose
-# Chinese line was drawn whole (seen on the screenshot), so it does not yet
-# tell glyphs from boxes there.
-if [ "$shapes" -ge 10 ]; then
-  ok "the About box's Chinese line is drawn in a font that has its glyphs ($shapes different shapes)"
-else
-  echo "windows-window-test: note  the About box's longest line counted $shapes different shapes (13 characters)"
-fi
+awk -v m="$best_match" 'BEGIN { exit !(m >= 0.4) }' ||
+  fail "no line of the About box follows $about_line drawn in $(basename "$cjk_font") (best correlation $best_match, 0.4 needed): boxes?"
+ok "the About box's Chinese line is drawn in the CJK font's glyphs (correlation $best_match with the font's own)"
 xdotool mousemove "$((DX + DW * 203 / 235))" "$((DY + DH * 14 / 55))" click 1
 about_closed() { ! dialog_up "关于 Quorvane"; }
 wait_for 600 about_closed || fail "OK did not close the About box"

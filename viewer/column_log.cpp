@@ -60,7 +60,10 @@ void ColumnLog::write_out() {
     pending_.clear();
     return;
   }
-  int error_number = lab::write_fully(fd, pending_.data(), pending_.size());
+  int error_number = lab::write_file_text(pending_.data(), pending_.size(),
+                                          [fd](const char* lines, std::size_t length) {
+                                            return lab::write_fully(fd, lines, length);
+                                          });
   const int close_error = lab::close_file(fd);
   if (error_number == 0) error_number = close_error;
   if (error_number != 0) report_file_failure(path_, error_number);

@@ -85,8 +85,7 @@ class FrameWindow : public wxFrame {
  private:
   // What the shown bars take of the frame's own area.
   wxSize bars_size() const {
-    int height = 0;
-    if (GetMenuBar() && GetMenuBar()->IsShown()) height += GetMenuBar()->GetSize().y;
+    int height = menu_bar_height(*this);
     if (GetToolBar() && GetToolBar()->IsShown()) height += GetToolBar()->GetSize().y;
     if (GetStatusBar() && GetStatusBar()->IsShown()) height += GetStatusBar()->GetSize().y;
     return wxSize(0, height);

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/toplevel.h>
 
 #include <cstring>
@@ -201,6 +203,11 @@ void quiet_toolkit_noise() {
   if (set) return;
   set = true;
   g_log_set_writer_func(write_unless_noise, nullptr, nullptr);
+}
+
+int menu_bar_height(const wxFrame& frame) {
+  wxMenuBar* bar = frame.GetMenuBar();
+  return bar && bar->IsShown() ? bar->GetSize().y : 0;
 }
 
 void work_area_size(wxWindow* window, int* width, int* height) {

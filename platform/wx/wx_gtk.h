@@ -5,6 +5,7 @@
 #include <string>
 
 class wxFileDialog;
+class wxFrame;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -43,6 +44,13 @@ void take_focus_when_mapped(wxTopLevelWindow* window);
 // definition); everything else the toolkit logs still goes there. Called
 // before the toolkit starts.
 void quiet_toolkit_noise();
+
+// The height the frame's shown menu bar takes (0 without one). On Windows the
+// system draws the bar in the frame's non-client area and wxWidgets has no
+// window of it to measure: its wxWindow size is read from a null window
+// handle, whose rectangle is left unset, so that size is whatever the stack
+// held.
+int menu_bar_height(const wxFrame& frame);
 
 // The size of the screen's work area (the screen without a window manager's
 // panels) that the window is on.

@@ -8,6 +8,8 @@
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -85,6 +87,17 @@ void take_focus_when_mapped(wxTopLevelWindow* window) {
 
 // The toolkit's MSW port writes nothing to standard error.
 void quiet_toolkit_noise() {}
+
+// The bar as the system lays it out in the frame (all its rows, when a narrow
+// frame wraps it).
+int menu_bar_height(const wxFrame& frame) {
+  wxMenuBar* bar = frame.GetMenuBar();
+  if (!bar || !bar->IsShown()) return 0;
+  MENUBARINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMenuBarInfo(static_cast<windows_HWND>(frame.GetHWND()), OBJID_MENU, 0, &info)) return 0;
+  return info.rcBar.bottom - info.rcBar.top;
+}
 
 void work_area_size(wxWindow* window, int* width, int* height) {
   const int index = wxDisplay::GetFromWindow(window);
