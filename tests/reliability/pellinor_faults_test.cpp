@@ -21,7 +21,7 @@
 #include "limited_run.h"
 #include "decimal_hooks.h"
 #include "decimal_rounds.h"
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "frame.h"
 #include "host_resources.h"
 #include "output.h"

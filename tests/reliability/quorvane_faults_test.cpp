@@ -12,7 +12,7 @@
 
 #include "blocked_files.h"
 #include "child_process.h"
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "framework.h"
 #include "headless_backend.h"
 #include "lab_constants.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "expected_logs.h"
 #include "lab_constants.h"
 #include "pass_workers.h"
