@@ -13,24 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include "csv_fields.h"
 #include "report_data.h"
 #include "spawn_program.h"
+#include "test_files.h"
 
 namespace report_test {
 
 namespace fs = std::filesystem;
 
-inline std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void write_text(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using test_files::read_text;
+using test_files::write_text;
 
 // A fresh folder named after the running test.
 inline fs::path fresh_folder(const std::string& tag) {
@@ -90,17 +83,9 @@ inline std::vector<csv_row> read_csv(const fs::path& path) {
   std::string line;
   std::vector<std::string> head;
   std::vector<csv_row> rows;
-  auto split = [](const std::string& l) {
-    std::vector<std::string> cells;
-    std::stringstream s(l);
-    std::string cell;
-    while (std::getline(s, cell, ',')) cells.push_back(cell);
-    if (!l.empty() && l.back() == ',') cells.push_back("");
-    return cells;
-  };
-  if (std::getline(in, line)) head = split(line);
+  if (std::getline(in, line)) head = lab::csv_fields(line);
   while (std::getline(in, line)) {
-    std::vector<std::string> cells = split(line);
+    std::vector<std::string> cells = lab::csv_fields(line);
     csv_row row;
     for (std::size_t n = 0; n < head.size() && n < cells.size(); ++n) row[head[n]] = cells[n];
     rows.push_back(row);
