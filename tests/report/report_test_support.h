@@ -55,6 +55,32 @@ inline void make_run(const fs::path& dir, int c0, int c1, int r0, int r1) {
   ASSERT_EQ(status, 0) << error;
 }
 
+// The fixture of a suite whose cases share one run of Pellinor's walk over
+// Suite::block ({c0, c1, r0, r1}), made once per suite in a folder of its own
+// (Suite::run_name and the process id); each case changes copies of it only.
+template <typename Suite>
+class SharedRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_dir_ = new fs::path(fs::temp_directory_path() / (std::string(Suite::run_name) + "_" + std::to_string(::getpid())));
+    fs::remove_all(*run_dir_);
+    fs::create_directories(*run_dir_);
+    make_run(*run_dir_, Suite::block[0], Suite::block[1], Suite::block[2], Suite::block[3]);
+  }
+  static void TearDownTestSuite() {
+    remove_fresh_folders();
+    fs::remove_all(*run_dir_);
+    delete run_dir_;
+  }
+  // A copy of the run's folder (its log.txt, log_zero.txt and stdout.txt) to change.
+  fs::path copy_of_run(const std::string& tag) {
+    fs::path dir = fresh_folder(tag);
+    for (const char* f : {"log.txt", "log_zero.txt", "stdout.txt"}) fs::copy_file(*run_dir_ / f, dir / f);
+    return dir;
+  }
+  static inline fs::path* run_dir_ = nullptr;
+};
+
 struct report_result {
   int status;
   std::string err;  // standard output and error of the report
