@@ -63,7 +63,7 @@ long set_lead(mpz_t z, std::string_view digits, std::size_t count) {
 }
 
 // z = z * 10^p for p >= 0.
-void times_ten_to(mpz_t z, long p, kept_powers& tens) {
+void times_ten_to(mpz_t z, long p, power_scratch& tens) {
   if (p <= 0) return;
   mpz_mul(z, z, tens.of(static_cast<unsigned long>(p)));
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "denominator_cache.h"
-#include "kept_powers.h"
+#include "power_scratch.h"
 
 // GMP integers one thread reuses for every comparison, so that no round allocates
 // anew. Not shared between threads.
@@ -21,7 +21,7 @@ class fraction_scratch {
   mpz_t num, den, m_num, m_den, a, b, t;
   mpz_t claimed;  // the digits of the value a check line is compared with
   mpz_t bound_num, bound_den;  // lab::escape_bound, in lowest terms
-  kept_powers tens{10}, fives{5};
+  power_scratch tens{10}, fives{5};
   denominator_cache denominators;
   // What load_fraction found of den: whether it is 2^den_twos 5^den_fives.
   bool den_decimal = false;
