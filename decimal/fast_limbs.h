@@ -28,6 +28,19 @@ std::size_t count_digits(const std::uint64_t* limbs, std::size_t n);
 // zeros in front; width must be at least count_digits.
 void to_digits(const std::uint64_t* limbs, std::size_t n, char* dst, std::size_t width);
 
+// The product of the natural numbers spelt by the digit runs a (na digits) and
+// b (nb digits), both at least one digit long, as *n_out limbs. The latest
+// products of the thread are kept, and one asked for again is not formed
+// anew: the two decimal types form the same products one after the other.
+// The limbs stay valid until the next call on the same thread.
+const std::uint64_t* product_of_digits(const char* a, std::size_t na, const char* b,
+                                       std::size_t nb, std::size_t* n_out);
+
+// to_digits for a product from product_of_digits (not yet replaced): the text
+// of the latest width asked for is kept with the product, so the other decimal
+// type's copy of the same product is written without dividing it out again.
+void product_to_digits(const std::uint64_t* product, std::size_t n, char* dst, std::size_t width);
+
 // True when the n characters at s are all decimal digits.
 bool all_digits(const char* s, std::size_t n);
 

@@ -37,26 +37,6 @@
 
 namespace {
 
-// The product of the natural numbers spelt by the digit runs a (na digits) and
-// b (nb digits), both at least one digit long, as *n_out limbs in this thread's
-// scratch, valid until the next call on the same thread.
-const std::uint64_t* product_of_digits(const char* a, std::size_t na, const char* b,
-                                       std::size_t nb, std::size_t* n_out) {
-  thread_local std::vector<std::uint64_t> la, lb, product;
-  const bool square = na == nb && (a == b || std::memcmp(a, b, na) == 0);
-  const std::size_t la_n = fast_limbs::limbs_for_digits(na), lb_n = fast_limbs::limbs_for_digits(nb);
-  la.resize(la_n);
-  fast_limbs::from_digits(a, na, la.data());
-  if (!square) {
-    lb.resize(lb_n);
-    fast_limbs::from_digits(b, nb, lb.data());
-  }
-  product.resize(la_n + lb_n);
-  fast_limbs::multiply(la.data(), la_n, square ? la.data() : lb.data(), lb_n, product.data());
-  *n_out = product.size();
-  return product.data();
-}
-
 // Copies v's integer and fraction digits into one run in buf.
 const char* contiguous_digits(const fast_operand& v, std::string& buf) {
   if (v.frac_len == 0 || v.int_digits + v.int_len == v.frac_digits) return v.int_digits;
@@ -129,7 +109,8 @@ product_text multiply_shaped(const fast_operand& a, const fast_operand& b, int l
   std::size_t nr = 0;
   const std::uint64_t* product = nullptr;
   if (!zero) {
-    product = product_of_digits(ad + a_skip, wa - a_skip, bd + b_skip, wb - b_skip, &nr);
+    product = fast_limbs::product_of_digits(ad + a_skip, wa - a_skip, bd + b_skip, wb - b_skip,
+                                            &nr);
     value_digits = fast_limbs::count_digits(product, nr);
   }
   const int value_int = std::max(0, static_cast<int>(value_digits) + trail - p.frac_len);
@@ -137,7 +118,7 @@ product_text multiply_shaped(const fast_operand& a, const fast_operand& b, int l
 
   const int total = p.int_len + p.frac_len;
   text.resize(total);
-  fast_limbs::to_digits(product, nr, &text[0], total - trail);
+  fast_limbs::product_to_digits(product, nr, &text[0], total - trail);
   std::memset(&text[total - trail], '0', trail);
   p.digits = text.data();
   return p;

@@ -285,4 +285,70 @@ TEST(FastKernelsTest, AllDigitsFindsEveryOffendingCharacter) {
   }
 }
 
+// The digits of a times b by the digit algorithm (leading zeros dropped).
+std::string literal_product_digits(const std::string& a, const std::string& b) {
+  const my_floatII p = literal_multiply(value_II(false, a, 0), value_II(false, b, 0));
+  const std::string text = p.digits ? p.digits : "";
+  const std::size_t first = text.find_first_not_of('0');
+  return first == std::string::npos ? "" : text.substr(first);
+}
+
+// The kept products: a sequence with repeats right away, repeats after more
+// products than the memo keeps, equal operands in separate strings (a square)
+// and swapped operands, each written at two widths, gives the digit
+// algorithm's product every time.
+TEST(FastKernelsTest, KeptProductsAnswerRepeatsAndEvictions) {
+  const TraceOff trace_off;
+  digit_source src(7);
+  std::vector<std::string> values;
+  // Lengths repeat, so that operands of one length differ in their digits only.
+  for (int k = 0; k < 12; ++k) values.push_back("1" + src.digits(40 + 150 * (k % 3)));
+  std::vector<std::pair<std::size_t, std::size_t>> order;
+  for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, (k + 1) % values.size()});
+  for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, k});
+  for (std::size_t k = 0; k < values.size(); ++k) order.push_back({k, (k + 3) % values.size()});
+  for (std::size_t k = values.size(); k-- > 0;) order.push_back({(k + 1) % values.size(), k});
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& pair : order) {
+      const std::string a = values[pair.first], b = values[pair.second];
+      const std::string want = literal_product_digits(a, b);
+      for (std::size_t width : {want.size(), want.size() + 5}) {
+        std::size_t n = 0;
+        const std::uint64_t* limbs =
+            fast_limbs::product_of_digits(a.data(), a.size(), b.data(), b.size(), &n);
+        std::string got(width, '?');
+        fast_limbs::product_to_digits(limbs, n, &got[0], width);
+        EXPECT_EQ(got, std::string(width - want.size(), '0') + want) << a << " * " << b;
+      }
+    }
+  }
+}
+
+// Operands that share their length and every digit but one in the middle:
+// each product asked for after the others is its own, not a kept one of a
+// neighbour, whichever operand (or the square's) differs.
+TEST(FastKernelsTest, KeptProductsTellApartOperandsThatDifferInOneDigit) {
+  const TraceOff trace_off;
+  digit_source src(11);
+  const std::string base = "7" + src.digits(79);
+  const auto changed = [&base](std::size_t at) {
+    std::string v = base;
+    v[at] = static_cast<char>('0' + (v[at] - '0' + 5) % 10);
+    return v;
+  };
+  const std::string a = base, a_mid = changed(40), a_late = changed(70);
+  const std::pair<const std::string*, const std::string*> order[] = {
+      {&a, &a},     {&a, &a_mid},     {&a_mid, &a},      {&a_mid, &a_mid}, {&a, &a_late},
+      {&a_late, &a}, {&a_mid, &a_late}, {&a_late, &a_mid}, {&a, &a},
+  };
+  for (const auto& [x, y] : order) {
+    const std::string want = literal_product_digits(*x, *y);
+    std::size_t n = 0;
+    const std::uint64_t* limbs = fast_limbs::product_of_digits(x->data(), x->size(), y->data(), y->size(), &n);
+    std::string got(want.size(), '?');
+    fast_limbs::product_to_digits(limbs, n, &got[0], want.size());
+    EXPECT_EQ(got, want) << *x << " * " << *y;
+  }
+}
+
 }  // namespace
