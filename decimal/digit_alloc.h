@@ -2,11 +2,11 @@
 #include <cstddef>
 
 // Every digit string that a decimal value owns is obtained and released here
-// (malloc and free underneath), so that a test can make one allocation fail on
-// demand. Scratch buffers inside the arithmetic do not come from here.
+// (malloc and free underneath), so that a test can make allocations fail on
+// demand through the one seam below. Scratch buffers inside the arithmetic do
+// not come from here.
 
-// Returns a block of `bytes` bytes, or nullptr when this is the allocation that a
-// test asked to fail.
+// Returns a block of `bytes` bytes, or nullptr when none could be had.
 char* alloc_digit_string(std::size_t bytes);
 
 // A scratch block of `bytes` bytes from malloc, released with std::free. When
@@ -34,11 +34,9 @@ void free_digit_string(char* p);
 // string, and every reader treats that as the empty string.
 inline const char* digits_or_empty(const char* s) { return s ? s : ""; }
 
-namespace decimal_fault {
-// Makes the n-th digit-string allocation from now fail (1 = the next one);
-// 0 cancels. One failure only; the state is per thread.
-void fail_nth_allocation(long n);
-
-// Number of digit-string allocations made by this thread so far.
-long allocations_made();
-}  // namespace decimal_fault
+// The test seam: where digit strings come from instead of malloc, for a test
+// that makes chosen allocations fail (tests/support/digit_alloc_faults.h). The
+// programs never set it. A source returns blocks that std::free releases, or
+// nullptr; it is set before any thread computes, and null restores malloc.
+using digit_string_source = char* (*)(std::size_t bytes);
+void set_digit_string_source(digit_string_source source);

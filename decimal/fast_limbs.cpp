@@ -1,6 +1,7 @@
 // Base 10^18 limb arithmetic for the word-based products: conversion from and
 // to digit characters and a column-wise (Comba) schoolbook product with 128-bit
-// column sums, split into Karatsuba halves for long operands.
+// column sums, taken in slices of the shorter operand where its columns would
+// hold more products than a sum can.
 #include "fast_limbs.h"
 
 #include <cstring>
@@ -84,56 +85,6 @@ std::uint64_t add_into(std::uint64_t* r, std::size_t n, const std::uint64_t* x, 
   return carry;
 }
 
-// r[0 .. n) -= x[0 .. nx) with borrow; the result must not be negative.
-void sub_from(std::uint64_t* r, std::size_t n, const std::uint64_t* x, std::size_t nx) {
-  std::uint64_t borrow = 0;
-  std::size_t i = 0;
-  for (; i < nx; ++i) {
-    const std::uint64_t take = x[i] + borrow;
-    borrow = r[i] < take;
-    r[i] = borrow ? r[i] + base - take : r[i] - take;
-  }
-  for (; borrow && i < n; ++i) {
-    borrow = r[i] == 0;
-    r[i] = borrow ? base - 1 : r[i] - 1;
-  }
-}
-
-constexpr std::size_t karatsuba_threshold = 40;
-static_assert(karatsuba_threshold <= max_column_terms, "Comba columns would overflow");
-
-void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
-                   std::uint64_t* r);
-
-// r = a * b for operands of nearly equal length n (na, nb in [h + 1, n]),
-// with h = n / 2: a = a1 B^h + a0, and the middle term from (a0 + a1)(b0 + b1).
-void karatsuba(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
-               std::uint64_t* r) {
-  const std::size_t h = (na < nb ? na : nb) / 2;
-  const std::size_t na1 = na - h, nb1 = nb - h;
-  std::vector<std::uint64_t> sa(na1 + 1, 0), sb(nb1 + 1, 0);
-  for (std::size_t i = 0; i < na1; ++i) sa[i] = a[h + i];
-  sa[na1] = add_into(sa.data(), na1, a, h);
-  const bool square = a == b && na == nb;
-  if (!square) {
-    for (std::size_t i = 0; i < nb1; ++i) sb[i] = b[h + i];
-    sb[nb1] = add_into(sb.data(), nb1, b, h);
-  }
-  const std::size_t nsa = sa[na1] ? na1 + 1 : na1;
-  const std::size_t nsb = square ? nsa : sb[nb1] ? nb1 + 1 : nb1;
-
-  std::vector<std::uint64_t> mid(nsa + nsb, 0);
-  multiply_into(sa.data(), nsa, square ? sa.data() : sb.data(), nsb, mid.data());
-  for (std::size_t i = 0; i < na + nb; ++i) r[i] = 0;
-  multiply_into(a, h, b, h, r);                      // a0 b0 at r[0 .. 2h)
-  multiply_into(a + h, na1, b + h, nb1, r + 2 * h);  // a1 b1 at r[2h ..)
-  sub_from(mid.data(), mid.size(), r, 2 * h);
-  sub_from(mid.data(), mid.size(), r + 2 * h, na1 + nb1);
-  std::size_t nmid = mid.size();
-  while (nmid > 0 && mid[nmid - 1] == 0) --nmid;
-  add_into(r + h, na + nb - h, mid.data(), nmid);
-}
-
 void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
                    std::uint64_t* r) {
   if (na < nb) {
@@ -144,25 +95,23 @@ void multiply_into(const std::uint64_t* a, std::size_t na, const std::uint64_t* 
     na = nb;
     nb = tn;
   }
-  // From here na >= nb.
-  if (nb < karatsuba_threshold) {
+  // From here na >= nb: a column sums at most nb limb products.
+  if (nb <= max_column_terms) {
     if (a == b && na == nb)
       comba_square(a, na, r);
     else
       comba(a, na, b, nb, r);
     return;
   }
-  if (2 * nb > na) {
-    karatsuba(a, na, b, nb, r);
-    return;
-  }
-  // Unbalanced: multiply a in slices of nb limbs and add the slice products.
+  // Longer: b in slices short enough for the column sums, each slice's product
+  // added in at its place.
+  constexpr std::size_t slice = max_column_terms;
   for (std::size_t i = 0; i < na + nb; ++i) r[i] = 0;
-  std::vector<std::uint64_t> part(2 * nb);
-  for (std::size_t off = 0; off < na; off += nb) {
-    const std::size_t len = na - off < nb ? na - off : nb;
-    multiply_into(a + off, len, b, nb, part.data());
-    add_into(r + off, na + nb - off, part.data(), len + nb);
+  std::vector<std::uint64_t> part(na + slice);
+  for (std::size_t off = 0; off < nb; off += slice) {
+    const std::size_t len = nb - off < slice ? nb - off : slice;
+    comba(a, na, b + off, len, part.data());
+    add_into(r + off, na + nb - off, part.data(), na + len);
   }
 }
 

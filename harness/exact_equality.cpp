@@ -4,18 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "kept_powers.h"
-
 namespace {
 
 // This thread's integers, kept between calls so that their limbs are allocated
-// once, and the powers of ten it met last.
+// once. The power of ten is formed anew each time: a cache of the latest
+// sixteen earned nothing (a whole run 4.21 s with it, 4.17 s without).
 struct equality_integers {
-  mpz_t digits, left, right;
-  kept_powers tens{10};
+  mpz_t digits, left, right, ten_power;
 
-  equality_integers() { mpz_inits(digits, left, right, nullptr); }
-  ~equality_integers() { mpz_clears(digits, left, right, nullptr); }
+  equality_integers() { mpz_inits(digits, left, right, ten_power, nullptr); }
+  ~equality_integers() { mpz_clears(digits, left, right, ten_power, nullptr); }
   equality_integers(const equality_integers&) = delete;
   equality_integers& operator=(const equality_integers&) = delete;
 };
@@ -63,6 +61,7 @@ bool equals_non_zero_rational(mpq_srcptr q, const char* den_text, const my_float
       !set_from_digits(z.right, den_text, f_len))
     return false;
   mpz_mul(z.left, z.digits, z.right);
-  mpz_mul(z.right, mpq_numref(q), z.tens.of(static_cast<unsigned long>(p - m)));
+  mpz_ui_pow_ui(z.ten_power, 10, static_cast<unsigned long>(p - m));
+  mpz_mul(z.right, mpq_numref(q), z.ten_power);
   return mpz_cmpabs(z.left, z.right) == 0;
 }

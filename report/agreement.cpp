@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decimal_integer.h"
+#include "lab_rules.h"
 #include "report_data.h"
 
 namespace {
@@ -62,7 +63,7 @@ long set_lead(mpz_t z, std::string_view digits, std::size_t count) {
 }
 
 // z = z * 10^p for p >= 0.
-void times_ten_to(mpz_t z, long p, kept_powers& tens) {
+void times_ten_to(mpz_t z, long p, power_scratch& tens) {
   if (p <= 0) return;
   mpz_mul(z, z, tens.of(static_cast<unsigned long>(p)));
 }
@@ -129,11 +130,18 @@ long wide_mantissa(mpz_t mantissa, __float128 m) {
 }
 
 fraction_scratch::fraction_scratch() {
-  mpz_inits(num, den, m_num, m_den, a, b, t, claimed, nullptr);
+  mpz_inits(num, den, m_num, m_den, a, b, t, claimed, bound_num, bound_den, nullptr);
+  mpq_t bound;
+  mpq_init(bound);
+  mpq_set_str(bound, lab::escape_bound.rational, 10);
+  mpq_canonicalize(bound);
+  mpz_set(bound_num, mpq_numref(bound));
+  mpz_set(bound_den, mpq_denref(bound));
+  mpq_clear(bound);
 }
 
 fraction_scratch::~fraction_scratch() {
-  mpz_clears(num, den, m_num, m_den, a, b, t, claimed, nullptr);
+  mpz_clears(num, den, m_num, m_den, a, b, t, claimed, bound_num, bound_den, nullptr);
 }
 
 bool parse_fraction_text(std::string_view text, fraction_text& out) {
@@ -228,31 +236,36 @@ std::int16_t leading_digits_agreement(const fraction_text& f, fraction_scratch& 
 
 }  // namespace
 
-bool fraction_exceeds_four(const fraction_text& f, fraction_scratch& s) {
+// The digit counts decide for a bound B with 1 <= B < 10 (N has nd digits, D dd):
+static_assert(lab::escape_bound.value >= 1 && lab::escape_bound.value < 10,
+              "fraction_escaped's shortcuts take a bound from 1 to 10");
+
+bool fraction_escaped(const fraction_text& f, fraction_scratch& s) {
   if (f.num.front() == '-') return false;
   std::size_t nd = f.num.size(), dd = f.den.size();
-  // N >= 10^(nd-1) and 4D < 10^(dd+1); N < 10^nd <= 10^(dd-1) <= D.
+  // N >= 10^(nd-1) and B D < 10^(dd+1); N < 10^nd <= 10^(dd-1) <= D.
   if (nd >= dd + 2) return true;
   if (nd + 1 <= dd) return false;
   if (nd > lead_digits || dd > lead_digits) {
     // The bounds lo = Nt / (Dt + 1) and hi = (Nt + 1) / Dt of the leading digits,
-    // times 10^shift, decide unless 4 lies between them.
+    // times 10^shift, decide unless B lies between them.
     long shift = set_lead(s.num, f.num, lead_digits) - set_lead(s.den, f.den, lead_digits);
-    mpz_set_ui(s.m_num, 4);
-    mpz_set_ui(s.m_den, 1);
-    times_ten_to(s.m_den, shift, s.tens);   // 4 / 10^shift against the bounds
+    mpz_set(s.m_num, s.bound_num);
+    mpz_set(s.m_den, s.bound_den);
+    times_ten_to(s.m_den, shift, s.tens);   // B / 10^shift against the bounds
     times_ten_to(s.m_num, -shift, s.tens);
     mpz_add_ui(s.a, s.den, dd > lead_digits ? 1 : 0);
     mpz_mul(s.a, s.a, s.m_num);
     mpz_mul(s.b, s.num, s.m_den);
-    if (mpz_cmp(s.b, s.a) > 0) return true;  // lo > 4
+    if (lab::escaped(mpz_cmp(s.b, s.a), 0)) return true;  // lo has escaped
     mpz_add_ui(s.b, s.num, nd > lead_digits ? 1 : 0);
     mpz_mul(s.b, s.b, s.m_den);
     mpz_mul(s.a, s.den, s.m_num);
-    if (mpz_cmp(s.b, s.a) < 0) return false;  // hi < 4
+    if (mpz_cmp(s.b, s.a) < 0) return false;  // hi < B
   }
   set_leading(s.num, f.num, nd);
   set_leading(s.den, f.den, dd);
-  mpz_mul_ui(s.a, s.den, 4);
-  return mpz_cmp(s.num, s.a) > 0;
+  mpz_mul(s.a, s.den, s.bound_num);
+  mpz_mul(s.b, s.num, s.bound_den);
+  return lab::escaped(mpz_cmp(s.b, s.a), 0);
 }

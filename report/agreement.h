@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "denominator_cache.h"
-#include "kept_powers.h"
+#include "power_scratch.h"
 
 // GMP integers one thread reuses for every comparison, so that no round allocates
 // anew. Not shared between threads.
@@ -20,7 +20,8 @@ class fraction_scratch {
 
   mpz_t num, den, m_num, m_den, a, b, t;
   mpz_t claimed;  // the digits of the value a check line is compared with
-  kept_powers tens{10}, fives{5};
+  mpz_t bound_num, bound_den;  // lab::escape_bound, in lowest terms
+  power_scratch tens{10}, fives{5};
   denominator_cache denominators;
   // What load_fraction found of den: whether it is 2^den_twos 5^den_fives.
   bool den_decimal = false;
@@ -55,5 +56,6 @@ std::int16_t agreement_digits_wide(const fraction_text& f, __float128 m, fractio
 // plain way, for checking the fast one.
 std::int16_t agreement_digits_exact(const fraction_text& f, double m, fraction_scratch& s);
 
-// True when the fraction is greater than 4, exactly.
-bool fraction_exceeds_four(const fraction_text& f, fraction_scratch& s);
+// Whether the fraction, as |z|^2, has escaped: lab::escaped against
+// lab::escape_bound, decided exactly.
+bool fraction_escaped(const fraction_text& f, fraction_scratch& s);

@@ -1,6 +1,5 @@
 #include "csv_files.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,24 +17,10 @@
 
 namespace {
 
-// Opens folder/name, lets `body` write, closes; false with `error` on failure.
+// Writes folder/name through write_file_with.
 bool write_file(const std::string& folder, const char* name, std::string& error,
                 const std::function<void(std::FILE*)>& body) {
-  std::string path = folder + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    error = write_failure(path, errno);
-    return false;
-  }
-  body(f);
-  bool ok = !std::ferror(f) && std::fflush(f) == 0;
-  int failure = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    failure = errno;
-  }
-  if (!ok) error = write_failure(path, failure);
-  return ok;
+  return write_file_with(folder + "/" + name, error, body);
 }
 
 // Appends v in decimal.

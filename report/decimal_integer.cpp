@@ -60,7 +60,7 @@ bool all_of_digit(std::string_view text, char digit) {
 }  // namespace
 
 bool set_decimal_near(mpz_t z, std::string_view text, std::string_view near_digits, mpz_srcptr near,
-                      unsigned long zeros, kept_powers& tens) {
+                      unsigned long zeros, power_scratch& tens) {
   constexpr std::size_t low_places = 18;  // 10^18 < 2^63: d fits an unsigned long
   std::size_t lead = near_digits.find_first_not_of('0');
   if (lead == std::string_view::npos) return false;

@@ -3,7 +3,7 @@
 // of a log line begins with.
 #include <gmp.h>
 
-#include "kept_powers.h"
+#include "power_scratch.h"
 
 #include <string_view>
 
@@ -23,4 +23,4 @@ bool set_decimal(mpz_t z, std::string_view text);
 // power of ten (from `tens`). False, with z unchanged, when `text` is not such
 // a number.
 bool set_decimal_near(mpz_t z, std::string_view text, std::string_view near_digits, mpz_srcptr near,
-                      unsigned long zeros, kept_powers& tens);
+                      unsigned long zeros, power_scratch& tens);

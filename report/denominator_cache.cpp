@@ -8,7 +8,7 @@ namespace {
 
 // Sets d.decimal, twos and fives: whether d.value = 5^fives * 2^twos, as the
 // denominator of a decimal value is. `odd` is scratch.
-void factor_decimal(denominator& d, mpz_t odd, kept_powers& fives) {
+void factor_decimal(denominator& d, mpz_t odd, power_scratch& fives) {
   d.twos = mpz_scan1(d.value, 0);
   mpz_tdiv_q_2exp(odd, d.value, d.twos);
   // 5^n has floor(n log2(5)) + 1 bits: at most one n fits the odd part's length.
@@ -37,7 +37,7 @@ denominator_cache::entry& denominator_cache::reuse_or_add(std::size_t room) {
   return *entries_.back();
 }
 
-const denominator& denominator_cache::of(std::string_view digits, kept_powers& fives) {
+const denominator& denominator_cache::of(std::string_view digits, power_scratch& fives) {
   const std::size_t hash = hash_(digits);
   ++clock_;
   for (const auto& e : entries_) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kept_powers.h"
+#include "power_scratch.h"
 
 // A denominator as the checks use it: its value, and whether it is 2^twos 5^fives.
 struct denominator {
@@ -37,7 +37,7 @@ class denominator_cache {
   // The denominator whose decimal digits are `digits` (no sign; not checked
   // here), read now or found among those kept; valid until the next call.
   // `fives` gives the powers of five it is compared with.
-  const denominator& of(std::string_view digits, kept_powers& fives);
+  const denominator& of(std::string_view digits, power_scratch& fives);
 
  private:
   struct entry {

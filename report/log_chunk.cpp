@@ -450,7 +450,7 @@ bool chunk_parser::check_line(rl l, std::string_view text) {
     collector_.keep_z2(z);
     rec_.agree[r] = agreement_digits(f, machine_.z2[r], z);
     collector_.z2_line(r, line_, f, rec_.agree[r], z);
-    exceeds_[r] = fraction_exceeds_four(f, z);
+    exceeds_[r] = fraction_escaped(f, z);
   } else {
     collector_.check_line(r, text, f, z);
   }
@@ -527,7 +527,7 @@ bool chunk_parser::finish_point(std::string_view text) {
     if (exceeds_[r] != (r == k)) {
       note(line_, "point " + point_name() + ": the rounds summary says " + std::to_string(k) +
                       " but the reference z^2 of round " + std::to_string(r) +
-                      (exceeds_[r] ? " exceeds 4" : " does not exceed 4"));
+                      (exceeds_[r] ? " exceeds " : " does not exceed ") + lab::escape_bound.rational);
     }
     round_length_stats& s = out_.lengths[r];
     ++s.points;

@@ -18,13 +18,15 @@ std::string write_failure(const std::string& path, int error) {
   return path + ": cannot be written: " + std::strerror(error != 0 ? error : EIO);
 }
 
-bool write_whole_file(const std::string& path, std::string_view text, std::string& error) {
+bool write_file_with(const std::string& path, std::string& error,
+                     const std::function<void(std::FILE*)>& body) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
     error = write_failure(path, errno);
     return false;
   }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+  body(f);
+  bool ok = !std::ferror(f) && std::fflush(f) == 0;
   int failure = ok ? 0 : errno;
   if (std::fclose(f) != 0 && ok) {
     ok = false;
@@ -32,6 +34,10 @@ bool write_whole_file(const std::string& path, std::string_view text, std::strin
   }
   if (!ok) error = write_failure(path, failure);
   return ok;
+}
+
+bool write_whole_file(const std::string& path, std::string_view text, std::string& error) {
+  return write_file_with(path, error, [text](std::FILE* f) { std::fwrite(text.data(), 1, text.size(), f); });
 }
 
 std::string no_room_reason(const std::string& folder) {

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include "csv_fields.h"
+
 namespace {
 
 // The value of `"key": ...` in study.json's text: a string's contents, or the
@@ -23,17 +25,6 @@ std::string json_value(const std::string& text, const std::string& key) {
   std::size_t end = from;
   while (end < text.size() && text[end] != ',' && text[end] != '\n' && text[end] != '}') ++end;
   return text.substr(from, end - from);
-}
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', from);
-    out.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) return out;
-    from = comma + 1;
-  }
 }
 
 // A round field: its number, -1 for never, -2 for undecided, -3 for anything else.
@@ -135,7 +126,7 @@ bool read_study(const std::string& folder, study_view& v, std::string& error) {
     error = folder + "/points.csv:1: not the header pellinor-study writes";
     return false;
   }
-  const std::vector<std::string> header = split(line);
+  const std::vector<std::string> header = lab::csv_fields(line);
   if ((header.size() - 6) % 7 != 0) {
     error = folder + "/points.csv:1: not the header pellinor-study writes";
     return false;
@@ -158,7 +149,7 @@ bool read_study(const std::string& folder, study_view& v, std::string& error) {
   long long line_number = 1;
   while (std::getline(in, line)) {
     ++line_number;
-    const std::vector<std::string> fields = split(line);
+    const std::vector<std::string> fields = lab::csv_fields(line);
     int i = 0, j = 0;
     const int truth = fields.size() == header.size() ? round_field(fields[4]) : -3;
     if (truth == -3 || !whole_number(fields[0], i) || !whole_number(fields[1], j) || i >= v.width || j >= v.height) {

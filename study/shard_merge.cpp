@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+#include "json_string.h"
 #include "point_row.h"
 #include "study_folder.h"
 #include "study_rows.h"
@@ -226,21 +227,6 @@ std::string fixed3(double x) {
   return text;
 }
 
-std::string json_text(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char ch : s) {
-    if (ch == '"' || ch == '\\') out += '\\';
-    if (ch < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", ch);
-      out += esc;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out + "\"";
-}
-
 double timing_number(const shard_folder& s, const char* name) {
   const json_value* v = s.timing ? s.timing->member(name) : nullptr;
   return v ? v->as_number() : 0;
@@ -254,10 +240,10 @@ std::string merged_timing(const shard_check& c, double merge_seconds) {
     wall += timing_number(s, "wall_seconds");
     cpu += timing_number(s, "cpu_seconds");
     const std::string host = s.timing ? text_member(*s.timing, "host") : "";
-    list += std::string(list.empty() ? "" : ",\n") + "    {\"shard\": " + json_text(shard_name(s.record.shard)) +
+    list += std::string(list.empty() ? "" : ",\n") + "    {\"shard\": " + json_string(shard_name(s.record.shard)) +
             ", \"first_column\": " + std::to_string(s.record.columns.first) +
             ", \"end_column\": " + std::to_string(s.record.columns.end) + ", \"host\": " +
-            (host.empty() ? std::string("null") : json_text(host)) +
+            (host.empty() ? std::string("null") : json_string(host)) +
             ", \"wall_seconds\": " + fixed3(timing_number(s, "wall_seconds")) +
             ", \"cpu_seconds\": " + fixed3(timing_number(s, "cpu_seconds")) +
             ", \"jobs\": " + std::to_string(static_cast<int>(timing_number(s, "jobs"))) + "}";

@@ -15,6 +15,7 @@
 #include "cluster_options.h"
 #include "host_resources.h"
 #include "jobs_rule.h"
+#include "json_string.h"
 #include "ordered_blocks.h"
 #include "point_row.h"
 #include "shard_record.h"
@@ -37,23 +38,6 @@ void catch_stop_signals() {
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
-}
-
-std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += static_cast<char>(ch);
-    } else if (ch < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", ch);
-      out += esc;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out + "\"";
 }
 
 std::string given_or_null(const std::string& s) { return s.empty() ? "null" : json_string(s); }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "floatII_support.h"
 #include "my_floatI.h"
 #include "my_floatII.h"

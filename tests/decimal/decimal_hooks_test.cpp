@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "decimal_hooks.h"
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
 

@@ -248,12 +248,16 @@ TEST(FastKernelsTest, RandomOperandsMatchTheDigitAlgorithms) {
   }
 }
 
-// Long operands where the limb product splits into Karatsuba halves and
-// slices: one long and one short, both long, with carries through 9s.
+// Long operands: one long and one short, both long, with carries through 9s,
+// and both longer than one column sum may hold (256 limbs), so that the
+// product goes in slices.
 TEST(FastKernelsTest, LongOperandsMatchTheDigitAlgorithms) {
   const TraceOff trace_off;
   const std::string nines(1500, '9');
   const std::string mixed = "1" + std::string(700, '0') + "37" + std::string(900, '9');
+  const std::string beyond = "3" + std::string(2400, '9') + "1" + std::string(2400, '0') + "7";
+  same_II(value_II(false, beyond + "5", 2000), value_II(true, beyond + nines, 10));
+  same_II(value_II(true, beyond, 40), value_II(true, beyond, 40));
   same_II(value_II(false, nines, 700), value_II(true, nines, 3));
   same_II(value_II(true, mixed, 1000), value_II(false, "0" + mixed, 1600));
   same_II(value_II(false, "7", 0), value_II(false, mixed, 10));

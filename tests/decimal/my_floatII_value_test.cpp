@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "floatII_support.h"
 #include "test_support.h"
 #include "my_floatII.h"

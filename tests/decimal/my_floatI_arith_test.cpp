@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "my_floatI.h"
 #include "test_support.h"
 

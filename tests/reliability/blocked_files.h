@@ -6,9 +6,12 @@
 // read-only folder (neither can be opened), and a link of the name to a file
 // on a full disk, a small tmpfs of the test's own (it opens, but every write
 // fails).
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -124,6 +127,29 @@ inline ::testing::AssertionResult same_text(const std::string& a, const std::str
   return ::testing::AssertionFailure() << "texts of " << a.size() << " and " << b.size()
                                        << " bytes differ from byte " << at << ": \""
                                        << a.substr(at, 60) << "\" vs \"" << b.substr(at, 60) << "\"";
+}
+
+// The line a program names a file with that f keeps it from writing:
+// "<program>: cannot write <file>: <the system's reason>".
+inline std::string cannot_write_line(const std::string& program, const std::string& file, const fault& f) {
+  const int reason = f.way == how::full_disk ? ENOSPC : f.way == how::folder_of_the_name ? EISDIR : EACCES;
+  return program + ": cannot write " + file + ": " + std::strerror(reason) + "\n";
+}
+
+// After a run under f, each of files against a run without it (in clean_dir):
+// untouched where f blocks it, the same text where not.
+inline void expect_files_as_without_the_fault(const fs::path& dir, const fs::path& clean_dir, const fault& f,
+                                              std::initializer_list<const char*> files) {
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    const std::string before = child::read_file(clean_dir / file);
+    ASSERT_NE(before, "");
+    if (blocks(f, file)) {
+      EXPECT_TRUE(untouched(dir, f, file));
+    } else {
+      EXPECT_TRUE(same_text(child::read_file(dir / file), before));
+    }
+  }
 }
 
 // Removes dir whatever its permissions, and its full disk.

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "my_floatI.h"
 #include "my_floatII.h"
 #include "quiet_stdout.h"

@@ -21,7 +21,7 @@
 #include "limited_run.h"
 #include "decimal_hooks.h"
 #include "decimal_rounds.h"
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "frame.h"
 #include "host_resources.h"
 #include "output.h"
@@ -183,26 +183,13 @@ TEST_P(PellinorUnwritableFile, RunGoesOnWithTheSameResultsAndSaysSo) {
   std::vector<std::string> said = file_failure_lines(r.err, &rest);
   std::vector<std::string> expected;
   for (const char* file : {"log.txt", "log_zero.txt"}) {
-    if (!blocked::blocks(f, file)) continue;
-    const char* reason = f.way == blocked::how::full_disk            ? "No space left on device"
-                         : f.way == blocked::how::folder_of_the_name ? "Is a directory"
-                                                                     : "Permission denied";
-    expected.push_back(std::string("Pellinor: cannot write ") + file + ": " + reason + "\n");
+    if (blocked::blocks(f, file)) expected.push_back(blocked::cannot_write_line("Pellinor", file, f));
   }
   std::sort(said.begin(), said.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(said, expected);
   EXPECT_TRUE(blocked::same_text(rest, clean.err));
-  for (const char* file : {"log.txt", "log_zero.txt"}) {
-    SCOPED_TRACE(file);
-    const std::string before = child::read_file(clean_dir / file);
-    ASSERT_NE(before, "");
-    if (blocked::blocks(f, file)) {
-      EXPECT_TRUE(blocked::untouched(dir, f, file));
-    } else {
-      EXPECT_TRUE(blocked::same_text(child::read_file(dir / file), before));
-    }
-  }
+  blocked::expect_files_as_without_the_fault(dir, clean_dir, f, {"log.txt", "log_zero.txt"});
   blocked::remove(dir);
   blocked::remove(clean_dir);
 }

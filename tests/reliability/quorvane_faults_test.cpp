@@ -12,7 +12,7 @@
 
 #include "blocked_files.h"
 #include "child_process.h"
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "framework.h"
 #include "headless_backend.h"
 #include "lab_constants.h"
@@ -146,9 +146,7 @@ split_err split_reports(const std::string& err) {
 std::set<std::string> expected_reports(const blocked::fault& f) {
   std::set<std::string> lines;
   for (const char* file : {"log.txt", "draw_coordinates.txt"}) {
-    if (!blocked::blocks(f, file)) continue;
-    const int reason = f.way == blocked::how::full_disk ? ENOSPC : EACCES;
-    lines.insert(std::string("Quorvane: cannot write ") + file + ": " + std::strerror(reason) + "\n");
+    if (blocked::blocks(f, file)) lines.insert(blocked::cannot_write_line("Quorvane", file, f));
   }
   return lines;
 }
@@ -179,16 +177,7 @@ TEST_P(QuorvaneUnwritableFile, PassGoesOnWithTheSamePixels) {
     // The allocation trace: the consistency tests go with the log groups.
     EXPECT_TRUE(blocked::same_text(without_addresses(r.out), without_addresses(clean.out)));
   }
-  for (const char* file : {"log.txt", "draw_coordinates.txt"}) {
-    SCOPED_TRACE(file);
-    const std::string before = child::read_file(clean_dir / file);
-    ASSERT_NE(before, "");
-    if (blocked::blocks(f, file)) {
-      EXPECT_TRUE(blocked::untouched(dir, f, file));
-    } else {
-      EXPECT_TRUE(blocked::same_text(child::read_file(dir / file), before));
-    }
-  }
+  blocked::expect_files_as_without_the_fault(dir, clean_dir, f, {"log.txt", "draw_coordinates.txt"});
   blocked::remove(dir);
   blocked::remove(clean_dir);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "agreement.h"
+#include "lab_rules.h"
 #include "report_data.h"
 #include "report_test_support.h"
 
@@ -99,6 +100,9 @@ TEST(Agreement, MatchesAPlainRationalComputation) {
 TEST(Agreement, IteratedValuesMatchThePlainComputation) {
   const int points[][2] = {{120, 125}, {118, 100}, {140, 110}, {110, 130}};
   fraction_scratch s;
+  mpq_t bound;
+  mpq_init(bound);
+  mpq_set_str(bound, lab::escape_bound.rational, 10);
   for (const auto& p : points) {
     mpq_t cx, cy, zr, zi, re, im, z2, t;
     mpq_inits(cx, cy, zr, zi, re, im, z2, t, nullptr);
@@ -123,7 +127,7 @@ TEST(Agreement, IteratedValuesMatchThePlainComputation) {
       fraction f = from_mpq(z2);
       SCOPED_TRACE("point " + std::to_string(p[0]) + "," + std::to_string(p[1]) + " round " + std::to_string(k));
       EXPECT_EQ(agreement_digits(f.text(), dz2, s), plain_agreement(f, dz2));
-      EXPECT_EQ(fraction_exceeds_four(f.text(), s), mpq_cmp_ui(z2, 4, 1) > 0);
+      EXPECT_EQ(fraction_escaped(f.text(), s), lab::escaped(mpq_cmp(z2, bound), 0));
       mpq_set(zr, re);
       mpq_set(zi, im);
       dzr = dre;
@@ -131,9 +135,10 @@ TEST(Agreement, IteratedValuesMatchThePlainComputation) {
     }
     mpq_clears(cx, cy, zr, zi, re, im, z2, t, nullptr);
   }
+  mpq_clear(bound);
 }
 
-TEST(Agreement, ExceedsFourDecidesTiesAndNearTiesExactly) {
+TEST(Agreement, EscapeAtFourDecidesTiesAndNearTiesExactly) {
   const std::string zeros(500, '0');
   const struct {
     std::string value;
@@ -151,7 +156,7 @@ TEST(Agreement, ExceedsFourDecidesTiesAndNearTiesExactly) {
   fraction_scratch s;
   for (const auto& c : cases) {
     fraction f = from_decimal(c.value);
-    EXPECT_EQ(fraction_exceeds_four(f.text(), s), c.exceeds) << c.value.substr(0, 20);
+    EXPECT_EQ(fraction_escaped(f.text(), s), c.exceeds) << c.value.substr(0, 20);
   }
 }
 

@@ -205,7 +205,7 @@ TEST(LogChecks, MachineTextsAreThoseOfPrintf) {
 TEST(LogChecks, KeptDenominatorsStayTheirTextsValues) {
   std::mt19937_64 rng(31);
   denominator_cache cache;
-  kept_powers fives(5);
+  power_scratch fives(5);
   std::vector<std::string> texts;
   for (unsigned long a = 0; a < 20; ++a) {
     for (unsigned long b = 0; b < 20; ++b) {
@@ -242,7 +242,7 @@ TEST(LogChecks, KeptDenominatorsStayTheirTextsValues) {
 // cache tells its entries apart by their digits, not by the hash alone.
 TEST(LogChecks, KeptDenominatorsWithOneHashStayTheirTextsValues) {
   denominator_cache cache([](std::string_view) -> std::size_t { return 7; });
-  kept_powers fives(5);
+  power_scratch fives(5);
   const char* texts[] = {"1", "2", "5", "10", "3", "25", "40", "64", "125", "1024", "1000", "1001"};
   for (int pass = 0; pass < 2; ++pass) {
     for (const char* text : texts) {
@@ -258,7 +258,7 @@ TEST(LogChecks, KeptDenominatorsWithOneHashStayTheirTextsValues) {
 // many digits, and then its value is the text's, whatever digit was changed.
 TEST(LogChecks, TextsNearAReadNumberAreTheirOwnValues) {
   std::mt19937_64 rng(4242);
-  kept_powers tens(10);
+  power_scratch tens(10);
   mpz_class below("1000000000000000000", 10);  // 10^18
   const char* lows[] = {"0", "1", "9", "10", "999", "123456789012345678", "999999999999999999",
                         "1000000000000000000", "1000000000000000001"};

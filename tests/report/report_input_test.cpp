@@ -37,31 +37,13 @@ using namespace report_test;
 
 // Column 118, rows 96 to 125: points that escape early and late and points that
 // run all ten rounds.
-constexpr int block[4] = {118, 119, 96, 126};
 const char* const run_files[] = {"log.txt", "log_zero.txt", "stdout.txt"};
 
-class ReportInput : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    run_dir_ = new fs::path(fs::temp_directory_path() / ("report_input_run_" + std::to_string(::getpid())));
-    fs::remove_all(*run_dir_);
-    fs::create_directories(*run_dir_);
-    make_run(*run_dir_, block[0], block[1], block[2], block[3]);
-  }
-  static void TearDownTestSuite() {
-    remove_fresh_folders();
-    fs::remove_all(*run_dir_);
-    delete run_dir_;
-  }
-  fs::path copy_of_run(const std::string& tag) {
-    fs::path dir = fresh_folder(tag);
-    for (const char* f : run_files) fs::copy_file(*run_dir_ / f, dir / f);
-    return dir;
-  }
-  static fs::path* run_dir_;
+class ReportInput : public SharedRunTest<ReportInput> {
+ public:
+  static constexpr int block[4] = {118, 119, 96, 126};
+  static constexpr const char* run_name = "report_input_run";
 };
-
-fs::path* ReportInput::run_dir_ = nullptr;
 
 // Every file of a folder tree with its contents, to show that nothing changed.
 std::map<std::string, std::string> snapshot(const fs::path& dir) {

@@ -20,31 +20,11 @@ using namespace report_test;
 
 // Columns 118 and 119, rows 40 to 209: points that escape in every round and
 // points inside the set, whose exact values grow to thousands of digits.
-constexpr int block[4] = {118, 120, 40, 210};
-
-class ReportOfAShortRun : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    run_dir_ = new fs::path(fs::temp_directory_path() / ("report_test_run_" + std::to_string(::getpid())));
-    fs::remove_all(*run_dir_);
-    fs::create_directories(*run_dir_);
-    make_run(*run_dir_, block[0], block[1], block[2], block[3]);
-  }
-  static void TearDownTestSuite() {
-    remove_fresh_folders();
-    fs::remove_all(*run_dir_);
-    delete run_dir_;
-  }
-  // A copy of the run's folder to change.
-  fs::path copy_of_run(const std::string& tag) {
-    fs::path dir = fresh_folder(tag);
-    for (const char* f : {"log.txt", "log_zero.txt", "stdout.txt"}) fs::copy_file(*run_dir_ / f, dir / f);
-    return dir;
-  }
-  static fs::path* run_dir_;
+class ReportOfAShortRun : public SharedRunTest<ReportOfAShortRun> {
+ public:
+  static constexpr int block[4] = {118, 120, 40, 210};
+  static constexpr const char* run_name = "report_test_run";
 };
-
-fs::path* ReportOfAShortRun::run_dir_ = nullptr;
 
 struct expected_point {
   int escape = lab::rounds_per_point, machine_escape = lab::rounds_per_point, logged = 0;

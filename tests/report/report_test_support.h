@@ -13,24 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include "csv_fields.h"
 #include "report_data.h"
 #include "spawn_program.h"
+#include "test_files.h"
 
 namespace report_test {
 
 namespace fs = std::filesystem;
 
-inline std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void write_text(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using test_files::read_text;
+using test_files::write_text;
 
 // A fresh folder named after the running test.
 inline fs::path fresh_folder(const std::string& tag) {
@@ -62,6 +55,32 @@ inline void make_run(const fs::path& dir, int c0, int c1, int r0, int r1) {
   ASSERT_EQ(status, 0) << error;
 }
 
+// The fixture of a suite whose cases share one run of Pellinor's walk over
+// Suite::block ({c0, c1, r0, r1}), made once per suite in a folder of its own
+// (Suite::run_name and the process id); each case changes copies of it only.
+template <typename Suite>
+class SharedRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_dir_ = new fs::path(fs::temp_directory_path() / (std::string(Suite::run_name) + "_" + std::to_string(::getpid())));
+    fs::remove_all(*run_dir_);
+    fs::create_directories(*run_dir_);
+    make_run(*run_dir_, Suite::block[0], Suite::block[1], Suite::block[2], Suite::block[3]);
+  }
+  static void TearDownTestSuite() {
+    remove_fresh_folders();
+    fs::remove_all(*run_dir_);
+    delete run_dir_;
+  }
+  // A copy of the run's folder (its log.txt, log_zero.txt and stdout.txt) to change.
+  fs::path copy_of_run(const std::string& tag) {
+    fs::path dir = fresh_folder(tag);
+    for (const char* f : {"log.txt", "log_zero.txt", "stdout.txt"}) fs::copy_file(*run_dir_ / f, dir / f);
+    return dir;
+  }
+  static inline fs::path* run_dir_ = nullptr;
+};
+
 struct report_result {
   int status;
   std::string err;  // standard output and error of the report
@@ -90,17 +109,9 @@ inline std::vector<csv_row> read_csv(const fs::path& path) {
   std::string line;
   std::vector<std::string> head;
   std::vector<csv_row> rows;
-  auto split = [](const std::string& l) {
-    std::vector<std::string> cells;
-    std::stringstream s(l);
-    std::string cell;
-    while (std::getline(s, cell, ',')) cells.push_back(cell);
-    if (!l.empty() && l.back() == ',') cells.push_back("");
-    return cells;
-  };
-  if (std::getline(in, line)) head = split(line);
+  if (std::getline(in, line)) head = lab::csv_fields(line);
   while (std::getline(in, line)) {
-    std::vector<std::string> cells = split(line);
+    std::vector<std::string> cells = lab::csv_fields(line);
     csv_row row;
     for (std::size_t n = 0; n < head.size() && n < cells.size(); ++n) row[head[n]] = cells[n];
     rows.push_back(row);

@@ -36,7 +36,7 @@ TEST(StudyPage, OpensInABrowserWithTheAnswerFirstAndMapsOnComplexAxes) {
 
   // The answer, from the rows themselves: double's and float's wrong decisions.
   const std::vector<std::string> lines = lines_of(read_text(study / "points.csv"));
-  const std::vector<std::string> head = fields_of(lines[0]);
+  const std::vector<std::string> head = lab::csv_fields(lines[0]);
   auto column = [&](const std::string& name) {
     for (std::size_t n = 0; n < head.size(); ++n)
       if (head[n] == name) return n;
@@ -45,7 +45,7 @@ TEST(StudyPage, OpensInABrowserWithTheAnswerFirstAndMapsOnComplexAxes) {
   };
   const std::size_t double_wrong = column("double_wrong");
   long long wrong = 0;
-  for (std::size_t n = 1; n < lines.size(); ++n) wrong += fields_of(lines[n])[double_wrong] != "0";
+  for (std::size_t n = 1; n < lines.size(); ++n) wrong += lab::csv_fields(lines[n])[double_wrong] != "0";
   const std::size_t answer = dom.find("<p id=\"answer\">");
   ASSERT_NE(answer, std::string::npos);
   EXPECT_LT(answer, dom.find("<h2")) << "the answer stands before every section";

@@ -181,11 +181,21 @@ std::array<__float128, 2 * format_count> rounded_c(const std::string& re, const 
   return c;
 }
 
-struct point_case {
+// The study's options that place a case's grid.
+struct study_grid {
   const char* place;  // --corner or --center
   const char* where;  // X,Y
   const char* pitch;
   const char* grid;
+};
+
+// Pellinor's own grid, the deep study's, and a grid of the one point at corner.
+constexpr study_grid pellinor_grid{"--corner", "-2.25,2", "0.016", "500x250"};
+constexpr study_grid deep_study_grid{"--center", "-0.7436438870371587,0.1318259042053119", "1e-14", "500x250"};
+constexpr study_grid one_point(const char* corner, const char* pitch) { return {"--corner", corner, pitch, "1x1"}; }
+
+struct point_case {
+  study_grid at;
   int i, j, rounds;
   bool exact;  // the independent route in rationals (few rounds) or MPFR
   const char* why;
@@ -193,9 +203,9 @@ struct point_case {
 
 study_parameters parameters(const point_case& t, int rounds) {
   study_parameters p = default_study_parameters();
-  EXPECT_EQ(apply_study_option(p, t.place, t.where), "");
-  EXPECT_EQ(apply_study_option(p, "--pitch", t.pitch), "");
-  EXPECT_EQ(apply_study_option(p, "--grid", t.grid), "");
+  EXPECT_EQ(apply_study_option(p, t.at.place, t.at.where), "");
+  EXPECT_EQ(apply_study_option(p, "--pitch", t.at.pitch), "");
+  EXPECT_EQ(apply_study_option(p, "--grid", t.at.grid), "");
   EXPECT_EQ(apply_study_option(p, "--rounds", std::to_string(rounds)), "");
   EXPECT_EQ(finish_study_parameters(p), "");
   return p;
@@ -203,7 +213,7 @@ study_parameters parameters(const point_case& t, int rounds) {
 
 // Checks the study's answer for point (t.i, t.j) against the independent route.
 void check_point(const point_case& t, int rounds) {
-  SCOPED_TRACE(std::string(t.why) + ": " + t.place + " " + t.where + " pitch " + t.pitch + " point (" +
+  SCOPED_TRACE(std::string(t.why) + ": " + t.at.place + " " + t.at.where + " pitch " + t.at.pitch + " point (" +
                std::to_string(t.i) + ", " + std::to_string(t.j) + "), " + std::to_string(rounds) + " rounds");
   const study_parameters p = parameters(t, rounds);
   const grid_point g = make_grid_point(p, t.i, t.j);
@@ -253,36 +263,31 @@ void check_point(const point_case& t, int rounds) {
 }
 
 const point_case exact_cases[] = {
-    {"--corner", "1.2,1.6", "0.1", "1x1", 0, 0, 6, true, "|z|² exactly 4 in round 0, then escapes"},
-    {"--corner", "-1.2,-1.6", "0.1", "1x1", 0, 0, 6, true, "|z|² exactly 4 below the axis"},
-    {"--corner", "0,2", "0.1", "1x1", 0, 0, 6, true, "|c|² exactly 4 on the imaginary axis"},
-    {"--corner", "-2,0", "0.5", "1x1", 0, 0, 12, true, "|z|² exactly 4 in every round, never escapes"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 22, 1, 10, true, "Pellinor's first point"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 16, 125, 10, true, "on the real axis inside the set"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 130, 125, 10, true, "Pellinor's double c is not the nearest"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 117, 72, 10, true, "near the boundary"},
-    {"--corner", "0.6,0.8", "0.1", "1x1", 0, 0, 8, true, "|c|² exactly 1"},
-    {"--corner", "-0.75,0.1", "0.1", "1x1", 0, 0, 12, true, "the neck, alive after 12 rounds"},
+    {one_point("1.2,1.6", "0.1"), 0, 0, 6, true, "|z|² exactly 4 in round 0, then escapes"},
+    {one_point("-1.2,-1.6", "0.1"), 0, 0, 6, true, "|z|² exactly 4 below the axis"},
+    {one_point("0,2", "0.1"), 0, 0, 6, true, "|c|² exactly 4 on the imaginary axis"},
+    {one_point("-2,0", "0.5"), 0, 0, 12, true, "|z|² exactly 4 in every round, never escapes"},
+    {pellinor_grid, 22, 1, 10, true, "Pellinor's first point"},
+    {pellinor_grid, 16, 125, 10, true, "on the real axis inside the set"},
+    {pellinor_grid, 130, 125, 10, true, "Pellinor's double c is not the nearest"},
+    {pellinor_grid, 117, 72, 10, true, "near the boundary"},
+    {one_point("0.6,0.8", "0.1"), 0, 0, 8, true, "|c|² exactly 1"},
+    {one_point("-0.75,0.1", "0.1"), 0, 0, 12, true, "the neck, alive after 12 rounds"},
 };
 
 const point_case many_round_cases[] = {
-    {"--corner", "-0.75,0.1", "0.1", "1x1", 0, 0, 1000, false, "the neck: a slow escape"},
-    {"--corner", "0.25,0", "0.1", "1x1", 0, 0, 1000, false, "the cusp: never, converging slowly"},
-    {"--corner", "-1,0", "0.1", "1x1", 0, 0, 1000, false, "a cycle of binary numbers"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 117, 72, 1000, false, "near the boundary"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 95, 85, 1000, false, "near the boundary"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 160, 125, 1000, false, "inside, on the real axis"},
-    {"--corner", "-2.25,2", "0.016", "500x250", 143, 97, 1000, false, "inside"},
-    {"--center", "-0.7436438870371587,0.1318259042053119", "1e-14", "500x250", 250, 125, 3000, false,
-     "the deep study's centre"},
-    {"--center", "-0.7436438870371587,0.1318259042053119", "1e-14", "500x250", 0, 0, 3000, false,
-     "the deep study's corner"},
-    {"--center", "-0.7436438870371587,0.1318259042053119", "1e-14", "500x250", 499, 249, 3000, false,
-     "the deep study's last point"},
-    {"--center", "-0.7436438870371587,0.1318259042053119", "1e-14", "500x250", 321, 17, 3000, false,
-     "a point of the deep study"},
-    {"--center", "-0.7436438870371587,0.1318259042053119", "1e-14", "500x250", 77, 201, 3000, false,
-     "a point of the deep study"},
+    {one_point("-0.75,0.1", "0.1"), 0, 0, 1000, false, "the neck: a slow escape"},
+    {one_point("0.25,0", "0.1"), 0, 0, 1000, false, "the cusp: never, converging slowly"},
+    {one_point("-1,0", "0.1"), 0, 0, 1000, false, "a cycle of binary numbers"},
+    {pellinor_grid, 117, 72, 1000, false, "near the boundary"},
+    {pellinor_grid, 95, 85, 1000, false, "near the boundary"},
+    {pellinor_grid, 160, 125, 1000, false, "inside, on the real axis"},
+    {pellinor_grid, 143, 97, 1000, false, "inside"},
+    {deep_study_grid, 250, 125, 3000, false, "the deep study's centre"},
+    {deep_study_grid, 0, 0, 3000, false, "the deep study's corner"},
+    {deep_study_grid, 499, 249, 3000, false, "the deep study's last point"},
+    {deep_study_grid, 321, 17, 3000, false, "a point of the deep study"},
+    {deep_study_grid, 77, 201, 3000, false, "a point of the deep study"},
 };
 
 TEST(StudyPoint, AgreesWithExactRationalsOverFewRounds) {
@@ -296,7 +301,7 @@ TEST(StudyPoint, AgreesWithMpfrFarAboveTheReferenceOverManyRounds) {
 TEST(StudyPoint, AnEscapeAtTheLastRoundAndOneRoundShortOfIt) {
   // The neck's point escapes late; with exactly that many rounds it escapes in
   // the last one, with one round fewer it never does.
-  const point_case neck{"--corner", "-0.75,0.1", "0.1", "1x1", 0, 0, 1000, false, "the neck"};
+  const point_case neck{one_point("-0.75,0.1", "0.1"), 0, 0, 1000, false, "the neck"};
   const study_parameters p = parameters(neck, 1000);
   const int escape = study_point(make_grid_point(p, 0, 0), p).escape;
   ASSERT_GT(escape, 10);

@@ -29,9 +29,9 @@ void expect_whole_rows_in_order(const std::string& csv, int height) {
   ASSERT_FALSE(csv.empty());
   EXPECT_EQ(csv.back(), '\n') << "points.csv ends inside a row";
   const std::vector<std::string> lines = lines_of(csv);
-  const std::size_t fields = fields_of(lines[0]).size();
+  const std::size_t fields = lab::csv_fields(lines[0]).size();
   for (std::size_t n = 1; n < lines.size(); ++n) {
-    const std::vector<std::string> f = fields_of(lines[n]);
+    const std::vector<std::string> f = lab::csv_fields(lines[n]);
     ASSERT_EQ(f.size(), fields) << "row " << n << ": " << lines[n];
     EXPECT_EQ(f[0], std::to_string((n - 1) / height)) << "row " << n;
     EXPECT_EQ(f[1], std::to_string((n - 1) % height)) << "row " << n;

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the study tests: the built programs run in folders of their own,
-// files read whole, and rows of points.csv.
+// files read whole (test_files.h), rows of points.csv by lab::csv_fields.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,37 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "csv_fields.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 namespace study_test {
 
 namespace fs = std::filesystem;
 
-inline std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream s(text);
-  std::string line;
-  while (std::getline(s, line)) out.push_back(line);
-  return out;
-}
-
-inline std::vector<std::string> fields_of(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', from);
-    out.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) return out;
-    from = comma + 1;
-  }
-}
+using test_files::lines_of;
+using test_files::read_text;
 
 struct child {
   pid_t pid = -1;

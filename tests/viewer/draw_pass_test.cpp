@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "digit_alloc.h"
+#include "digit_alloc_faults.h"
 #include "expected_logs.h"
 #include "lab_constants.h"
 #include "pass_workers.h"
@@ -25,6 +25,36 @@ using DrawPassTest = ViewerTest;
 
 // The pass thread alone, and pixels computed ahead by four workers.
 const int kJobCounts[] = {1, 4};
+
+// What a pass wrote with the first job count, against which every later job
+// count's is checked: the workers change nothing of the log or the picture.
+class SameForEveryJobCount {
+ public:
+  void check(int jobs, const std::string& log) {
+    if (jobs == kJobCounts[0]) log_ = log;
+    else EXPECT_TRUE(test_support::same_text(log_, log)) << "the logs differ";
+  }
+  void check(int jobs, const std::string& log, const std::vector<COLORREF>& pixels) {
+    check(jobs, log);
+    if (jobs == kJobCounts[0]) pixels_ = pixels;
+    else EXPECT_TRUE(pixels == pixels_) << "the images differ";
+  }
+
+ private:
+  std::string log_;
+  std::vector<COLORREF> pixels_;
+};
+
+// Sends view a WM_PAINT in a death test's child, whose pass ends the process
+// with status 0 once it meets the WM_QUIT queued for it.
+void paint_to_the_end(CWnd* view) {
+  EXPECT_EXIT(
+      {
+        QuietStdout quiet;
+        view->SendMessage(WM_PAINT);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(DrawPassTest, UnsupportedSizeShowsTwoBoxesAndChangesNothing) {
   CQuorvaneView* view = make_view(300, 250);
@@ -187,18 +217,13 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
   ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, 0));
   auto* view = new RepaintingView;
   ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
-  std::string single_thread_log;
+  SameForEveryJobCount same;
   for (int jobs : kJobCounts) {
     SCOPED_TRACE(jobs);
     set_jobs(jobs);
     std::filesystem::remove("log.txt");
     backend_.clear_queue();
-    EXPECT_EXIT(
-        {
-          QuietStdout quiet;
-          view->SendMessage(WM_PAINT);
-        },
-        ::testing::ExitedWithCode(0), "");
+    paint_to_the_end(view);
     if (rerun_for_a_death_test()) continue;
 
     const std::string log = read_file("log.txt");
@@ -214,11 +239,7 @@ TEST_F(DrawPassTest, PaintDuringAPassRunsACompleteNestedPassThenTheOuterOneResum
     ASSERT_EQ(points.size(), starts.size());
     EXPECT_EQ(points[200 * 200], "(x0I y0I) is (-2.25, 2.0)");
     EXPECT_EQ(points[200 * 200 + 1], "(x0I y0I) is (-2.25, 1.97750)");
-    if (jobs == 1) {
-      single_thread_log = log;
-    } else {
-      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
-    }
+    same.check(jobs, log);
   }
 }
 
@@ -243,19 +264,14 @@ TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
     ASSERT_TRUE(frame_.CreateEx(0, nullptr, "Quorvane", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr, 0));
     auto* view = new RepaintingView(c.resize_to);
     ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 200, 200), &frame_, 0));
-    std::string single_thread_log;
+    SameForEveryJobCount same;
     for (int jobs : kJobCounts) {
       SCOPED_TRACE(jobs);
       set_jobs(jobs);
       std::filesystem::remove("log.txt");
       ::SetWindowPos(view->m_hWnd, nullptr, 0, 0, 200, 200, 0);
       backend_.clear_queue();
-      EXPECT_EXIT(
-          {
-            QuietStdout quiet;
-            view->SendMessage(WM_PAINT);
-          },
-          ::testing::ExitedWithCode(0), "");
+      paint_to_the_end(view);
       if (rerun_for_a_death_test()) continue;
 
       // The nested passes, then the outer pass's first pixels.
@@ -268,11 +284,7 @@ TEST_F(DrawPassTest, SizeChangeDuringAPassLeavesTheNewPitchToTheRestOfIt) {
       const auto points = lines_starting(log, "(x0I y0I) is ");
       ASSERT_EQ(points.size(), starts.size());
       EXPECT_EQ(points.back(), c.last_point);
-      if (jobs == 1) {
-        single_thread_log = log;
-      } else {
-        EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
-      }
+      same.check(jobs, log);
     }
   }
 }
@@ -295,7 +307,7 @@ TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
     tails.push_back(log.substr(log.size() > 80 ? log.size() - 80 : 0));
     return IDOK;
   });
-  std::string single_thread_log;
+  SameForEveryJobCount same;
   for (int jobs : kJobCounts) {
     SCOPED_TRACE(jobs);
     set_jobs(jobs);
@@ -314,11 +326,7 @@ TEST_F(DrawPassTest, DisagreementBoxesOfAPassComeAfterTheLinesBeforeThem) {
     EXPECT_TRUE(ends_with(tails[1], "---ERROR---: z2_I_approx and z2_II_approx NOT consistent.\n\n"))
         << tails[1];
     const std::string log = read_file("log.txt");
-    if (jobs == 1) {
-      single_thread_log = log;
-    } else {
-      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
-    }
+    same.check(jobs, log);
   }
   viewer_test_seam::set_real_part_perturbation(nullptr);
 }
@@ -345,8 +353,7 @@ TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
     }
     return IDOK;
   });
-  std::string single_thread_log;
-  std::vector<COLORREF> single_thread_image;
+  SameForEveryJobCount same;
   for (int jobs : kJobCounts) {
     SCOPED_TRACE(jobs);
     set_jobs(jobs);
@@ -366,13 +373,7 @@ TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
     for (int i = 0; i < 200; ++i) {
       for (int j = 0; j < 200; ++j) pixels.push_back(image.get(i, j));
     }
-    if (jobs == 1) {
-      single_thread_log = log;
-      single_thread_image = pixels;
-    } else {
-      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
-      EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
-    }
+    same.check(jobs, log, pixels);
   }
   viewer_test_seam::set_real_part_perturbation(nullptr);
   std::filesystem::remove_all("log.txt");
@@ -382,8 +383,7 @@ TEST_F(DrawPassTest, LogThatStopsOpeningDuringAPassSkipsTheLaterChecks) {
 // that every column waits until the pass needs it.
 TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
   CQuorvaneView* view = make_view(200, 200);
-  std::string single_thread_log;
-  std::vector<COLORREF> single_thread_image;
+  SameForEveryJobCount same;
   struct Run {
     int jobs;
     std::size_t max_waiting_bytes;
@@ -421,13 +421,7 @@ TEST_F(DrawPassTest, WholePassMatchesAnExactModelOfTheTruncatedIteration) {
       for (int j = 0; j < 200; ++j) pixels.push_back(image.get(i, j));
     }
     const std::string log = read_file("log.txt");
-    if (jobs == 1) {
-      single_thread_log = log;
-      single_thread_image = pixels;
-    } else {
-      EXPECT_TRUE(test_support::same_text(single_thread_log, log)) << "the logs differ";
-      EXPECT_TRUE(pixels == single_thread_image) << "the images differ";
-    }
+    same.check(jobs, log, pixels);
   }
   viewer_test_seam::set_max_waiting_bytes(0);
 }
