@@ -77,7 +77,7 @@ int double_disk_escape(double c_re, double c_im, double c_radius, int rounds) {
   }
 }
 
-int disk_escape(__float128 c_re, __float128 c_im, int rounds, long prec, bool* tight, double c_radius) {
+int disk_escape(__float128 c_re, __float128 c_im, int rounds, long prec, bool* tight) {
   if (tight) *tight = false;
   if (!finiteq(c_re) || !finiteq(c_im)) return disk_open;
   arb_ball cr, ci, re, im, re2, im2, s, t;
@@ -86,7 +86,7 @@ int disk_escape(__float128 c_re, __float128 c_im, int rounds, long prec, bool* t
   arb_set(re.v, cr.v);
   arb_set(im.v, ci.v);
   // z lies within r of the midpoint (re, im); the balls re and im hold exact midpoints.
-  double r = c_radius;
+  double r = 0;
   for (int k = 0;; ++k) {
     arb_sqr(re2.v, re.v, prec);
     arb_sqr(im2.v, im.v, prec);
@@ -107,19 +107,18 @@ int disk_escape(__float128 c_re, __float128 c_im, int rounds, long prec, bool* t
     arb_sub(re.v, re2.v, im2.v, prec);
     arb_add(re.v, re.v, cr.v, prec);
     const double rounding = (mag_get_d(arb_radref(re.v)) + mag_get_d(arb_radref(im.v))) * up;
-    r = ((2 * m_abs * r + r * r) * up + rounding + c_radius) * up + tiny;
+    r = ((2 * m_abs * r + r * r) * up + rounding) * up + tiny;
     if (!(r < 1)) return disk_open;  // wider than any test it could still decide
     mag_zero(arb_radref(re.v));
     mag_zero(arb_radref(im.v));
   }
 }
 
-int disk_point_escape(__float128 c_re, __float128 c_im, int rounds, long cap, long* bits, double c_radius) {
+int disk_point_escape(__float128 c_re, __float128 c_im, int rounds, long cap, long* bits) {
   if (finiteq(c_re) && finiteq(c_im)) {
     // c lies within its parts' gaps of the nearest doubles.
     const double dr = static_cast<double>(c_re), di = static_cast<double>(c_im);
-    const double gap =
-        (static_cast<double>(fabsq(c_re - dr)) + static_cast<double>(fabsq(c_im - di)) + c_radius) * up + tiny;
+    const double gap = (static_cast<double>(fabsq(c_re - dr)) + static_cast<double>(fabsq(c_im - di))) * up + tiny;
     const int escape = double_disk_escape(dr, di, gap, rounds);
     if (escape != disk_open) {
       if (bits) *bits = 53;
@@ -129,7 +128,7 @@ int disk_point_escape(__float128 c_re, __float128 c_im, int rounds, long cap, lo
   for (long prec = 64;; prec *= 2) {
     const long at = prec < cap ? prec : cap;
     bool tight = false;
-    const int escape = disk_escape(c_re, c_im, rounds, at, &tight, c_radius);
+    const int escape = disk_escape(c_re, c_im, rounds, at, &tight);
     if (bits) *bits = at;
     if (escape != disk_open || tight || at >= cap) return escape;
   }

@@ -469,32 +469,14 @@ point_result study_point_with(const grid_point& g, const study_parameters& p, bo
       const double r_im = static_cast<double>((reach[1] + fabsq(own[3][1]) * __float128(0x1p-112)) * (1 + __float128(0x1p-50)));
       const int together = double_ball_escape(g.c64[0], r_re * (1 + 0x1p-50), g.c64[1], r_im * (1 + 0x1p-50),
                                               p.rounds);
-      // Then in complex disks, which widen less over many rounds: at 64 bits, since the
-      // ball of c, not the precision, sets how far they reach.
-      const int joint = together != -2 ? together
-                                       : disk_point_escape(g.c64[0], g.c64[1], p.rounds, 64, nullptr,
-                                                           (r_re + r_im) * (1 + 0x1p-50));
-      if (joint != disk_open) {
-        for (int f = 1; f < format_count; ++f) out.formats[f].own_c_escape = joint;
+      if (together != -2) {
+        for (int f = 1; f < format_count; ++f) out.formats[f].own_c_escape = together;
         answered_together = true;
       }
     }
   }
-  // x87's c and binary128's lie within a unit of x87's last digit of each other,
-  // closer than double's to either: one run of disks around both often answers for the two.
-  bool wide_pair = false;
-  if (!answered_together && quick_first && p.formats[2] && p.formats[3] && finite(own[2][0]) && finite(own[2][1]) &&
-      finite(own[3][0]) && finite(own[3][1])) {
-    const double radius =
-        static_cast<double>((fabsq(own[2][0] - own[3][0]) + fabsq(own[2][1] - own[3][1])) * (1 + __float128(0x1p-50)));
-    const int joint = disk_point_escape(own[3][0], own[3][1], p.rounds, 128, nullptr, radius);
-    if (joint != disk_open) {
-      out.formats[2].own_c_escape = out.formats[3].own_c_escape = joint;
-      wide_pair = true;
-    }
-  }
   for (int f = 0; f < format_count; ++f) {
-    if (!p.formats[f] || (f >= 1 && answered_together) || ((f == 2 || f == 3) && wide_pair)) continue;
+    if (!p.formats[f] || (f >= 1 && answered_together)) continue;
     int& escape = out.formats[f].own_c_escape;
     bool done = false;
     for (int e = 0; e < f && !done; ++e) {

@@ -1,7 +1,6 @@
 // The escape of machine c's in complex disks against Arb's balls alone: the
-// same rounds wherever the disks decide (one c, or every c of a disk at once),
-// an open answer (never a guess) where |z|² is exactly 4, and far fewer bits
-// than Arb asks on deep points.
+// same rounds wherever the disks decide, an open answer (never a guess) where
+// |z|² is exactly 4, and far fewer bits than Arb asks on deep points.
 #include <quadmath.h>
 
 #include <string>
@@ -39,7 +38,7 @@ TEST(DiskEscape, AgreesWithArbAloneOnTheDeepStudyAndTheBoundary) {
        "a band through the boundary"},
   };
   for (const grid_case& t : grids) {
-    int decided = 0, points = 0, joint_decided = 0;
+    int decided = 0, points = 0;
     long disk_bits_total = 0, arb_bits_total = 0;
     for (int i = 0; i < t.p.width; i += t.step) {
       for (int j = 0; j < t.p.height; j += t.step) {
@@ -49,16 +48,6 @@ TEST(DiskEscape, AgreesWithArbAloneOnTheDeepStudyAndTheBoundary) {
         const int disk = disk_point_escape(g.c64[0], g.c64[1], t.p.rounds, t.p.precision_cap, &disk_bits);
         const int arb = binary_point_escape(g.c64[0], g.c64[1], t.p.rounds, t.p.precision_cap, 64, &arb_bits, false);
         ++points;
-        // One disk around double's c and binary128's answers for both whenever it answers.
-        const double reach = static_cast<double>((fabsq(g.c128[0] - g.c64[0]) + fabsq(g.c128[1] - g.c64[1])) *
-                                                 (1 + __float128(0x1p-50)));
-        const int joint = disk_point_escape(g.c64[0], g.c64[1], t.p.rounds, 64, nullptr, reach);
-        if (joint != disk_open) {
-          ++joint_decided;
-          const int arb128 = binary_point_escape(g.c128[0], g.c128[1], t.p.rounds, t.p.precision_cap, 64, nullptr, false);
-          EXPECT_EQ(joint, arb == round_never ? disk_never : arb) << "double's c";
-          EXPECT_EQ(joint, arb128 == round_never ? disk_never : arb128) << "binary128's c";
-        }
         if (disk == disk_open) continue;
         ++decided;
         EXPECT_EQ(disk, arb == round_never ? disk_never : arb);
@@ -68,7 +57,6 @@ TEST(DiskEscape, AgreesWithArbAloneOnTheDeepStudyAndTheBoundary) {
     }
     SCOPED_TRACE(t.what);
     EXPECT_EQ(decided, points) << "every point is decided in disks";
-    EXPECT_GT(joint_decided, points / 3) << "and many by one disk around two c's";
     if (t.deep) {
       EXPECT_LT(disk_bits_total * 3, arb_bits_total) << "the disks take far fewer bits";
     }
