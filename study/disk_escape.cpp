@@ -77,6 +77,79 @@ int double_disk_escape(double c_re, double c_im, double c_radius, int rounds) {
   }
 }
 
+namespace {
+
+// s + e = a + b exactly (Knuth's two-sum).
+inline void two_sum(double a, double b, double& s, double& e) {
+  s = a + b;
+  const double b_part = s - a;
+  e = (a - (s - b_part)) + (b - b_part);
+}
+
+// p + e = a·b exactly but for underflow (then within 2^-1074): e from the fused multiply-add.
+inline void two_product(double a, double b, double& p, double& e) {
+  p = a * b;
+  e = std::fma(a, b, -p);
+}
+
+}  // namespace
+
+int double_double_disk_escape(__float128 c_re, __float128 c_im, double c_radius, int rounds) {
+  if (!finiteq(c_re) || !finiteq(c_im) || fabsq(c_re) > 1e10 || fabsq(c_im) > 1e10) return disk_open;
+  // c to two doubles a part; what binary128 holds beyond them goes into c's radius.
+  const double cr1 = static_cast<double>(c_re), cr2 = static_cast<double>(c_re - cr1);
+  const double ci1 = static_cast<double>(c_im), ci2 = static_cast<double>(c_im - ci1);
+  const double beyond = static_cast<double>(fabsq(c_re - cr1 - cr2) + fabsq(c_im - ci1 - ci2));
+  const double c_reach = (c_radius + beyond) * up + tiny;
+  // The midpoint is (a1 + a2) + i·(b1 + b2), each sum exactly; z lies within r of it.
+  double a1 = cr1, a2 = cr2, b1 = ci1, b2 = ci2, r = c_reach;
+  for (int k = 0;; ++k) {
+    // |m|² − 4 = (pa + pb − 4) + (ea + eb) + (ta + tb) + (a2² + b2²), the first terms exact.
+    double pa, ea, pb, eb, s, e1, d, e2;
+    two_product(a1, a1, pa, ea);
+    two_product(b1, b1, pb, eb);
+    two_sum(pa, pb, s, e1);
+    two_sum(s, -bound, d, e2);
+    const double ta = (2 * a1) * a2, tb = (2 * b1) * b2, na = a2 * a2 + b2 * b2;
+    const double small = ((e1 + e2) + (ea + eb)) + ((ta + tb) + na);
+    const double small_sum =
+        std::fabs(e1) + std::fabs(e2) + std::fabs(ea) + std::fabs(eb) + std::fabs(ta) + std::fabs(tb) + na;
+    // Products rounded once each (u of them), six additions (u of the sum of the terms each).
+    const double m2_error = (u * (std::fabs(ta) + std::fabs(tb)) + 2 * u * na + 6 * u * small_sum) * up + tiny;
+    const double v = d + small;
+    const double ar = std::fabs(a1) + std::fabs(a2), ai = std::fabs(b1) + std::fabs(b2);
+    const double m_abs = std::sqrt((ar * ar + ai * ai) * up) * up;
+    // |z|² − 4 lies within `spread` of v.
+    const double spread = (m2_error + u * std::fabs(v) + (2 * m_abs * r + r * r) * up) * up + tiny;
+    if (v > spread) return k;
+    if (!(v < -spread)) return disk_open;
+    if (k + 1 >= rounds) return disk_never;
+    // Re(m² + c) = (pa − pb + cr1) + (ea − eb) + (ta − tb) + cr2 + (a2² − b2²).
+    double x1, f1, x2, f2;
+    two_sum(pa, -pb, x1, f1);
+    two_sum(x1, cr1, x2, f2);
+    const double a2s = a2 * a2, b2s = b2 * b2;
+    const double x_small = ((f1 + f2) + (ea - eb)) + ((ta - tb) + (cr2 + (a2s - b2s)));
+    const double x_sum = std::fabs(f1) + std::fabs(f2) + std::fabs(ea) + std::fabs(eb) + std::fabs(ta) +
+                         std::fabs(tb) + std::fabs(cr2) + a2s + b2s;
+    const double x_error = u * (std::fabs(ta) + std::fabs(tb) + a2s + b2s) + 8 * u * x_sum;
+    // Im(m² + c) = (2·a1·b1 + ci1) + (2·a1·b2 + 2·a2·b1) + ci2 + 2·a2·b2.
+    double py, ey, y2, g2;
+    two_product(2 * a1, b1, py, ey);
+    two_sum(py, ci1, y2, g2);
+    const double cross1 = (2 * a1) * b2, cross2 = (2 * a2) * b1, q = (2 * a2) * b2;
+    const double y_small = ((ey + g2) + ((cross1 + cross2) + (ci2 + q)));
+    const double y_sum = std::fabs(ey) + std::fabs(g2) + std::fabs(cross1) + std::fabs(cross2) + std::fabs(ci2) +
+                         std::fabs(q);
+    const double y_error = u * (std::fabs(cross1) + std::fabs(cross2) + std::fabs(q)) + 6 * u * y_sum;
+    // The new midpoint holds x2 + x_small and y2 + y_small exactly.
+    two_sum(x2, x_small, a1, a2);
+    two_sum(y2, y_small, b1, b2);
+    r = ((2 * m_abs * r + r * r) * up + (x_error + y_error) * up + 4 * tiny + c_reach) * up + tiny;
+    if (!(r < 1)) return disk_open;
+  }
+}
+
 int disk_escape(__float128 c_re, __float128 c_im, int rounds, long prec, bool* tight) {
   if (tight) *tight = false;
   if (!finiteq(c_re) || !finiteq(c_im)) return disk_open;
@@ -125,7 +198,17 @@ int disk_point_escape(__float128 c_re, __float128 c_im, int rounds, long cap, lo
       return escape;
     }
   }
-  for (long prec = 64;; prec *= 2) {
+  // Then in pairs of doubles (about 106 bits), which a deep study's points mostly need.
+  long first_bits = 64;
+  if (finiteq(c_re) && finiteq(c_im)) {
+    const int escape = double_double_disk_escape(c_re, c_im, 0, rounds);
+    if (escape != disk_open) {
+      if (bits) *bits = 106;
+      return escape;
+    }
+    first_bits = 128;
+  }
+  for (long prec = first_bits;; prec *= 2) {
     const long at = prec < cap ? prec : cap;
     bool tight = false;
     const int escape = disk_escape(c_re, c_im, rounds, at, &tight);

@@ -38,7 +38,7 @@ TEST(DiskEscape, AgreesWithArbAloneOnTheDeepStudyAndTheBoundary) {
        "a band through the boundary"},
   };
   for (const grid_case& t : grids) {
-    int decided = 0, points = 0;
+    int decided = 0, points = 0, pairs_decided = 0;
     long disk_bits_total = 0, arb_bits_total = 0;
     for (int i = 0; i < t.p.width; i += t.step) {
       for (int j = 0; j < t.p.height; j += t.step) {
@@ -48,6 +48,12 @@ TEST(DiskEscape, AgreesWithArbAloneOnTheDeepStudyAndTheBoundary) {
         const int disk = disk_point_escape(g.c64[0], g.c64[1], t.p.rounds, t.p.precision_cap, &disk_bits);
         const int arb = binary_point_escape(g.c64[0], g.c64[1], t.p.rounds, t.p.precision_cap, 64, &arb_bits, false);
         ++points;
+        // The pairs of doubles on their own, wherever they decide.
+        const int pairs = double_double_disk_escape(g.c64[0], g.c64[1], 0, t.p.rounds);
+        if (pairs != disk_open) {
+          ++pairs_decided;
+          EXPECT_EQ(pairs, arb == round_never ? disk_never : arb) << "pairs of doubles";
+        }
         if (disk == disk_open) continue;
         ++decided;
         EXPECT_EQ(disk, arb == round_never ? disk_never : arb);
@@ -59,6 +65,7 @@ TEST(DiskEscape, AgreesWithArbAloneOnTheDeepStudyAndTheBoundary) {
     EXPECT_EQ(decided, points) << "every point is decided in disks";
     if (t.deep) {
       EXPECT_LT(disk_bits_total * 3, arb_bits_total) << "the disks take far fewer bits";
+      EXPECT_GT(pairs_decided, points * 3 / 4) << "most of them in pairs of doubles";
     }
   }
 }
@@ -71,14 +78,17 @@ TEST(DiskEscape, LeavesAnExactFourOpenAndTight) {
     bool tight = false;
     EXPECT_EQ(disk_escape(re, im, 50, 128, &tight), disk_open);
     EXPECT_TRUE(tight);
+    EXPECT_EQ(double_double_disk_escape(re, im, 0, 50), disk_open);
     long bits = 0;
     EXPECT_EQ(disk_point_escape(re, im, 50, 16384, &bits), disk_open);
-    EXPECT_EQ(bits, 64);
+    EXPECT_EQ(bits, 128);
   }
   // Just past the bound the disks decide.
   EXPECT_EQ(disk_escape(2 + __float128(0x1p-60), 0, 50, 128), 0);
   EXPECT_EQ(disk_escape(0, 2 + __float128(0x1p-100), 50, 128), 0);
   EXPECT_EQ(disk_escape(0.25, 0, 500, 128), disk_never) << "c = 1/4, the cusp, converges to 1/2";
+  EXPECT_EQ(double_double_disk_escape(2 + __float128(0x1p-80), 0, 0, 50), 0) << "beyond double, within the pairs";
+  EXPECT_EQ(double_double_disk_escape(0, 2 - __float128(0x1p-90), 0, 2), 1) << "just inside at round 0";
 }
 
 }  // namespace
