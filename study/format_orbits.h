@@ -3,6 +3,7 @@
 // values of a round as the comparisons with the truth take them.
 #include <quadmath.h>
 
+#include "cycling_orbit.h"
 #include "grid_point.h"
 #include "machine_formats.h"
 
@@ -31,11 +32,11 @@ inline __float128 wide(const format_values& v, int part) {
 
 // The five formats' orbits of one point, stepped together.
 struct format_orbits {
-  format_orbit<float> f32;
-  format_orbit<double> f64;
-  format_orbit<long double> f80;
-  format_orbit<__float128> f128;
-  format_orbit<double> pellinor;
+  cycling_orbit<float> f32;
+  cycling_orbit<double> f64;
+  cycling_orbit<long double> f80;
+  cycling_orbit<__float128> f128;
+  cycling_orbit<double> pellinor;
 
   explicit format_orbits(const grid_point& g)
       : f32(g.c32[0], g.c32[1]), f64(g.c64[0], g.c64[1]), f80(g.c80[0], g.c80[1]),

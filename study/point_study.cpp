@@ -8,7 +8,9 @@
 #include <cmath>
 #include <optional>
 
+#include "arb_values.h"
 #include "cheap_bounds.h"
+#include "disk_escape.h"
 #include "double_ball.h"
 #include "exact_orbit.h"
 #include "format_orbits.h"
@@ -17,49 +19,9 @@
 
 namespace {
 
-// An Arb ball that frees itself.
-struct ball {
-  arb_t v;
-  ball() { arb_init(v); }
-  ~ball() { arb_clear(v); }
-  ball(const ball&) = delete;
-  ball& operator=(const ball&) = delete;
-};
+using ball = arb_ball;
 
 bool finite(__float128 x) { return finiteq(x) != 0; }
-
-// x ← v exactly (v finite). Three doubles hold a binary128 value exactly unless
-// it is tiny or huge; MPFR takes those.
-void set_exact(arb_t x, __float128 v, bool fits_double, double as_double) {
-  if (fits_double) {
-    arb_set_d(x, as_double);
-    return;
-  }
-  const __float128 a = fabsq(v);
-  if (v == 0) {
-    arb_zero(x);
-  } else if (a > __float128(1e-280) && a < __float128(1e300)) {
-    const double hi = static_cast<double>(v);
-    const __float128 rest = v - hi;
-    const double mid = static_cast<double>(rest);
-    const double lo = static_cast<double>(rest - mid);
-    arb_set_d(x, hi);
-    arf_t t;
-    arf_init(t);
-    arf_set_d(t, mid);
-    arb_add_arf(x, x, t, ARF_PREC_EXACT);
-    arf_set_d(t, lo);
-    arb_add_arf(x, x, t, ARF_PREC_EXACT);
-    arf_clear(t);
-  } else {
-    mpfr_t m;
-    mpfr_init2(m, 113);
-    mpfr_set_float128(m, v, MPFR_RNDN);
-    arf_set_mpfr(arb_midref(x), m);
-    mag_zero(arb_radref(x));
-    mpfr_clear(m);
-  }
-}
 
 // Where c comes from: an exact decimal (num/den) or a machine number in each part.
 struct point_c {
@@ -437,6 +399,14 @@ int binary_point_escape(__float128 re, __float128 im, int rounds, long cap, long
   if (quick != -2) {
     if (bits) *bits = 53;
     return quick;
+  }
+  if (quick_first) {
+    long disk_bits = 0;
+    const int disk = disk_point_escape(re, im, rounds, cap, &disk_bits);
+    if (disk != disk_open) {
+      if (bits) *bits = disk_bits;
+      return disk;
+    }
   }
   point_c c(re, im);
   point_result out;
