@@ -54,36 +54,22 @@ struct column_slot {
 // sparing the copies of texts that grow by doubling.
 thread_local std::size_t last_out_size = 0, last_log_size = 0;
 
-// Empties a column's output for the next column, keeping the room of its texts.
-void empty_keeping_room(output_capture& output) {
-  output.out.clear();
-  output.err.clear();
-  output.log.clear();
-  output.zero.clear();
-  output.log_ends.clear();
-  output.err_marks.clear();
-  output.library_out_of_memory = false;
-}
-
 // Starts a column's output, with its log groups counted as opened or not. The
 // log's room is twice the last column's: a denser column then still fits, and
 // one that outgrows it is copied once, not at every doubling from a smaller
 // guess; room never filled costs address space only. Room that cannot be had
 // is left to grow as the text does. The log's room is asked onto huge pages: a
 // column's megabytes of lines then fill a few pages, each zeroed at its first
-// touch, instead of hundreds of small ones with a page fault each (a hint only,
-// asked again only of room newly had).
+// touch, instead of hundreds of small ones with a page fault each (a hint only).
 void begin_column(column_slot& slot, bool log_available) {
   slot.output.log_available = log_available;
-  const char* room_before = slot.output.log.data();
   try {
     slot.output.out.reserve(last_out_size + last_out_size / 4);
     slot.output.log.reserve(2 * last_log_size);
   } catch (const std::bad_alloc&) {
     return;
   }
-  if (slot.output.log.data() != room_before)
-    lab::prefer_huge_pages(slot.output.log.data(), slot.output.log.capacity());
+  lab::prefer_huge_pages(slot.output.log.data(), slot.output.log.capacity());
 }
 
 // Whether a column's results may not be those of an unhindered run because
@@ -96,19 +82,12 @@ bool hit_memory_limit(const column_slot& slot) {
 
 // What the writer and the workers share. Columns first..end are handed out in
 // increasing order, at most window of them ahead of the writer; column c
-// lives in slot c % window until written. A written column's texts are kept,
-// emptied, for a later column (spares): the writer never frees or maps memory
-// for them, and a column begun on kept room finds its pages already there. At
-// most one set of texts per slot and one for the writer's own columns exists.
-// Under a limit on the address space none are kept: room held for texts would
-// be missing from the columns' arithmetic, and the walk would end short of
-// memory where it now completes.
+// lives in slot c % window until written.
 class column_queue {
  public:
   column_queue(int first, int end, int window, bool in_capture, bool log_opens)
       : nested(in_capture), log_opened(log_opens), next_(first), written_(first), end_(end) {
     slots_.resize(static_cast<std::size_t>(window));
-    if (lab::address_space_limit() < 0) spares_.reserve(static_cast<std::size_t>(window) + 1);
   }
 
   // The next column for a worker, waiting while the window is full; -1 when
@@ -123,20 +102,6 @@ class column_queue {
   }
 
   column_slot& slot_of(int column) { return slot(column); }
-
-  // Puts kept texts, when there are any, into output (which holds none yet).
-  void take_spare(output_capture& output) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (spares_.empty()) return;
-    std::swap(output, spares_.back());
-    spares_.pop_back();
-  }
-
-  // Keeps output's texts, emptied, for a later column.
-  void keep_spare(output_capture& output) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    keep_locked(output);
-  }
 
   void worker_started() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -188,15 +153,14 @@ class column_queue {
     }
   }
 
-  // The column has been written: its slot is emptied for a later one, its
-  // texts kept for a later column. Texts not kept are let go after the lock,
-  // so that workers are not kept waiting for it meanwhile.
+  // The column has been written: its slot is emptied for a later one. Its
+  // texts are let go after the lock, so that workers are not kept waiting
+  // for it meanwhile.
   void written(int column) {
     column_slot done;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       std::swap(done, slot(column));
-      keep_locked(done.output);
       written_ = column + 1;
       space_.notify_all();
     }
@@ -221,20 +185,9 @@ class column_queue {
  private:
   column_slot& slot(int column) { return slots_[static_cast<std::size_t>(column) % slots_.size()]; }
 
-  // Moves output's texts, emptied, to the spares (output is left without
-  // room); beyond the spares' reserved room they stay in output, to be freed
-  // with it. Never allocates.
-  void keep_locked(output_capture& output) {
-    if (spares_.size() == spares_.capacity()) return;
-    empty_keeping_room(output);
-    spares_.push_back(std::move(output));
-    output = output_capture();
-  }
-
   std::mutex mutex_;
   std::condition_variable space_, done_;
   std::vector<column_slot> slots_;  // one per column of the window
-  std::vector<output_capture> spares_;  // emptied texts of written columns
   int next_, written_, end_;
   int live_workers_ = 0;
   bool stop_ = false;
@@ -301,7 +254,6 @@ void compute_columns(const walk_plan& plan, walk_extensions& ext, double delta,
     column_slot& slot = queue.slot_of(column);
     try {
       catch_up(plan, ext, &position, column);
-      queue.take_spare(slot.output);
       begin_column(slot, queue.log_opened.load());
       const column_result result = compute_column(plan, column, delta, ext, slot, &queue.cancel);
       position = column + 1;
@@ -418,7 +370,6 @@ column_result write_own_column(const walk_plan& plan, int column, own_walk& own,
   column_slot slot;
   try {
     catch_up(plan, *own.ext, &own.position, column);
-    queue.take_spare(slot.output);
     begin_column(slot, log_available);
     slot.result = compute_column(plan, column, own.delta, *own.ext, slot, stop_flag());
     own.position = column + 1;
@@ -431,7 +382,6 @@ column_result write_own_column(const walk_plan& plan, int column, own_walk& own,
       hit_memory_limit(slot))
     return {column_fate::short_of_memory, 0};
   output_emit(slot.output, &log);
-  queue.keep_spare(slot.output);
   return slot.result;
 }
 
