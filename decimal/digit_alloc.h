@@ -2,8 +2,8 @@
 #include <cstddef>
 
 // Every digit string that a decimal value owns is obtained and released here
-// (malloc and free underneath), so that a test can make allocations fail on
-// demand through the one seam below. Scratch buffers inside the arithmetic do
+// (malloc and free underneath, with a per-thread cache of freed blocks), so
+// that a test can make allocations fail on demand through the one seam below. Scratch buffers inside the arithmetic do
 // not come from here.
 
 // Returns a block of `bytes` bytes, or nullptr when none could be had.
@@ -34,9 +34,9 @@ void free_digit_string(char* p);
 // string, and every reader treats that as the empty string.
 inline const char* digits_or_empty(const char* s) { return s ? s : ""; }
 
-// The test seam: where digit strings come from instead of malloc, for a test
-// that makes chosen allocations fail (tests/support/digit_alloc_faults.h). The
-// programs never set it. A source returns blocks that std::free releases, or
-// nullptr; it is set before any thread computes, and null restores malloc.
-using digit_string_source = char* (*)(std::size_t bytes);
-void set_digit_string_source(digit_string_source source);
+// The test seam: a hook asked before every digit-string allocation, for a
+// test that makes chosen allocations fail (tests/support/digit_alloc_faults.h);
+// true makes that allocation fail. The programs never set it. It is set before
+// any thread computes, and null removes it.
+using digit_string_fault = bool (*)(std::size_t bytes);
+void set_digit_string_fault(digit_string_fault fault);

@@ -1,9 +1,9 @@
 #pragma once
 // Failing digit-string allocations on demand, through the decimal library's
-// test seam (set_digit_string_source): every digit string of the test program
-// comes from malloc through here, counted per thread. Including this header
-// installs the source at start-up.
-#include <cstdlib>
+// test seam (set_digit_string_fault): every digit-string allocation of the
+// test program is counted here, per thread, and the chosen one fails.
+// Including this header installs the hook at start-up.
+#include <cstddef>
 
 #include "digit_alloc.h"
 
@@ -13,13 +13,12 @@ namespace detail {
 inline thread_local long countdown = 0;  // 0: none is to fail
 inline thread_local long made = 0;
 
-inline char* counting_source(std::size_t bytes) {
+inline bool counting_fault(std::size_t) {
   ++made;
-  if (countdown != 0 && --countdown == 0) return nullptr;
-  return static_cast<char*>(std::malloc(bytes));
+  return countdown != 0 && --countdown == 0;
 }
 
-inline const bool installed = (set_digit_string_source(counting_source), true);
+inline const bool installed = (set_digit_string_fault(counting_fault), true);
 
 }  // namespace detail
 
