@@ -12,29 +12,32 @@ std::atomic<digit_string_fault> test_fault{nullptr};
 thread_local long failure_count = 0;
 }  // namespace
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#define DIGIT_STRINGS_KEPT 1
+#endif
+
 namespace {
 
+#ifdef DIGIT_STRINGS_KEPT
 // Digit strings freed on a thread are kept there for its next ones of the same
 // size class: the iteration frees and takes strings of a few sizes by the
 // million, and the C library's own per-thread cache holds too few of each, so
-// that most went through its arena, locks and heap growth. Each block carries
-// its class in a header before the string; blocks of strings too long for a
-// class go to malloc and free directly. A block freed on another thread than
-// the one that took it joins that thread's cache. Under AddressSanitizer
-// nothing is kept, so that a use after free is still found, nor on Windows,
-// where the programs' malloc has a heap per thread already.
-constexpr std::size_t kHeaderBytes = 16;  // keeps the string as aligned as malloc's block
+// that most went through its arena, locks and heap growth. A block's class is
+// what malloc says it holds (malloc_usable_size) in whole 16-byte steps, so
+// that a kept block always has room for the strings of its class and the
+// string is the block itself (no header: memory checkers see the block as
+// malloc gave it). Blocks too long for a class go back to free. A block freed
+// on another thread than the one that took it joins that thread's cache.
+// Elsewhere (AddressSanitizer, which must see every use after free, and
+// Windows, whose malloc in the programs has a heap per thread already) strings
+// go straight to malloc and free.
 constexpr std::size_t kClassBytes = 16;
-constexpr std::size_t kClasses = 32;      // strings up to 512 bytes
-#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
-constexpr std::size_t kKeptPerClass = 0;
-#else
+constexpr std::size_t kClasses = 32;  // strings up to 496 bytes
 constexpr std::size_t kKeptPerClass = 64;
-#endif
-constexpr unsigned char kUncached = 0xff;
 
 struct kept_blocks {
-  char* blocks[kClasses][kKeptPerClass ? kKeptPerClass : 1];
+  char* blocks[kClasses][kKeptPerClass];
   unsigned char count[kClasses];
 };
 // Trivial, so that it outlives every destructor of the thread; the closer
@@ -58,35 +61,35 @@ void open_kept() {
   (void)closer;
 }
 
-// The size class of a string of bytes bytes, or kUncached.
-unsigned char class_of(std::size_t bytes) {
-  const std::size_t c = (bytes + kClassBytes - 1) / kClassBytes;
-  return c < kClasses ? static_cast<unsigned char>(c) : kUncached;
+// A string of bytes bytes, from the thread's kept blocks of its class when
+// there is one, else from malloc (nullptr when it has none).
+char* take_block(std::size_t bytes) {
+  const std::size_t c = bytes <= kClassBytes ? 1 : (bytes + kClassBytes - 1) / kClassBytes;
+  if (c >= kClasses) return static_cast<char*>(std::malloc(bytes));
+  if (kept.count[c] > 0) return kept.blocks[c][--kept.count[c]];
+  return static_cast<char*>(std::malloc(c * kClassBytes));
 }
 
-// A fresh block for a string of bytes bytes in class c; nullptr when malloc
-// has none.
-char* new_block(std::size_t bytes, unsigned char c) {
-  const std::size_t room = c == kUncached ? bytes : c * kClassBytes;
-  char* block = static_cast<char*>(std::malloc(kHeaderBytes + (room ? room : 1)));
-  if (!block) return nullptr;
-  block[0] = static_cast<char>(c);
-  return block + kHeaderBytes;
+// Keeps block p for a later string of its class, or frees it.
+void give_back(char* p) {
+  const std::size_t c = malloc_usable_size(p) / kClassBytes;
+  if (c >= kClasses || kept_closed || kept.count[c] >= kKeptPerClass) {
+    std::free(p);
+    return;
+  }
+  if (kept.count[c] == 0) open_kept();
+  kept.blocks[c][kept.count[c]++] = p;
 }
+#else
+char* take_block(std::size_t bytes) { return static_cast<char*>(std::malloc(bytes ? bytes : 1)); }
+void give_back(char* p) { std::free(p); }
+#endif
 
 }  // namespace
 
 char* alloc_digit_string(std::size_t bytes) {
   const digit_string_fault fault = test_fault.load(std::memory_order_relaxed);
-  char* p = nullptr;
-  if (!fault || !fault(bytes)) {
-    const unsigned char c = class_of(bytes);
-    if (c != kUncached && kept.count[c] > 0) {
-      p = kept.blocks[c][--kept.count[c]] + kHeaderBytes;
-    } else {
-      p = new_block(bytes, c);
-    }
-  }
+  char* p = !fault || !fault(bytes) ? take_block(bytes) : nullptr;
   if (!p) ++failure_count;
   return p;
 }
@@ -111,13 +114,5 @@ char* scratch_area(scratch_slot slot, std::size_t bytes) {
 }
 
 void free_digit_string(char* p) {
-  if (!p) return;
-  char* block = p - kHeaderBytes;
-  const unsigned char c = static_cast<unsigned char>(block[0]);
-  if (c == kUncached || kept_closed || kept.count[c] >= kKeptPerClass) {
-    std::free(block);
-    return;
-  }
-  if (kept.count[c] == 0) open_kept();
-  kept.blocks[c][kept.count[c]++] = block;
+  if (p) give_back(p);
 }
