@@ -136,8 +136,15 @@ scenario_drag() {
   # Only the pair of the size the drag ended on is left.
   local before_answers
   before_answers=$(passes)
-  answer_boxes 3
-  [ "$answered" -eq 2 ] || fail "$answered boxes after the drag ended at a refused size, not its pair"
+  # Under a window manager the server may expose the frame once more after
+  # the size change, which asks for a second paint at the same size: its pair
+  # again (seen beside stress-ng, about one run in six), never an in-between
+  # size's box, which the count would show as an odd number or more than four.
+  local most=2
+  [ -n "$window_manager" ] && most=4
+  answer_boxes $((most + 1))
+  [ "$answered" -eq 2 ] || [ "$answered" -eq "$most" ] ||
+    fail "$answered boxes after the drag ended at a refused size, not its pair"
   echo "drag to refused sizes: $answered boxes, $((known_passes - before_answers)) passes while answered"
   [ "$known_passes" -le $((before_answers + 1)) ] ||
     fail "$((known_passes - before_answers)) passes began while the drag's boxes were answered"
