@@ -2,6 +2,7 @@
 
 #include "decimal_integer.h"
 #include "error_bound.h"
+#include "lab_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ void round_collector::start(int i, int j) {
     for (int r = 0; r <= last; ++r) {
       round_detail& rec = rounds_[r];
       rec.z2_bound[f] = bounds[r].z2;
-      rec.own_margin[f] = static_cast<double>(fr.z2[r] - 4);
+      rec.own_margin[f] = static_cast<double>(fr.z2[r] - lab::escape_bound.value);
       int exp = 0;
       frexpq(fr.z2[r], &exp);
       rec.z2_ulp_exponent[f] = static_cast<std::int16_t>(exp - format_bits[f]);

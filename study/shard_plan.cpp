@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "grid_point.h"
+#include "lab_rules.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ double sample_cost(double cr, double ci, int rounds, int limit) {
     const double im = 2 * zr * zi + ci;
     zr = re;
     zi = im;
-    if (re * re + im * im > 4) break;
+    if (lab::escaped(re * re + im * im, lab::escape_bound.value)) break;
   }
   const double magnitude = std::hypot(dr, di);
   const double bits = starting_bits + std::max(0.0, scale + (magnitude > 0 ? std::log2(magnitude) : 0.0));
