@@ -28,8 +28,12 @@ cmake_build = cmake --build $(1) -j $(JOBS) $(2) -- --no-print-directory
 WIN_BUILD ?= build-windows
 WIN_DIST  ?= dist/windows
 win_deps  = $$(bash scripts/windows-deps.sh)
+# A heap per thread, given each time: a build folder configured while its
+# default was off would otherwise keep the one shared heap.
+WINDOWS_THREAD_HEAPS ?= ON
 win_configure = cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DWINDOWS_DEPS=$$deps >/dev/null
+	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DWINDOWS_DEPS=$$deps \
+	-DWINDOWS_THREAD_HEAPS=$(WINDOWS_THREAD_HEAPS) >/dev/null
 
 .DEFAULT_GOAL := help
 .PHONY: help setup setup-run configure configure-run build build-tests run viewer test test-release test-sanitize test-tsan \
