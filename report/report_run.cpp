@@ -76,13 +76,18 @@ struct part_result {
   std::string error;
 };
 
+// The part is handed to std::async as an lvalue, so that it is copied: when no
+// thread can be had, libstdc++ builds the deferred task from the same argument
+// that the failed thread's task was moved from (a moved-from shared_future in
+// it would have no state left when waited for).
 template <typename F>
 std::future<part_result> write_part(F body) {
-  return std::async(std::launch::async | std::launch::deferred, [body] {
+  auto part = [body] {
     part_result r;
     r.ok = body(r.error);
     return r;
-  });
+  };
+  return std::async(std::launch::async | std::launch::deferred, part);
 }
 
 // Writes the maps and their figures (with `marks`, once they are worked out)
